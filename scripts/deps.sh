@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game, its tools and its tests need,
+# only those that are missing.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libvorbis-dev fonts-liberation
+  googletest libgtest-dev libbenchmark-dev
+  clang clang-tidy cppcheck libclang-rt-14-dev
+  xvfb xdotool x11-utils imagemagick desktop-file-utils appstream valgrind
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

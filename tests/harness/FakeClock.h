@@ -1,0 +1,15 @@
+#pragma once
+#include <SDL/SDL.h>
+
+// The clock every test binary sees: SDL_GetTicks and SDL_Delay are wrapped at
+// link time (-Wl,--wrap), so game code reads this counter and a delay advances
+// it instead of sleeping. Tests never depend on wall-clock time.
+class FakeClock {
+ public:
+  static Uint32 now();
+  static void set(Uint32 ms);
+  static void advance(Uint32 ms);
+  // Total milliseconds requested through SDL_Delay since the last reset.
+  static Uint32 delayed();
+  static void resetDelayed();
+};

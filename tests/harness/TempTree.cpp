@@ -1,0 +1,56 @@
+#include "tests/harness/TempTree.h"
+
+#include <SDL/SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempTree::TempTree() {
+  std::string tmpl = (fs::temp_directory_path() / "vtx-test-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+}
+
+TempTree::~TempTree() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void TempTree::write(const std::string &relative, const std::string &content) const {
+  fs::path p = path(relative);
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+void TempTree::bitmap(const std::string &relative, int w, int h, unsigned char r, unsigned char g,
+                      unsigned char b) const {
+  fs::path p = path(relative);
+  fs::create_directories(p.parent_path());
+  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+  if (s == nullptr) throw std::runtime_error("SDL_CreateRGBSurface failed");
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+  int rc = SDL_SaveBMP(s, p.string().c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) throw std::runtime_error("SDL_SaveBMP failed");
+}
+
+std::string TempTree::read(const std::string &relative) const {
+  std::ifstream in(path(relative), std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempTree::exists(const std::string &relative) const { return fs::exists(path(relative)); }
+
+void TempTree::remove(const std::string &relative) const { fs::remove(path(relative)); }
+
+void TempTree::use_as_datadir() const { setenv("VANTORIX_DATADIR", root_.c_str(), 1); }
