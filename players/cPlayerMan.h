@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include "core/Singleton.h"
+#include "players/cPlayer.h"
+
+// Holds the one or two ships of the running game; the rest of the game
+// reaches a ship only through here, by player number.
+class cPlayerMan {
+  VTX_SINGLETON(cPlayerMan)
+
+ public:
+  bool create(int num);
+  bool load(int player, int type);
+  void update();
+  void render(SDL_Surface *screen);
+  void setnum(int num) { numplayer = num; }
+  int getnum() const { return numplayer; }
+
+  // Forwarded to ship `player`. A number outside 0..getnum()-1 reaches no
+  // ship: setters do nothing, queries answer 0 (false, an empty rectangle).
+  void setposx(int player, int x);
+  int getposx(int player);
+  void setposy(int player, int y);
+  int getposy(int player);
+  void setbmoveleft(int player, bool wert);
+  void setbmoveright(int player, bool wert);
+  void setbshot(int player, bool wert);
+  void setbspecial(int player, bool wert);
+  void addscore(int player, int score);
+  int getscore(int player);
+  void addpwgun(int player);
+  void addpwspecial(int player);
+  void addpwlife(int player);
+  void dellife(int player);
+  bool alive(int player);
+  SDL_Rect getcolrect(int player, int offx, int offy);
+  int getshieldstate(int player);
+  void setshieldstate(int player, int wert);
+  void addshot_treffer(int player);
+  int getshot_treffer(int player);
+  void shot_reset(int player);
+  int getshot_anzahl(int player);
+  void addwave(int player);
+  int getwaves(int player);
+
+  // The ship itself, or null for a number outside 0..getnum()-1.
+  cPlayer *getplayer(int player);
+
+ private:
+  cPlayerMan() = default;
+  ~cPlayerMan();
+  void release();
+
+  cPlayer *pPlayer = nullptr;
+  Sint32 numplayer = 0;
+};

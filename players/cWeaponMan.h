@@ -1,0 +1,44 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <list>
+
+#include "core/Singleton.h"
+#include "media/cSpriteAnim.h"
+#include "players/cWeapon.h"
+
+// Owns every projectile in flight and the frame sets of all projectile types;
+// moves them once per frame and resolves their hits on ships and enemies.
+class cWeaponMan {
+  VTX_SINGLETON(cWeaponMan)
+
+ public:
+  static constexpr int kNumTypes = 23;
+  // Owner number of projectiles fired by enemies; 0 and 1 are player numbers.
+  static constexpr int kOwnerEnemy = 2;
+
+  bool load();
+  void add(int type, int posx, int posy, int dirx, int diry, int owner, int energy);
+  // Bursts a special of type 18 or 21 into fragments at (posx, posy - 25).
+  void addspecial(int type, int posx, int posy);
+  // Moves every projectile, drops those off screen and applies the hit rules.
+  void update();
+  void render(SDL_Surface *screen);
+  // Overlap of two edge-form rectangles (x, y left/top; w, h right/bottom).
+  bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
+
+  // The projectiles in flight, in creation order.
+  const std::list<cWeapon> &getweapons() const { return lWeapon; }
+  cSpriteAnim *getsprite(int type);
+
+ private:
+  cWeaponMan() = default;
+  ~cWeaponMan() = default;
+
+  // Each returns true when the projectile hit and must be removed.
+  bool hitships(cWeapon &shot);
+  bool hitenemies(cWeapon &shot);
+
+  cSpriteAnim gfx_sprite[kNumTypes];
+  std::list<cWeapon> lWeapon;
+};
