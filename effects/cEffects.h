@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <list>
+
+#include "core/Singleton.h"
+#include "effects/cParticleSys.h"
+#include "media/cSprite.h"
+#include "media/cSpriteAnim.h"
+
+// Effect types accepted by cEffectMan::add.
+constexpr int kEffectExplosion = 0;
+constexpr int kEffectFlash = 1;
+constexpr int kEffectBurst = 2;
+constexpr int kEffectSparks = 3;
+
+// One explosion: plays the explosion frame set once.
+class cEffect {
+ public:
+  cEffect();
+
+  void add(int type, int posx, int posy);
+  // False once the animation stands on its last frame: the explosion is over.
+  bool update();
+  void render(SDL_Surface *screen);
+
+ private:
+  int posx;
+  int posy;
+  int type;
+  cAnim anim_sprite;
+};
+
+// Explosions, particle bursts, hit sparks and the one-frame white flash.
+class cEffectMan {
+  VTX_SINGLETON(cEffectMan)
+
+ public:
+  cEffectMan();
+  ~cEffectMan();
+  cEffectMan(const cEffectMan &) = delete;
+  cEffectMan &operator=(const cEffectMan &) = delete;
+
+  bool load();
+  // Type 0 explosion, 1 flash (position unused), 2 burst, 3 sparks; any other
+  // type creates nothing.
+  void add(int type, int posx, int posy);
+  void update();
+  void render(SDL_Surface *screen);
+  cSpriteAnim *getGFX() { return &gfx_sprite; }
+
+  bool getflash() const { return effect_flash; }
+  const std::list<cEffect> &geteffects() const { return lEffects; }
+  const std::list<cParticleSys> &getparticlesystems() const { return lParticles; }
+
+ private:
+  void addparticles(int lifetime, int maxparticles, int rate, int speedvar, int startvar,
+                    int posx, int posy);
+
+  cSpriteAnim gfx_sprite;
+  cSprite gfx_particle;
+  bool effect_flash;
+  std::list<cEffect> lEffects;
+  std::list<cParticleSys> lParticles;
+};

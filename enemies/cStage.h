@@ -1,0 +1,28 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include "core/Singleton.h"
+#include "media/cSprite.h"
+
+class cEnemyMan;
+
+// One wave: reads a stage file, places its enemies and draws its background.
+class cStage {
+  VTX_SINGLETON(cStage)
+
+ public:
+  cStage();
+  ~cStage();
+  cStage(const cStage &) = delete;
+  cStage &operator=(const cStage &) = delete;
+
+  // Background number, then records of six integers (x, y, type, ignored,
+  // power-up, alive flag). False when the file or its background is missing.
+  bool load(const char *path, cEnemyMan *pEnemyMan);
+  // Draws nothing without a loaded background.
+  void render(SDL_Surface *screen);
+
+ private:
+  cSprite *gfx_background;
+  bool bbackground_loaded;
+};
