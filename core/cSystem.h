@@ -1,0 +1,80 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include "core/Singleton.h"
+#include "media/cSprite.h"
+
+// One player's keys, SDL 1.2 key codes as read from config.cfg.
+typedef struct keymap {
+  int left;     // default SDLK_LEFT (276)
+  int right;    // default SDLK_RIGHT (275)
+  int shot;     // default SDLK_RCTRL (305)
+  int special;  // default SDLK_RSHIFT (303)
+} KEYMAP;
+
+// The central singleton: the video surface, the overlay banners, the game
+// state that selects what the main loop runs, the state of a running match
+// and the players' key maps.
+//
+// Game state: 1 play, 2 menu, 3 quit (every value but 2 and 3 plays).
+// Game mode: 1 suicide, 2 endless, 3 story.
+class cSystem {
+  VTX_SINGLETON(cSystem)
+
+ public:
+  static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
+  static constexpr int kNumPlayers = 2;
+
+  cSystem();
+  ~cSystem();
+
+  // Start-up: SDL and video, caption, font, sound and samples, menu, overlays,
+  // key maps. True when the game can run.
+  bool init();
+  // Starts SDL and sets the 640x480x16 video mode.
+  bool initSDL();
+  // The main loop; returns once the game state is 3.
+  void gameLoop();
+  SDL_Surface *getScreen() { return screen; }
+  // 1 starts a game, 3 quits.
+  void setgamestate(int wert) { gamestate = wert; }
+  // Starts a match in `mode`; suicide mode (1) gets its 90-second clock.
+  void setgamemode(int mode);
+  int getgamemode() const { return gamemode; }
+  // Chooses stage group `group` (0 to 4); its first wave is group * 5 + 1.
+  void setactstage(int group);
+  bool getgameover() const { return bgameover; }
+  bool getnextwave() const { return bnextwave; }
+
+ private:
+  friend struct cSystemProbe;  // white-box access for the tests
+
+  bool loadsounds();
+  // Escape, pause and the players' keys; every play frame, also while paused.
+  void control();
+  // Wave cleared, next-wave pause, next stage; every play frame not paused.
+  void check_env();
+  // Overlays, bitmaps and the match rules' key maps.
+  bool load();
+  void loadkeymaps();
+  // Overlays and result texts over a running match.
+  void sysrender();
+  // Suicide clock, end of the game, game-over delay.
+  void sysupdate();
+
+  SDL_Surface *screen;
+  cSprite gfx_sprite[kNumOverlays];
+  int gamestate;
+  int gamemode;
+  int time_suicide;
+  long time_suicide_delay;
+  bool bgameover;
+  bool bnextwave;
+  bool bpause;
+  long gameover_delay;
+  long nextwave_delay;
+  int nextwave_time;
+  int act_stage;
+  int stage_selected;
+  KEYMAP keymap[kNumPlayers];
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "core/Singleton.h"
+
+// Shared small services: the frame clock that scales motion to the frame
+// length, the config.cfg reader, the overlap test of collision rectangles and
+// a pixel plotter.
+//
+// Collision rectangles are SDL_Rects holding two corners: x/y the left/top
+// edge, w/h the right/bottom edge (not a size), both edges included.
+class cUtil {
+  VTX_SINGLETON(cUtil)
+
+ public:
+  cUtil();
+  ~cUtil();
+
+  // Takes a frame boundary: the time since the previous one becomes the frame
+  // length that sync() scales by. Never clamped.
+  void updatetime();
+  // Waits out the rest of the shortest frame (see kMinFrameMs in cUtil.cpp),
+  // measured from the latest frame boundary. Called right after the flip and
+  // before updatetime(); a frame that already took longer passes unchanged.
+  void pace();
+  // A rate per second scaled to the last frame: SyncDiff * Faktor / 1000.
+  float sync(float Faktor);
+  // Length of the last frame in milliseconds.
+  long getsyncdiff() const { return SyncDiff; }
+
+  // The value of the first KEY=VALUE line whose key equals `value`, newline
+  // kept; nothing when the file is missing, has no such line, or the line has
+  // no text after its '='.
+  static std::optional<std::string> getconfigvalue(const std::string &path,
+                                                   const std::string &value);
+  // True when the two collision rectangles overlap (touching edges count).
+  static bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
+  // Sets one pixel; (x, y) must lie inside the surface.
+  static void drawpixel(SDL_Surface *screen, int x, int y, Uint8 R, Uint8 G, Uint8 B);
+
+ private:
+  long LastSyncTime;
+  long SyncTime;
+  long SyncDiff;
+  long PassedTime;
+};

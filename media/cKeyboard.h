@@ -1,0 +1,50 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <list>
+#include <optional>
+
+#include "core/Singleton.h"
+
+// One key event of a frame.
+typedef struct sKeyEvent {
+  SDLKey key;
+  int pressed;  // +1 the key went down, -1 it went up
+} KeyEvent;
+
+// The input of one frame: update() drains SDL's event queue once per frame;
+// during the next frame the game asks for key events, the mouse and clicks.
+class cKeyboard {
+  VTX_SINGLETON(cKeyboard)
+
+ public:
+  static constexpr int kLastKeySize = 10;
+
+  cKeyboard();
+  ~cKeyboard();
+
+  // Collects the events of one frame, replacing the previous frame's.
+  void update();
+  // The first event of this frame for the key, or nothing. The list is not
+  // changed, so every caller in the frame gets the same answer.
+  std::optional<sKeyEvent> getkey(SDLKey searchkey) const;
+  // The same for a key code as the key maps store it (any int).
+  std::optional<sKeyEvent> getkey(int searchkey) const;
+  int getmousex() const { return mousex; }
+  int getmousey() const { return mousey; }
+  // 1 when a button went down since the last call and is still down, else -1;
+  // reading consumes the click.
+  int getmousepressed();
+  // Name of the last key that went down in the latest update; empty when none.
+  // Names of kLastKeySize characters or more are cut to fit.
+  const char *getlastkey() const { return clastkey; }
+
+ private:
+  void addkey(SDLKey key, int pressed);
+
+  std::list<sKeyEvent> lKeyEvents;
+  int mousex;
+  int mousey;
+  int mouse_pressed;
+  char clastkey[kLastKeySize];
+};

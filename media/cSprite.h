@@ -1,0 +1,32 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <string>
+
+// One bitmap, converted once to the screen's pixel format. Owns its surface:
+// movable, never copied. Loading requires the video mode to be set.
+class cSprite {
+ public:
+  cSprite();
+  ~cSprite();
+  cSprite(const cSprite &) = delete;
+  cSprite &operator=(const cSprite &) = delete;
+  cSprite(cSprite &&other) noexcept;
+  cSprite &operator=(cSprite &&other) noexcept;
+
+  // Loads a Windows bitmap and converts it to the display format; replaces
+  // any earlier picture. Prints one line either way.
+  bool loadBMP(const std::string &path);
+  // Draws the whole picture with its top-left corner at (x, y); SDL clips.
+  void render(SDL_Surface *screen, int x, int y);
+  // Makes the colour (r, g, b) transparent when drawing.
+  void setColorKey(int r, int g, int b);
+  // Picture size in pixels; 0 while nothing is loaded.
+  int getwidth() const;
+  int getheight() const;
+
+ private:
+  void release();
+
+  SDL_Surface *image;
+};
