@@ -1,0 +1,38 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include "core/Singleton.h"
+
+// One line of the credits roll; `line` is owned by the roll.
+struct textline {
+  char *line;
+};
+typedef textline TEXTLINE;
+
+// The credits text, read once at start-up and scrolled upward over the
+// credits screen, centred line by line, restarting from the bottom.
+class cCredits {
+  VTX_SINGLETON(cCredits)
+
+ public:
+  static const int LINE_HEIGHT = 15;  // pixels between lines
+  static const int PIECE_LEN = 255;   // longest piece of a file line, in characters
+
+  bool load();
+  void update();
+  void render(SDL_Surface *screen);
+
+  int getnumlines() const { return numlines; }
+  int getposy() const { return posy; }
+  void setposy(int wert) { posy = wert; }
+  const char *getline(int i) const { return text[i].line; }
+
+ private:
+  cCredits();
+  ~cCredits();
+  void release();
+
+  Sint32 numlines;
+  Sint32 posy;
+  TEXTLINE *text;
+};
