@@ -1,0 +1,116 @@
+#include "effects/cEffects.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "core/cDataDir.h"
+
+namespace {
+constexpr long kExplosionFrameMs = 100;
+
+// Particle settings per effect: lifetime in ms, particles in all, particles
+// per second, speed spread in pixels per second, start spread in pixels.
+struct sParticleSettings {
+  int lifetime;
+  int maxparticles;
+  int rate;
+  int speedvar;
+  int startvar;
+};
+constexpr sParticleSettings kBurst = {1200, 200, 4000, 300, 20};
+constexpr sParticleSettings kSparks = {500, 50, 1000, 200, 5};
+}  // namespace
+
+cEffect::cEffect() : posx(0), posy(0), type(0) {}
+
+// Not rewound: the first update moves on at once.
+void cEffect::add(int wert_type, int wert_posx, int wert_posy) {
+  type = wert_type;
+  posx = wert_posx;
+  posy = wert_posy;
+  anim_sprite.setMaxNum(cEffectMan::getInstance()->getGFX()->getMaxNum());
+  anim_sprite.setDelay(kExplosionFrameMs);
+  anim_sprite.setLooped(false);
+}
+
+// An explosion without frames counts as finished, so it cannot linger forever.
+bool cEffect::update() {
+  if (anim_sprite.getAct() >= anim_sprite.getMaxNum() - 1) return false;
+  anim_sprite.update();
+  return true;
+}
+
+void cEffect::render(SDL_Surface *screen) {
+  cEffectMan::getInstance()->getGFX()->render(screen, &anim_sprite, posx, posy);
+}
+
+VTX_SINGLETON_DEFINE(cEffectMan)
+
+cEffectMan::cEffectMan() : effect_flash(false) {}
+
+cEffectMan::~cEffectMan() {}
+
+bool cEffectMan::load() {
+  if (!gfx_sprite.load(cDataDir::path("gfx/exp/exp.txt").c_str())) {
+    printf("effekte konnten nicht eingeladen werden!\n");
+    return false;
+  }
+  gfx_sprite.setColorKey(0, 0, 0);
+  if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp").c_str())) return false;
+  gfx_particle.setColorKey(0, 0, 0);
+  printf("effect graphics succesfully loaded\n");
+  return true;
+}
+
+void cEffectMan::add(int type, int posx, int posy) {
+  switch (type) {
+    case kEffectExplosion: {
+      cEffect effect;
+      effect.add(type, posx, posy);
+      lEffects.push_back(effect);
+      break;
+    }
+    case kEffectFlash:
+      effect_flash = true;
+      break;
+    case kEffectBurst:
+      addparticles(kBurst.lifetime, kBurst.maxparticles, kBurst.rate, kBurst.speedvar,
+                   kBurst.startvar, posx, posy);
+      break;
+    case kEffectSparks:
+      addparticles(kSparks.lifetime, kSparks.maxparticles, kSparks.rate, kSparks.speedvar,
+                   kSparks.startvar, posx, posy);
+      break;
+    default:
+      break;
+  }
+}
+
+void cEffectMan::addparticles(int lifetime, int maxparticles, int rate, int speedvar, int startvar,
+                              int posx, int posy) {
+  lParticles.emplace_back();
+  cParticleSys &system = lParticles.back();
+  system.setlifetime(lifetime);
+  system.setmaxparticles(maxparticles);
+  system.setparticlerate(rate);
+  system.setspeedvar(speedvar, speedvar);
+  system.setstartvar(startvar, startvar);
+  system.setstartpos(posx, posy);
+}
+
+void cEffectMan::update() {
+  for (auto it = lEffects.begin(); it != lEffects.end();) {
+    it = it->update() ? std::next(it) : lEffects.erase(it);
+  }
+  for (auto it = lParticles.begin(); it != lParticles.end();) {
+    it->update();
+    it = it->active() ? std::next(it) : lParticles.erase(it);
+  }
+  effect_flash = false;
+}
+
+void cEffectMan::render(SDL_Surface *screen) {
+  for (cEffect &effect : lEffects) effect.render(screen);
+  for (cParticleSys &system : lParticles) system.render(screen, &gfx_particle);
+  if (effect_flash) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+}

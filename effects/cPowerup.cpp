@@ -1,0 +1,143 @@
+#include "effects/cPowerup.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "core/cDataDir.h"
+#include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "media/cSound.h"
+#include "players/cPlayerMan.h"
+
+namespace {
+constexpr long kFrameDelayMs = 100;
+constexpr float kFallSpeed = 100.0f;  // pixels per second
+constexpr int kScreenBottom = 480;    // a power-up below this row has left the screen
+constexpr int kPlayerInset = 5;       // pixels off every side of the ship's rectangle
+constexpr int kPickupScore = 1000;
+constexpr int kPointsBonus = 10000;  // on top of the pick-up score, for type 3
+constexpr int kPickupSample = 4;
+
+// Load order of the frame sets and the element each lands in (type - 1).
+struct sPowerupFrames {
+  int type;
+  const char *anim;
+};
+constexpr sPowerupFrames kFrameFiles[] = {
+    {kPowerupGun, "gfx/powerups/gun/gun.txt"},
+    {kPowerupLife, "gfx/powerups/life/life.txt"},
+    {kPowerupPoints, "gfx/powerups/punkte/punkte.txt"},
+    {kPowerupSpecial, "gfx/powerups/special/special.txt"},
+};
+static_assert(sizeof(kFrameFiles) / sizeof(kFrameFiles[0]) == kPowerupKinds,
+              "one frame set per power-up type");
+
+bool validtype(int type) { return type >= kPowerupGun && type <= kPowerupLife; }
+}  // namespace
+
+cPowerup::cPowerup() : type_powerup(0), posx(0), posy(0) {}
+
+void cPowerup::setsprite(cSpriteAnim *anim) {
+  gfx_anim.setMaxNum(anim->getMaxNum());
+  gfx_anim.setDelay(kFrameDelayMs);
+  gfx_anim.setLooped(true);
+}
+
+void cPowerup::update() {
+  posy += static_cast<int>(cUtil::getInstance()->sync(kFallSpeed));
+  gfx_anim.update();
+}
+
+void cPowerup::render(SDL_Surface *screen, cSpriteAnim *anim) {
+  anim->render(screen, &gfx_anim, posx, posy);
+}
+
+SDL_Rect cPowerup::getcolrect(cSpriteAnim *anim, int offx, int offy) {
+  SDL_Rect rect;
+  rect.x = static_cast<Sint16>(posx + offx);
+  rect.y = static_cast<Sint16>(posy + offy);
+  rect.w = static_cast<Uint16>(posx + anim->getwidth(&gfx_anim) - offx);
+  rect.h = static_cast<Uint16>(posy + anim->getheight(&gfx_anim) - offy);
+  return rect;
+}
+
+VTX_SINGLETON_DEFINE(cPowerupMan)
+
+cPowerupMan::cPowerupMan() {}
+
+cPowerupMan::~cPowerupMan() {}
+
+bool cPowerupMan::load() {
+  for (const sPowerupFrames &frames : kFrameFiles) {
+    cSpriteAnim &anim = gfx_sprite[frames.type - 1];
+    if (!anim.load(cDataDir::path(frames.anim).c_str())) return false;
+    anim.setColorKey(0, 0, 0);
+  }
+  printf("powerup graphics succesfully loaded\n");
+  return true;
+}
+
+void cPowerupMan::add(int type, int x, int y) {
+  if (!validtype(type)) return;
+  cPowerup powerup;
+  powerup.setposx(x);
+  powerup.setposy(y);
+  powerup.setsprite(getgfx(type));
+  powerup.settype(type);
+  lPowerups.push_back(powerup);
+}
+
+// Power-ups keep falling while the game is over; they just cannot be taken.
+void cPowerupMan::update() {
+  const bool gameover = cSystem::getInstance()->getgameover();
+  cPlayerMan *players = cPlayerMan::getInstance();
+  cUtil *util = cUtil::getInstance();
+
+  for (auto it = lPowerups.begin(); it != lPowerups.end();) {
+    it->update();
+    if (it->getposy() > kScreenBottom) {
+      it = lPowerups.erase(it);
+      continue;
+    }
+    bool taken = false;
+    if (!gameover) {
+      const SDL_Rect box = it->getcolrect(getgfx(it->gettype()), 0, 0);
+      for (int i = 0; i < players->getnum() && !taken; ++i) {
+        if (!util->collision(box, players->getcolrect(i, kPlayerInset, kPlayerInset))) continue;
+        collect(i, it->gettype());
+        taken = true;
+      }
+    }
+    it = taken ? lPowerups.erase(it) : std::next(it);
+  }
+}
+
+void cPowerupMan::collect(int player, int type) {
+  cPlayerMan *players = cPlayerMan::getInstance();
+  players->addscore(player, kPickupScore);
+  cSound::getInstance()->playwav(kPickupSample);
+  switch (type) {
+    case kPowerupGun:
+      players->addpwgun(player);
+      break;
+    case kPowerupSpecial:
+      players->addpwspecial(player);
+      break;
+    case kPowerupPoints:
+      players->addscore(player, kPointsBonus);
+      break;
+    case kPowerupLife:
+      players->addpwlife(player);
+      break;
+    default:
+      break;
+  }
+}
+
+void cPowerupMan::render(SDL_Surface *screen) {
+  for (cPowerup &powerup : lPowerups) powerup.render(screen, getgfx(powerup.gettype()));
+}
+
+cSpriteAnim *cPowerupMan::getgfx(int type) {
+  return validtype(type) ? &gfx_sprite[type - 1] : nullptr;
+}

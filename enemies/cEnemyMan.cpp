@@ -1,0 +1,164 @@
+#include "enemies/cEnemyMan.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/cDataDir.h"
+#include "media/cSound.h"
+#include "players/cWeapon.h"
+#include "players/cWeaponMan.h"
+
+namespace {
+constexpr long kGunPeriodMs = 500;
+constexpr int kFireChance = 250;  // an armed enemy fires one frame in this many
+constexpr long kAttackLockTimeoutMs = 3000;
+constexpr int kFireSample = 5;
+
+// Where a type's shots leave the ship, relative to its displayed top-left
+// corner, and their sideways speed in pixels per second.
+struct sShotOrigin {
+  int x;
+  int y;
+  int dirx;
+};
+constexpr int kMaxShotsPerVolley = 2;
+struct sFirePattern {
+  bool centred;  // one shot from the middle of the current frame
+  int count;
+  sShotOrigin shot[kMaxShotsPerVolley];
+};
+constexpr sFirePattern kFirePatterns[] = {
+    {true, 1, {}},                                // type 0
+    {true, 1, {}},                                // type 1
+    {true, 1, {}},                                // type 2
+    {false, 2, {{11, 32, -100}, {51, 32, 100}}},  // type 3: spreading pair
+    {false, 2, {{29, 37, 0}, {55, 37, 0}}},       // type 4
+    {true, 1, {}},                                // type 5
+    {false, 2, {{22, 39, 0}, {49, 39, 0}}},       // type 6
+};
+static_assert(sizeof(kFirePatterns) / sizeof(kFirePatterns[0]) == kEnemyTypes,
+              "one firing pattern per enemy type");
+
+bool validslot(int index) { return index >= 0 && index < kEnemySlots; }
+}  // namespace
+
+VTX_SINGLETON_DEFINE(cEnemyMan)
+
+cEnemyMan::cEnemyMan() : pEnemy(nullptr), benemyattack(false), enemyattack_delay(0) {}
+
+cEnemyMan::~cEnemyMan() { destroy(); }
+
+bool cEnemyMan::load() {
+  for (int i = 0; i < kEnemyTypes; ++i) {
+    const std::string path =
+        cDataDir::path("gfx/gegner/" + std::to_string(i) + "/" + std::to_string(i) + ".txt");
+    if (!gfx_sprite[i].load(path.c_str())) return false;
+    gfx_sprite[i].setColorKey(0, 0, 0);
+  }
+  printf("enemy graphics succesfully loaded\n");
+  return true;
+}
+
+void cEnemyMan::create() {
+  if (pEnemy != nullptr) return;
+  pEnemy = TRACKED_NEW cEnemy[kEnemySlots];
+}
+
+void cEnemyMan::destroy() {
+  if (pEnemy == nullptr) return;
+  TRACKED_DELETE[] pEnemy;
+  pEnemy = nullptr;
+}
+
+void cEnemyMan::add(int index, int x, int y, int typ, int pwuptyp) {
+  if (pEnemy == nullptr || !validslot(index) || !EnemyVars::validtype(typ)) return;
+  cEnemy &enemy = pEnemy[index];
+  enemy.setposx(x);
+  enemy.setposy(y);
+  enemy.setsprite(typ);
+  enemy.setpowerup(pwuptyp);
+  enemy.setalive(true);
+  enemy.setanim(&gfx_sprite[typ]);
+  enemy.setdelayshot(kGunPeriodMs);
+  enemy.setenergy(EnemyVars::Energy[typ]);
+}
+
+void cEnemyMan::update() {
+  if (pEnemy == nullptr) return;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    cEnemy &enemy = pEnemy[i];
+    if (!enemy.getalive()) continue;
+    enemy.update();
+    if (!enemy.getshot()) continue;
+    if (rand() % kFireChance != 0) continue;
+    fire(enemy);
+  }
+
+  if (benemyattack &&
+      static_cast<long>(SDL_GetTicks()) - enemyattack_delay > kAttackLockTimeoutMs) {
+    enemyattack_delay = 0;
+    benemyattack = false;
+  }
+}
+
+void cEnemyMan::fire(cEnemy &enemy) {
+  enemy.setshot(false);
+  cSound::getInstance()->playwav(kFireSample);
+
+  const int typ = enemy.getsprite();
+  const sFirePattern &pattern = kFirePatterns[typ];
+  const int x = enemy.getposx();
+  const int y = enemy.getposy();
+  const int diry = WeaponVars::Speed[typ];
+  const int energy = WeaponVars::Energy[0];
+  cWeaponMan *weapons = cWeaponMan::getInstance();
+
+  if (pattern.centred) {
+    cSpriteAnim *anim = &gfx_sprite[typ];
+    weapons->add(typ, x + enemy.getwidth(anim) / 2, y + enemy.getheight(anim) / 2, 0, diry,
+                 cWeaponMan::kOwnerEnemy, energy);
+    return;
+  }
+  for (int s = 0; s < pattern.count; ++s) {
+    const sShotOrigin &shot = pattern.shot[s];
+    weapons->add(typ, x + shot.x, y + shot.y, shot.dirx, diry, cWeaponMan::kOwnerEnemy, energy);
+  }
+}
+
+void cEnemyMan::render(SDL_Surface *screen) {
+  if (pEnemy == nullptr) return;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    cEnemy &enemy = pEnemy[i];
+    if (!enemy.getalive()) continue;
+    enemy.render(screen, &gfx_sprite[enemy.getsprite()]);
+  }
+}
+
+cEnemy *cEnemyMan::getenemy(int index) {
+  if (pEnemy == nullptr || !validslot(index)) return nullptr;
+  return &pEnemy[index];
+}
+
+SDL_Rect cEnemyMan::getcolrect(int index) {
+  cEnemy *enemy = getenemy(index);
+  if (enemy == nullptr || !EnemyVars::validtype(enemy->getsprite())) return SDL_Rect{0, 0, 0, 0};
+  return enemy->getcolrect(&gfx_sprite[enemy->getsprite()], 0, 0);
+}
+
+bool cEnemyMan::checkenemies() {
+  if (pEnemy == nullptr) return true;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    if (pEnemy[i].getalive()) return false;
+  }
+  return true;
+}
+
+void cEnemyMan::setenemyattack(bool wert) {
+  benemyattack = wert;
+  if (wert) enemyattack_delay = static_cast<long>(SDL_GetTicks());
+}
+
+cSpriteAnim *cEnemyMan::getgfx(int typ) {
+  return EnemyVars::validtype(typ) ? &gfx_sprite[typ] : nullptr;
+}

@@ -1,0 +1,149 @@
+#include "enemies/cStage.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/cDataDir.h"
+#include "effects/cPowerup.h"
+#include "enemies/cEnemyMan.h"
+
+namespace {
+constexpr int kRecordFields = 6;
+
+// The whitespace-separated integers of a stage file, each read with the rules
+// of C's %i (sign, then decimal, 0-octal or 0x-hex). A token that is not such
+// a number in full ends the reading.
+class StageReader {
+ public:
+  enum Result { kNumber, kEnd, kNotANumber };
+
+  explicit StageReader(std::string text) : text_(std::move(text)) {}
+
+  Result next(int &value) {
+    skipspace();
+    if (pos_ >= text_.size()) return kEnd;
+    const size_t start = pos_;
+    while (pos_ < text_.size() && !isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    token_ = text_.substr(start, pos_ - start);
+    return parse(token_, value) ? kNumber : kNotANumber;
+  }
+
+  const std::string &token() const { return token_; }
+  int line() const { return line_; }
+
+ private:
+  void skipspace() {
+    while (pos_ < text_.size() && isspace(static_cast<unsigned char>(text_[pos_]))) {
+      if (text_[pos_] == '\n') ++line_;
+      ++pos_;
+    }
+  }
+
+  static bool parse(const std::string &token, int &value) {
+    char *end = nullptr;
+    errno = 0;
+    const long v = strtol(token.c_str(), &end, 0);
+    if (end != token.c_str() + token.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+      return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+
+  std::string text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  std::string token_;
+};
+
+bool readfile(const char *path, std::string &text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return true;
+}
+
+bool validpowerup(int typ) { return typ >= kPowerupNone && typ <= kPowerupLife; }
+}  // namespace
+
+VTX_SINGLETON_DEFINE(cStage)
+
+cStage::cStage() : gfx_background(nullptr), bbackground_loaded(false) {}
+
+cStage::~cStage() {
+  if (gfx_background != nullptr) {
+    TRACKED_DELETE gfx_background;
+    gfx_background = nullptr;
+  }
+}
+
+bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
+  std::string text;
+  if (!readfile(path, text)) {
+    printf("failed to open stage file:%s\n", path);
+    return false;
+  }
+  StageReader reader(text);
+
+  int background = 0;
+  StageReader::Result got = reader.next(background);
+  if (got != StageReader::kNumber) background = 0;
+
+  const std::string bgpath = cDataDir::path("gfx/bgs/stage" + std::to_string(background) + ".bmp");
+  if (gfx_background != nullptr) TRACKED_DELETE gfx_background;
+  gfx_background = TRACKED_NEW cSprite;
+  bbackground_loaded = gfx_background->loadBMP(bgpath.c_str());
+  if (!bbackground_loaded) {
+    printf("failed to load background graphics %s\n", bgpath.c_str());
+    return false;
+  }
+
+  int index = 0;
+  bool reported_full = false;
+  int record[kRecordFields];
+  while (got == StageReader::kNumber) {
+    int field = 0;
+    while (field < kRecordFields && (got = reader.next(record[field])) == StageReader::kNumber)
+      ++field;
+    if (field < kRecordFields) break;  // end of file or a bad token inside the record
+
+    const int tx = record[0], ty = record[1], ttyp = record[2];
+    int typ_powerup = record[4];
+    if (record[5] != 1) continue;
+    if (!EnemyVars::validtype(ttyp)) {
+      printf("stage file %s: enemy type %i at line %i is not 0..6, record skipped\n", path, ttyp,
+             reader.line());
+      continue;
+    }
+    if (index >= kEnemySlots) {
+      if (!reported_full) {
+        printf("stage file %s places more than %i enemies, the rest are ignored\n", path,
+               kEnemySlots);
+        reported_full = true;
+      }
+      continue;
+    }
+    if (!validpowerup(typ_powerup)) typ_powerup = kPowerupNone;
+    pEnemyMan->add(index, tx, ty, ttyp, typ_powerup);
+    ++index;
+  }
+
+  if (got == StageReader::kNotANumber) {
+    printf("stage file %s: \"%s\" at line %i is not a number, reading stopped\n", path,
+           reader.token().c_str(), reader.line());
+  }
+  return true;
+}
+
+void cStage::render(SDL_Surface *screen) {
+  if (gfx_background == nullptr || !bbackground_loaded) return;
+  gfx_background->render(screen, 0, 0);
+}
