@@ -1,0 +1,85 @@
+#include "frontend/cCredits.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/cDataDir.h"
+#include "core/cUtil.h"
+#include "media/cFont.h"
+
+namespace {
+const float kScrollSpeed = 55.0f;  // pixels per second
+const int kScreenHeight = 480;     // pixels; the roll enters at the bottom edge
+const int kCentreX = 320;          // pixels
+const int kCharWidth = 3;          // pixels per character, half an average glyph
+
+// One piece of a file line (fgets keeps at most PIECE_LEN characters).
+bool readpiece(FILE *file, char (&piece)[cCredits::PIECE_LEN + 1]) {
+  return fgets(piece, sizeof piece, file) != nullptr;
+}
+}  // namespace
+
+VTX_SINGLETON_DEFINE(cCredits)
+
+cCredits::cCredits() : numlines(0), posy(kScreenHeight), text(nullptr) {}
+
+cCredits::~cCredits() { release(); }
+
+void cCredits::release() {
+  if (text == nullptr) return;
+  for (int i = 0; i < numlines; i++) {
+    TRACKED_DELETE[] text[i].line;
+  }
+  TRACKED_DELETE[] text;
+  text = nullptr;
+  numlines = 0;
+}
+
+bool cCredits::load() {
+  FILE *file = fopen(cDataDir::path("credits").c_str(), "r");
+  if (file == nullptr) {
+    printf("hey....where's the credit file?\n");
+    return false;
+  }
+  release();
+
+  char piece[PIECE_LEN + 1];
+  int count = 0;
+  while (readpiece(file, piece)) count++;
+  if (count < 1) {
+    printf("hmpf....no content in the credits file??\n");
+    fclose(file);
+    return false;
+  }
+
+  text = TRACKED_NEW TEXTLINE[count];
+  numlines = count;
+  rewind(file);
+  for (int i = 0; i < numlines; i++) {
+    if (!readpiece(file, piece)) piece[0] = '\0';
+    size_t len = strlen(piece);
+    // The last two characters of a piece are normally its CR LF.
+    if (len > 1) len -= 2;
+    text[i].line = TRACKED_NEW char[len + 1];
+    memcpy(text[i].line, piece, len);
+    text[i].line[len] = '\0';
+  }
+  fclose(file);
+  return true;
+}
+
+void cCredits::update() {
+  posy -= static_cast<int>(cUtil::getInstance()->sync(kScrollSpeed));
+  if (posy < -(LINE_HEIGHT * numlines + kScreenHeight)) posy = kScreenHeight;
+}
+
+void cCredits::render(SDL_Surface *screen) {
+  cFont *font = cFont::getInstance();
+  font->setcolor(0, 0, 0);
+  for (int i = 0; i < numlines; i++) {
+    const int len = static_cast<int>(strlen(text[i].line));
+    if (len <= 1) continue;
+    font->print(screen, kCentreX - kCharWidth * len, posy + LINE_HEIGHT * i, "%s", text[i].line);
+  }
+  font->setcolor(255, 255, 255);
+}

@@ -1,0 +1,451 @@
+#include "frontend/cMenu.h"
+
+#include <string>
+
+#include "core/cDataDir.h"
+#include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "frontend/cCredits.h"
+#include "frontend/cHScore.h"
+#include "media/cFont.h"
+#include "media/cKeyboard.h"
+#include "media/cSound.h"
+#include "players/cPlayerMan.h"
+
+namespace {
+const char kVersion[] = "Final";
+const int kClickSample = 2;
+const int kCursorSize = 16;  // pixels right and below the mouse that touch a hotspot
+const int kHoverOffsetX = 40, kHoverOffsetY = 16;
+const int kPressSpaceX = 250, kPressSpaceY = 460;
+const int kVersionX = 570, kVersionY = 460;
+const int kPlayersIconX = 57, kPlayersIconY = 27;
+const int kPictureX = 150, kPictureY = 0;  // stage and ship pictures
+const int kGameStatePlay = 1, kGameStateQuit = 3;
+const int kModeSuicide = 1, kModeEndless = 2, kModeStory = 3;
+const int kNumScoreTables = 3;
+
+// Screen bitmaps under gfx/menu/, by gfx_sprite index.
+const char *const kSpriteFiles[] = {
+    "sbild.bmp",     // 0 title picture
+    "start.bmp",     // 1 main menu
+    "credits.bmp",   // 2 credits
+    "modi.bmp",      // 3 mode selection
+    "1p.bmp",        // 4 mode selection, one player
+    "2p.bmp",        // 5 mode selection, two players
+    "zselect.bmp",   // 6 stage selection
+    "pselect1.bmp",  // 7 ship selection, first player
+    "pselect2.bmp",  // 8 ship selection, second player
+    "hs.bmp",        // 9 high score list
+    "mirelux.bmp",   // 10 maker's title picture
+};
+static_assert(sizeof kSpriteFiles / sizeof *kSpriteFiles == cMenu::NUM_SPRITES, "");
+
+const char *const kStageFiles[] = {"s1.bmp", "s2.bmp", "s3.bmp", "s4.bmp", "s5.bmp"};
+static_assert(sizeof kStageFiles / sizeof *kStageFiles == cMenu::NUM_STAGEGROUPS, "");
+
+// By ship type: 0 rage, 1 fury, 2 banshee.
+const char *const kShipFiles[] = {"rage.bmp", "fury.bmp", "banshee.bmp"};
+static_assert(sizeof kShipFiles / sizeof *kShipFiles == cMenu::NUM_SHIPTYPES, "");
+
+// Hotspots hold left, top, right and bottom edges, all inclusive.
+struct Hotspot {
+  SDL_Rect rect;
+  const char *hover;
+};
+
+const Hotspot kMainHotspots[] = {
+    {{250, 330, 400, 410}, "EXIT GAME"},       // 0 credits, then the end
+    {{250, 110, 400, 210}, "NEW GAME"},        // 1 mode selection
+    {{50, 230, 200, 310}, "NOT AVAILABLE"},    // 2 no function
+    {{420, 230, 610, 310}, "HIGHSCORE LIST"},  // 3 high score list
+};
+static_assert(sizeof kMainHotspots / sizeof *kMainHotspots == cMenu::NUM_MAIN_HOTSPOTS, "");
+
+const Hotspot kModeHotspots[] = {
+    {{250, 330, 390, 400}, "BACK TO MAIN MENU"},  // 0
+    {{60, 20, 180, 90}, "ONE OR TWO PLAYERS"},    // 1
+    {{20, 220, 190, 310}, "SUICIDE MODE"},        // 2
+    {{250, 120, 390, 220}, "STORY MODE"},         // 3
+    {{420, 220, 600, 310}, "ENDLESS MODE"},       // 4
+};
+static_assert(sizeof kModeHotspots / sizeof *kModeHotspots == cMenu::NUM_MODE_HOTSPOTS, "");
+
+// Stage and ship selection share their three hotspots.
+const SDL_Rect kPickHotspots[] = {
+    {30, 230, 200, 305},   // 0 previous
+    {420, 230, 600, 305},  // 1 next
+    {250, 330, 380, 400},  // 2 confirm
+};
+const int kPickPrevious = 0, kPickNext = 1, kPickConfirm = 2;
+
+bool keypressed(SDLKey key) {
+  auto event = cKeyboard::getInstance()->getkey(key);
+  return event && event->pressed == 1;
+}
+
+bool undermouse(const SDL_Rect &spot) {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  const int x = keyboard->getmousex(), y = keyboard->getmousey();
+  SDL_Rect mouse;
+  mouse.x = static_cast<Sint16>(x);
+  mouse.y = static_cast<Sint16>(y);
+  mouse.w = static_cast<Uint16>(x + kCursorSize);
+  mouse.h = static_cast<Uint16>(y + kCursorSize);
+  return cUtil::collision(spot, mouse);
+}
+
+// A pending click is consumed only by a hotspot under the mouse.
+bool clicked(bool under) {
+  if (!under || cKeyboard::getInstance()->getmousepressed() <= 0) return false;
+  cSound::getInstance()->playwav(kClickSample);
+  return true;
+}
+
+std::string menufile(const char *name) { return cDataDir::path(std::string("gfx/menu/") + name); }
+}  // namespace
+
+VTX_SINGLETON_DEFINE(cMenu)
+
+cMenu::cMenu()
+    : menustate(STATE_MAKER),
+      text_main{},
+      text_gmode{},
+      pselected(0),
+      num_player(1),
+      stageselected(0),
+      playerselected(nullptr),
+      scoreselected(1) {}
+
+cMenu::~cMenu() {
+  releaseselection();
+  cHScore::delInstance();
+  cCredits::delInstance();
+}
+
+int cMenu::getplayerselected(int player) const {
+  if (playerselected == nullptr || player < 0 || player >= num_player) return -1;
+  return playerselected[player];
+}
+
+bool cMenu::load() {
+  cSound *sound = cSound::getInstance();
+  cHScore *hscore = cHScore::getInstance();
+  cCredits *credits = cCredits::getInstance();
+
+  if (!gfx_mouse.loadBMP(menufile("cursor.bmp"))) return false;
+  gfx_mouse.setColorKey(0, 0, 0);
+  for (int i = 0; i < NUM_SPRITES; i++) {
+    if (!gfx_sprite[i].loadBMP(menufile(kSpriteFiles[i]))) return false;
+  }
+  for (int i = 0; i < NUM_STAGEGROUPS; i++) {
+    if (!gfx_stage[i].loadBMP(menufile(kStageFiles[i]))) return false;
+  }
+  for (int i = 0; i < NUM_SHIPTYPES; i++) {
+    if (!gfx_player[i].loadBMP(menufile(kShipFiles[i]))) return false;
+  }
+  if (!hscore->load()) return false;
+  if (!credits->load()) return false;
+
+  sound->stopogg();
+  sound->playogg(cDataDir::path("sfx/menu.ogg"));
+  return true;
+}
+
+void cMenu::update() {
+  switch (menustate) {
+    case STATE_TITLE:
+      update_startbild();
+      break;
+    case STATE_MAIN:
+      update_main();
+      break;
+    case STATE_HIGHSCORE:
+      update_highscore();
+      break;
+    case STATE_MODE:
+      update_modi();
+      break;
+    case STATE_STAGE:
+      update_stageselect();
+      break;
+    case STATE_SHIP:
+      update_playerselect();
+      break;
+    case STATE_CREDITS:
+      update_credits();
+      break;
+    case STATE_MAKER:
+      update_mirelux();
+      break;
+    default:
+      break;
+  }
+}
+
+void cMenu::render(SDL_Surface *screen) {
+  switch (menustate) {
+    case STATE_TITLE:
+      render_startbild(screen);
+      break;
+    case STATE_MAIN:
+      render_main(screen);
+      break;
+    case STATE_HIGHSCORE:
+      render_highscore(screen);
+      break;
+    case STATE_MODE:
+      render_modi(screen);
+      break;
+    case STATE_STAGE:
+      render_stageselect(screen);
+      break;
+    case STATE_SHIP:
+      render_playerselect(screen);
+      break;
+    case STATE_CREDITS:
+      render_credits(screen);
+      break;
+    case STATE_MAKER:
+      render_mirelux(screen);
+      break;
+    default:
+      break;
+  }
+}
+
+// Game set-up from the menu: the game set-up fills this in.
+bool cMenu::loadgamedata() {
+  releaseselection();
+  return true;
+}
+
+void cMenu::newselection() {
+  releaseselection();
+  playerselected = TRACKED_NEW Sint32[num_player];
+  for (int i = 0; i < num_player; i++) playerselected[i] = 0;
+  pselected = 0;
+}
+
+void cMenu::releaseselection() {
+  if (playerselected == nullptr) return;
+  TRACKED_DELETE[] playerselected;
+  playerselected = nullptr;
+}
+
+void cMenu::choosemode(int mode, int nextstate) {
+  cSystem *system = cSystem::getInstance();
+  system->setgamemode(mode);
+  if (mode == kModeStory) system->setactstage(0);
+  menustate = nextstate;
+  cPlayerMan::getInstance()->create(num_player);
+  newselection();
+}
+
+// ---- title pictures
+
+void cMenu::update_mirelux() {
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_SPACE)) menustate = STATE_TITLE;
+}
+
+void cMenu::update_startbild() {
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_SPACE)) menustate = STATE_MAIN;
+}
+
+void cMenu::render_mirelux(SDL_Surface *screen) {
+  gfx_sprite[10].render(screen, 0, 0);
+  cFont *font = cFont::getInstance();
+  font->setcolor(255, 0, 0);
+  font->print(screen, kPressSpaceX, kPressSpaceY, "PRESS SPACE");
+  font->setcolor(255, 255, 255);
+}
+
+void cMenu::render_startbild(SDL_Surface *screen) {
+  gfx_sprite[0].render(screen, 0, 0);
+  cFont *font = cFont::getInstance();
+  font->setcolor(255, 0, 0);
+  font->print(screen, kPressSpaceX, kPressSpaceY, "PRESS SPACE");
+  font->setcolor(255, 255, 255);
+}
+
+// ---- main menu
+
+void cMenu::update_main() {
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
+    text_main[i] = undermouse(kMainHotspots[i].rect);
+    if (!clicked(text_main[i])) continue;
+    switch (i) {
+      case 0:
+        menustate = STATE_CREDITS;
+        break;
+      case 1:
+        menustate = STATE_MODE;
+        break;
+      case 3:
+        menustate = STATE_HIGHSCORE;
+        break;
+      default:
+        break;  // the picture's entry without a function
+    }
+  }
+}
+
+void cMenu::render_main(SDL_Surface *screen) {
+  gfx_sprite[1].render(screen, 0, 0);
+  cFont::getInstance()->setcolor(255, 255, 255);
+  cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", kVersion);
+  for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
+    if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
+  }
+  render_cursor(screen);
+}
+
+// ---- mode selection
+
+void cMenu::update_modi() {
+  if (keypressed(SDLK_ESCAPE)) menustate = STATE_MAIN;
+  for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
+    text_gmode[i] = undermouse(kModeHotspots[i].rect);
+    if (!clicked(text_gmode[i])) continue;
+    switch (i) {
+      case 0:
+        menustate = STATE_MAIN;
+        break;
+      case 1:
+        num_player = num_player == 1 ? 2 : 1;
+        break;
+      case 2:
+        choosemode(kModeSuicide, STATE_STAGE);
+        break;
+      case 3:
+        choosemode(kModeStory, STATE_SHIP);
+        break;
+      case 4:
+        choosemode(kModeEndless, STATE_STAGE);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void cMenu::render_modi(SDL_Surface *screen) {
+  gfx_sprite[3].render(screen, 0, 0);
+  gfx_sprite[num_player == 1 ? 4 : 5].render(screen, kPlayersIconX, kPlayersIconY);
+  for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
+    if (text_gmode[i]) render_hovertext(screen, kModeHotspots[i].hover);
+  }
+  render_cursor(screen);
+}
+
+// ---- stage selection
+
+void cMenu::update_stageselect() {
+  if (keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
+  for (int i = 0; i < 3; i++) {
+    if (!clicked(undermouse(kPickHotspots[i]))) continue;
+    if (i == kPickPrevious && stageselected > 0) stageselected--;
+    if (i == kPickNext && stageselected < NUM_STAGEGROUPS - 1) stageselected++;
+    if (i == kPickConfirm) {
+      menustate = STATE_SHIP;
+      cSystem::getInstance()->setactstage(stageselected);
+      // An escape from the ship selection destroyed the ships; the way back
+      // to it through here chooses no mode, so they are made again.
+      cPlayerMan *players = cPlayerMan::getInstance();
+      if (players->getnum() != num_player) players->create(num_player);
+    }
+  }
+}
+
+void cMenu::render_stageselect(SDL_Surface *screen) {
+  gfx_sprite[6].render(screen, 0, 0);
+  if (stageselected >= 0 && stageselected < NUM_STAGEGROUPS) {
+    gfx_stage[stageselected].render(screen, kPictureX, kPictureY);
+  }
+  render_cursor(screen);
+}
+
+// ---- ship selection
+
+void cMenu::update_playerselect() {
+  if (keypressed(SDLK_ESCAPE)) {
+    menustate = cSystem::getInstance()->getgamemode() == kModeStory ? STATE_MODE : STATE_STAGE;
+    cPlayerMan::delInstance();
+  }
+  for (int i = 0; i < 3; i++) {
+    if (!clicked(undermouse(kPickHotspots[i]))) continue;
+    if (playerselected == nullptr) continue;
+    Sint32 &ship = playerselected[pselected];
+    if (i == kPickPrevious && ship > 0) ship--;
+    if (i == kPickNext && ship < NUM_SHIPTYPES - 1) ship++;
+    if (i != kPickConfirm) continue;
+    if (num_player == 1) {
+      cSystem::getInstance()->setgamestate(kGameStatePlay);
+      loadgamedata();
+    } else if (pselected == 0) {
+      pselected = 1;
+    } else if (playerselected[1] != playerselected[0]) {
+      cSystem::getInstance()->setgamestate(kGameStatePlay);
+      loadgamedata();
+      pselected = 0;
+    }
+  }
+}
+
+void cMenu::render_playerselect(SDL_Surface *screen) {
+  gfx_sprite[pselected == 0 ? 7 : 8].render(screen, 0, 0);
+  const int ship = getplayerselected(pselected);
+  if (ship >= 0 && ship < NUM_SHIPTYPES) gfx_player[ship].render(screen, kPictureX, kPictureY);
+  render_cursor(screen);
+}
+
+// ---- high score list
+
+void cMenu::update_highscore() {
+  cHScore *hscore = cHScore::getInstance();
+  if (hscore->entername()) hscore->update();
+  if (keypressed(SDLK_ESCAPE)) {
+    hscore->save();
+    menustate = STATE_MAIN;
+  }
+  if (cKeyboard::getInstance()->getmousepressed() > 0) {
+    scoreselected = scoreselected % kNumScoreTables + 1;
+    hscore->setmode(scoreselected);
+  }
+}
+
+void cMenu::render_highscore(SDL_Surface *screen) {
+  gfx_sprite[9].render(screen, 0, 0);
+  cHScore::getInstance()->render(screen);
+  render_cursor(screen);
+}
+
+// ---- credits
+
+void cMenu::update_credits() {
+  cCredits::getInstance()->update();
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+}
+
+void cMenu::render_credits(SDL_Surface *screen) {
+  gfx_sprite[2].render(screen, 0, 0);
+  cCredits::getInstance()->render(screen);
+}
+
+// ---- shared drawing
+
+void cMenu::render_hovertext(SDL_Surface *screen, const char *text) {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  cFont *font = cFont::getInstance();
+  font->setcolor(255, 255, 255);
+  font->print(screen, keyboard->getmousex() + kHoverOffsetX, keyboard->getmousey() + kHoverOffsetY,
+              "%s", text);
+}
+
+void cMenu::render_cursor(SDL_Surface *screen) {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  gfx_mouse.render(screen, keyboard->getmousex(), keyboard->getmousey());
+}
