@@ -38,6 +38,9 @@ class cKeyboard {
   // Name of the last key that went down in the latest update; empty when none.
   // Names of kLastKeySize characters or more are cut to fit.
   const char *getlastkey() const { return clastkey; }
+  // SDL's name of a key code; "unknown key" for codes outside SDL's table,
+  // which SDL_GetKeyName would read past.
+  static const char *keyname(int code);
 
  private:
   void addkey(SDLKey key, int pressed);

@@ -1,0 +1,58 @@
+#include "media/cSprite.h"
+
+#include <cstdio>
+#include <utility>
+
+cSprite::cSprite() : image(nullptr) {}
+
+cSprite::~cSprite() { release(); }
+
+cSprite::cSprite(cSprite &&other) noexcept : image(std::exchange(other.image, nullptr)) {}
+
+cSprite &cSprite::operator=(cSprite &&other) noexcept {
+  if (this != &other) {
+    release();
+    image = std::exchange(other.image, nullptr);
+  }
+  return *this;
+}
+
+void cSprite::release() {
+  // Surfaces of the display format may live in video memory, which is gone
+  // once the video subsystem has shut down; the process ends then anyway.
+  if (image != nullptr && SDL_WasInit(SDL_INIT_VIDEO)) SDL_FreeSurface(image);
+  image = nullptr;
+}
+
+bool cSprite::loadBMP(const std::string &path) {
+  SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
+  SDL_Surface *converted = loaded != nullptr ? SDL_DisplayFormat(loaded) : nullptr;
+  if (loaded != nullptr) SDL_FreeSurface(loaded);
+  if (converted == nullptr) {
+    std::printf("failed to load sprite %s\n", path.c_str());
+    return false;
+  }
+  release();
+  image = converted;
+  std::printf("loaded sprite %s\n", path.c_str());
+  return true;
+}
+
+void cSprite::render(SDL_Surface *screen, int x, int y) {
+  if (image == nullptr) return;
+  SDL_Rect dest{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(image->w),
+                static_cast<Uint16>(image->h)};
+  SDL_BlitSurface(image, nullptr, screen, &dest);
+}
+
+void cSprite::setColorKey(int r, int g, int b) {
+  if (image == nullptr) return;
+  SDL_SetColorKey(image, SDL_SRCCOLORKEY,
+                  SDL_MapRGB(image->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                             static_cast<Uint8>(b)));
+}
+
+int cSprite::getwidth() const { return image != nullptr ? image->w : 0; }
+
+int cSprite::getheight() const { return image != nullptr ? image->h : 0; }
