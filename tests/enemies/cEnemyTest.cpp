@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "tests/enemies/EnemyWorld.h"
+
+namespace {
+constexpr int kHomeX = 200;
+constexpr int kHomeY = 50;
+
+class EnemyTest : public EnemyWorld {};
+
+TEST_F(EnemyTest, SwayTurnsOnlyAfterPassingFifty) {
+  enemies()->add(0, kHomeX, kHomeY, 0, 0);
+  enemies()->setenemyattack(true);  // keeps it hovering
+  int lowest = 0, highest = 0;
+  for (int i = 0; i < 400; ++i) {
+    frame(16);  // 1.6 px per frame, moves 1
+    enemy(0)->update();
+    const int offset = enemy(0)->getposx() - kHomeX;
+    lowest = std::min(lowest, offset);
+    highest = std::max(highest, offset);
+    ASSERT_EQ(enemy(0)->getposy(), kHomeY);
+  }
+  EXPECT_EQ(highest, 51);
+  EXPECT_EQ(lowest, -51);
+}
+
+TEST_F(EnemyTest, SwayStepIsTruncatedPerFrame) {
+  struct Case {
+    Uint32 ms;
+    int moved;
+  };
+  const Case cases[] = {{9, 0}, {10, 1}, {16, 1}, {25, 2}, {40, 4}};
+  for (const Case &c : cases) {
+    enemies()->destroy();
+    enemies()->create();
+    enemies()->add(0, kHomeX, kHomeY, 0, 0);
+    enemies()->setenemyattack(true);
+    frame(c.ms);
+    enemy(0)->update();
+    EXPECT_EQ(enemy(0)->getposx() - kHomeX, c.moved) << c.ms << " ms";
+  }
+}
+
+// Runs 16 ms frames until the enemy in slot 0 starts a dive.
+bool waitforattack(EnemyWorld *, int maxframes) {
+  for (int i = 0; i < maxframes; ++i) {
+    FakeClock::advance(16);
+    cUtil::getInstance()->updatetime();
+    cEnemyMan::getInstance()->getenemy(0)->update();
+    if (cEnemyMan::getInstance()->getenemy(0)->getattack()) return true;
+  }
+  return false;
+}
+
+TEST_F(EnemyTest, DiveTurnsPastRow359AndFliesHome) {
+  srand(7);
+  cPlayerMan::getInstance()->setposx(0, 500);
+  enemies()->add(0, kHomeX, kHomeY, 0, 0);
+
+  for (int dive = 0; dive < 2; ++dive) {  // a second attack in the wave is a full one too
+    ASSERT_TRUE(waitforattack(this, 20000)) << "dive " << dive;
+    ASSERT_TRUE(enemies()->getenemyattack());
+    ASSERT_EQ(enemy(0)->getposy(), kHomeY);  // starts where it hovered
+
+    // Down 3 px and toward the player 1 px per frame until past 359.
+    std::vector<int> ys{enemy(0)->getposy()};
+    int x = enemy(0)->getposx();
+    while (ys.back() <= 359) {
+      frame(16);
+      enemy(0)->update();
+      ASSERT_EQ(enemy(0)->getposy(), ys.back() + 3);
+      ASSERT_EQ(enemy(0)->getposx(), x + 1);
+      x = enemy(0)->getposx();
+      ys.push_back(enemy(0)->getposy());
+    }
+    EXPECT_EQ(ys.back(), 362);
+
+    // Up 2 px per frame, steering to the home x, until at or above home.
+    int y = ys.back();
+    int frames = 0;
+    while (enemy(0)->getattack()) {
+      frame(16);
+      enemy(0)->update();
+      ASSERT_LT(++frames, 200);
+      if (enemy(0)->getattack()) {
+        ASSERT_EQ(enemy(0)->getposy(), y - 2);
+        y = enemy(0)->getposy();
+      }
+    }
+    EXPECT_EQ(frames, 156);  // 362 - 2 x 156 = 50
+    EXPECT_EQ(enemy(0)->getposy(), kHomeY);
+    EXPECT_LE(std::abs(enemy(0)->getposx() - kHomeX), 51);  // back on its sway
+    EXPECT_FALSE(enemies()->getenemyattack());
+  }
+}
+
+TEST_F(EnemyTest, EnemyBelowRow359TurnsInItsFirstDiveFrame) {
+  srand(3);
+  enemies()->add(0, kHomeX, 360, 0, 0);
+  ASSERT_TRUE(waitforattack(this, 20000));
+  frame(16);
+  enemy(0)->update();
+  EXPECT_EQ(enemy(0)->getposy(), 363);
+  frame(16);
+  enemy(0)->update();  // 361
+  frame(16);
+  enemy(0)->update();  // 359: home
+  EXPECT_FALSE(enemy(0)->getattack());
+  EXPECT_EQ(enemy(0)->getposy(), 360);
+}
+
+class EnemyManTest : public EnemyWorld {
+ protected:
+  void SetUp() override { start(2); }
+  static int attackers() {
+    int n = 0;
+    for (int i = 0; i < kEnemySlots; ++i) {
+      if (enemy(i)->getalive() && enemy(i)->getattack()) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(EnemyManTest, NoDiveStartsWhileTheLockIsHeld) {
+  srand(11);
+  for (int i = 0; i < kEnemySlots; ++i) enemies()->add(i, 20 * i, 30 + (i % 3) * 40, i % 7, 0);
+  int starts = 0;
+  for (int f = 0; f < 4000; ++f) {
+    const bool locked = enemies()->getenemyattack();
+    bool before[kEnemySlots];
+    for (int i = 0; i < kEnemySlots; ++i) before[i] = enemy(i)->getattack();
+    frame(16);
+    enemies()->update();
+    int started = 0;
+    bool landed = false;  // a return that ends frees the lock for later slots
+    for (int i = 0; i < kEnemySlots; ++i) {
+      started += !before[i] && enemy(i)->getattack();
+      landed = landed || (before[i] && !enemy(i)->getattack());
+    }
+    ASSERT_LE(started, locked && !landed ? 0 : 1) << "frame " << f;
+    starts += started;
+  }
+  EXPECT_GT(starts, 5);  // the lock does come free again
+}
+
+TEST_F(EnemyManTest, LockFreesMoreThan3000msAfterADestroyedAttackerSetIt) {
+  srand(5);
+  enemies()->add(0, 100, 50, 0, 0);
+  enemies()->add(1, 300, 50, 0, 0);
+  Uint32 locked_at = 0;
+  int attacker = -1;
+  for (int f = 0; f < 100000 && attacker < 0; ++f) {
+    frame(1);
+    enemies()->update();
+    for (int i = 0; i < 2; ++i) {
+      if (enemy(i)->getattack()) attacker = i;
+    }
+    locked_at = FakeClock::now();
+  }
+  ASSERT_GE(attacker, 0);
+  enemy(attacker)->setalive(false);  // shot down mid-dive: nobody releases the lock
+  cEnemy *other = enemy(1 - attacker);
+
+  while (FakeClock::now() < locked_at + 3000) {
+    frame(1);
+    enemies()->update();
+    ASSERT_TRUE(enemies()->getenemyattack());
+    ASSERT_FALSE(other->getattack()) << FakeClock::now() - locked_at << " ms";
+  }
+  frame(1);
+  enemies()->update();
+  EXPECT_FALSE(enemies()->getenemyattack());
+
+  int f = 0;
+  while (!other->getattack() && f++ < 100000) {
+    frame(1);
+    enemies()->update();
+  }
+  EXPECT_TRUE(other->getattack());
+}
+
+struct Shot {
+  int x, y, dirx;
+};
+struct FiringCase {
+  int type;
+  int diry;
+  std::vector<Shot> shots;
+};
+
+class FiringTest : public EnemyWorld, public ::testing::WithParamInterface<FiringCase> {};
+
+// With zero-length frames the enemy stays at (100, 50) until it fires.
+TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
+  const FiringCase &c = GetParam();
+  srand(1);
+  enemies()->add(0, 100, 50, c.type, 0);
+  const auto &shots = cWeaponMan::getInstance()->getweapons();
+  for (int f = 0; f < 200000 && shots.empty(); ++f) {
+    FakeClock::advance(1);
+    enemies()->update();
+  }
+  ASSERT_EQ(shots.size(), c.shots.size());
+  EXPECT_FALSE(enemy(0)->getshot());
+  auto it = shots.begin();
+  for (const Shot &want : c.shots) {
+    EXPECT_EQ(it->getsprite(), c.type);
+    EXPECT_EQ(it->getposx(), want.x);
+    EXPECT_EQ(it->getposy(), want.y);
+    EXPECT_EQ(it->getdirx(), want.dirx);
+    EXPECT_EQ(it->getdiry(), c.diry);
+    EXPECT_EQ(it->getowner(), 2);
+    EXPECT_EQ(it->getenergy(), 0);
+    ++it;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, FiringTest,
+    ::testing::Values(FiringCase{0, 300, {{132, 66, 0}}},  // middle of the 64 x 32 frame
+                      FiringCase{3, 350, {{111, 82, -100}, {151, 82, 100}}},
+                      FiringCase{4, 300, {{129, 87, 0}, {155, 87, 0}}},
+                      FiringCase{6, 600, {{122, 89, 0}, {149, 89, 0}}}));
+
+TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
+  srand(2);
+  enemies()->add(0, 100, 50, 0, 0);
+  const auto &shots = cWeaponMan::getInstance()->getweapons();
+  const Uint32 periods = 40;
+  for (Uint32 ms = 0; ms < periods * 500; ++ms) {
+    FakeClock::advance(1);
+    enemies()->update();
+  }
+  EXPECT_GE(shots.size(), 10u);
+  EXPECT_LE(shots.size(), periods);
+}
+
+TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {
+  EXPECT_TRUE(enemies()->checkenemies());
+  enemies()->add(3, 100, 40, 2, 1);
+  EXPECT_FALSE(enemies()->checkenemies());
+  EXPECT_EQ(enemy(3)->getenergy(), 15);
+  EXPECT_EQ(enemy(3)->getpowerup(), 1);
+  const SDL_Rect r = enemies()->getcolrect(3);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_EQ(r.y, 40);
+  EXPECT_EQ(r.w, 164);
+  EXPECT_EQ(r.h, 72);
+
+  enemies()->create();  // already allocated: keeps the wave
+  EXPECT_TRUE(enemy(3)->getalive());
+
+  // Out-of-range slots and types never reach the array.
+  enemies()->add(30, 1, 1, 0, 0);
+  enemies()->add(-1, 1, 1, 0, 0);
+  enemies()->add(4, 1, 1, 7, 0);
+  enemies()->add(5, 1, 1, -1, 0);
+  EXPECT_EQ(enemies()->getenemy(30), nullptr);
+  EXPECT_FALSE(enemy(4)->getalive());
+  EXPECT_FALSE(enemy(5)->getalive());
+
+  video.clear();
+  enemies()->render(video.screen());
+  EXPECT_EQ(video.pixel(110, 50), video.mapped(255, 0, 0));
+  enemy(3)->setalive(false);
+  EXPECT_TRUE(enemies()->checkenemies());
+  video.clear();
+  enemies()->render(video.screen());
+  EXPECT_EQ(video.pixel(110, 50), video.mapped(0, 0, 0));
+
+  enemies()->destroy();
+  enemies()->destroy();
+  EXPECT_EQ(enemies()->getenemy(0), nullptr);
+  EXPECT_TRUE(enemies()->checkenemies());
+  enemies()->create();
+  EXPECT_FALSE(enemy(3)->getalive());
+}
+}  // namespace
