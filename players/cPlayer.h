@@ -102,4 +102,6 @@ class cPlayer {
   Sint32 shot_gefeuert;
   Sint32 waves;
   Sint32 nr;
+  // The shield bitmap is optional; without it the shield is not drawn.
+  bool bshieldloaded = false;
 };

@@ -25,7 +25,12 @@ class cWeaponMan {
   void update();
   void render(SDL_Surface *screen);
   // Overlap of two edge-form rectangles (x, y left/top; w, h right/bottom).
+  // Edges compare as signed 16-bit values, so a box partly above or left of
+  // the screen keeps its place.
   bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
+  // Builds an edge-form rectangle; coordinates beyond 16 bits saturate instead
+  // of wrapping back onto the screen.
+  static SDL_Rect edgerect(int left, int top, int right, int bottom);
 
   // The projectiles in flight, in creation order.
   const std::list<cWeapon> &getweapons() const { return lWeapon; }

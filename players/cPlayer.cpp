@@ -1,0 +1,349 @@
+#include "players/cPlayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/cDataDir.h"
+#include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "media/cSound.h"
+#include "players/cWeaponMan.h"
+
+namespace {
+constexpr float kSpeed = 300.0f;           // pixels per second
+constexpr Sint32 kFrameDelay = 50;         // ms per ship frame
+constexpr Sint32 kFireInterval = 100;      // ms, firing steps come after more than this
+constexpr Sint32 kSpecialInterval = 100;   // ms
+constexpr Sint32 kRechargeInterval = 100;  // ms
+constexpr Sint32 kShotCost = 12;           // charge per firing step
+constexpr Sint32 kRechargeStep = 5;        // charge per recharge step
+constexpr Sint32 kRechargeBelow = 80;      // recharge while the charge is below this
+constexpr Sint32 kFullCharge = 80;
+constexpr Sint32 kChargePerGauge = 20;     // charge per HUD gauge level
+constexpr Sint32 kHitTime = 750;           // ms hidden after a hit
+constexpr Sint32 kShieldTime = 2500;       // ms shielded after that
+constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
+constexpr int kSuicideMode = 1;
+constexpr int kSampleShield = 8;
+constexpr int kDefaultType = 2;
+constexpr int kStartLives = 3;
+
+enum { kShieldNone = 0, kShieldHit = 1, kShieldUp = 2 };
+
+// What each ship type is made of.
+struct sShipType {
+  char letter;         // in graphics paths
+  const char *shield;  // shield bitmap
+  int firstLevel;      // weapon levels it owns
+  int lastLevel;
+  int sample;  // played with its normal shots
+};
+constexpr int kNumShipTypes = 3;
+constexpr sShipType kShipTypes[] = {
+    {'r', "gfx/player/shield/rage.bmp", 10, 12, 9},   // 0 rage
+    {'f', "gfx/player/shield/fury.bmp", 13, 15, 7},   // 1 fury
+    {'b', "gfx/player/shield/banshee.bmp", 7, 9, 7},  // 2 banshee
+};
+static_assert(sizeof(kShipTypes) / sizeof(kShipTypes[0]) == kNumShipTypes, "one row per ship");
+
+// One projectile of a pattern, relative to the ship. Speeds derive from the
+// pattern's speed entry S: dirx = dirxSign * S, diry = S + diryExtra.
+struct sShot {
+  int type;
+  int dx;
+  int dy;
+  int dirxSign;
+  int diryExtra;
+};
+constexpr int kMaxShots = 3;
+struct sPattern {
+  int count;
+  sShot shot[kMaxShots];
+};
+
+// Normal shots by weapon level; speed and energy are the level's entries.
+constexpr int kFirstLevel = 7;
+constexpr int kNumLevels = 9;
+constexpr sPattern kLevels[] = {
+    {2, {{7, 9, 6, 0, 0}, {7, 47, 6, 0, 0}}},                             // 7  banshee
+    {2, {{8, 5, 2, 0, 0}, {8, 43, 2, 0, 0}}},                             // 8  banshee
+    {3, {{9, 19, 2, 0, 0}, {10, 5, 2, 1, -150}, {11, 43, 2, -1, -150}}},  // 9  banshee
+    {2, {{12, 10, 6, 0, 0}, {12, 48, 6, 0, 0}}},                          // 10 rage
+    {2, {{13, 9, 5, 0, 0}, {13, 47, 5, 0, 0}}},                           // 11 rage
+    {2, {{14, 0, 1, 0, 0}, {14, 38, 1, 0, 0}}},                           // 12 rage
+    {2, {{15, 8, 4, 0, 0}, {15, 46, 4, 0, 0}}},                           // 13 fury
+    {2, {{16, 2, 5, 0, 0}, {16, 40, 5, 0, 0}}},                           // 14 fury
+    {1, {{17, 0, -5, 0, 0}}},                                             // 15 fury
+};
+static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == kNumLevels, "one row per weapon level");
+
+// Specials by ship type, with the speed entry each uses; all deal Energy[16].
+constexpr int kSpecialEnergy = 16;
+struct sSpecial {
+  int speedIndex;
+  sPattern pattern;
+};
+constexpr sSpecial kSpecials[] = {
+    {17, {1, {{21, 22, -10, 0, 0}}}},                                      // 0 rage
+    {18, {3, {{22, 2, 2, 0, 0}, {22, 48, 2, 0, 0}, {22, 24, -6, 0, 0}}}},  // 1 fury
+    {16, {1, {{18, 12, 0, 0, 0}}}},                                        // 2 banshee
+};
+static_assert(sizeof(kSpecials) / sizeof(kSpecials[0]) == kNumShipTypes, "one special per ship");
+
+Sint32 now() { return static_cast<Sint32>(SDL_GetTicks()); }
+
+bool validtype(int type) { return type >= 0 && type < kNumShipTypes; }
+
+// Shots may be created only while the match runs.
+bool firingallowed() {
+  cSystem *sys = cSystem::getInstance();
+  return !sys->getgameover() && !sys->getnextwave();
+}
+
+// Creates a pattern's projectiles for ship `nr` at (x, y); returns their count.
+int fire(const sPattern &p, int x, int y, int speed, int energy, int nr) {
+  cWeaponMan *wm = cWeaponMan::getInstance();
+  for (int i = 0; i < p.count; i++) {
+    const sShot &s = p.shot[i];
+    wm->add(s.type, x + s.dx, y + s.dy, s.dirxSign * speed, speed + s.diryExtra, nr, energy);
+  }
+  return p.count;
+}
+
+bool loadset(cSpriteAnim &set, cAnim &anim, const std::string &path, bool looped) {
+  if (!set.load(path.c_str())) return false;
+  set.setColorKey(0, 0, 0);
+  anim.rewind();
+  anim.setLooped(looped);
+  anim.setDelay(kFrameDelay);
+  anim.setMaxNum(set.getMaxNum());
+  return true;
+}
+}  // namespace
+
+cPlayer::cPlayer()
+    : pDisplay(nullptr),
+      posx(0),
+      posy(kStartY),
+      bmoveleft(false),
+      bmoveright(false),
+      mvdirection(0),
+      mvstate(0),
+      bshot(false),
+      bspecial(false),
+      delay_shot(0),
+      delay_special(0),
+      typ_player(kDefaultType),
+      typ_weapon(kFirstLevel),
+      delay_mg(kFullCharge),
+      delay_mg_act(0),
+      score(0),
+      lives(kStartLives),
+      specials(kMaxSpecials),
+      shieldstate(kShieldNone),
+      shielddelay(0),
+      shot_treffer(0),
+      shot_gefeuert(0),
+      waves(0),
+      nr(0) {}
+
+cPlayer::~cPlayer() {
+  if (pDisplay != nullptr) {
+    TRACKED_DELETE pDisplay;
+    pDisplay = nullptr;
+  }
+}
+
+bool cPlayer::load(int type) {
+  // The menu offers only the three ship types; anything else loads nothing.
+  if (!validtype(type)) return false;
+  const sShipType &ship = kShipTypes[type];
+  typ_player = type;
+  typ_weapon = ship.firstLevel;
+  // A missing shield bitmap does not stop the ship; it is then not drawn.
+  bshieldloaded = gfx_shield.loadBMP(cDataDir::path(ship.shield).c_str());
+  if (bshieldloaded) gfx_shield.setColorKey(0, 0, 0);
+
+  char rel[64];
+  snprintf(rel, sizeof(rel), "gfx/player/%c/normal.txt", ship.letter);
+  if (!loadset(gfx_sprite[0], anim_sprite[0], cDataDir::path(rel), true)) return false;
+  for (int stage = 1; stage <= 3; stage++) {
+    // Only the last banking stage of each direction loops.
+    const bool looped = stage == 3;
+    snprintf(rel, sizeof(rel), "gfx/player/%c/links%i.txt", ship.letter, stage);
+    if (!loadset(gfx_sprite[kBankLeft + stage - 1], anim_sprite[kBankLeft + stage - 1],
+                 cDataDir::path(rel), looped)) {
+      return false;
+    }
+  }
+  for (int stage = 1; stage <= 3; stage++) {
+    const bool looped = stage == 3;
+    snprintf(rel, sizeof(rel), "gfx/player/%c/rechts%i.txt", ship.letter, stage);
+    if (!loadset(gfx_sprite[kBankRight + stage - 1], anim_sprite[kBankRight + stage - 1],
+                 cDataDir::path(rel), looped)) {
+      return false;
+    }
+  }
+
+  if (pDisplay == nullptr) pDisplay = TRACKED_NEW cDisplay;
+  if (!pDisplay->load(type, nr)) return false;
+  printf("player graphics succesfully loaded\n");
+  return true;
+}
+
+void cPlayer::setbmoveleft(bool wert) {
+  bmoveleft = wert;
+  mvstate = 0;
+  mvdirection = kBankLeft;
+}
+
+void cPlayer::setbmoveright(bool wert) {
+  bmoveright = wert;
+  mvstate = 0;
+  mvdirection = kBankRight;
+}
+
+void cPlayer::update() {
+  anim_sprite[mvstate].update();
+  updatemovement();
+  updatebanking();
+  updatefiring();
+  updatehud();
+  updateshield();
+}
+
+void cPlayer::updatemovement() {
+  if (bmoveleft || bmoveright) {
+    // Right wins when both are held.
+    posx += static_cast<int>(cUtil::getInstance()->sync(bmoveright ? kSpeed : -kSpeed));
+  } else {
+    mvdirection = 0;
+    mvstate = 0;
+  }
+  if (posx < 0) posx = 0;
+  if (posx > kMaxX) posx = kMaxX;
+}
+
+void cPlayer::updatebanking() {
+  if (mvdirection == 0) {
+    mvstate = 0;
+    return;
+  }
+  cAnim &shown = anim_sprite[mvstate];
+  if (mvstate < mvdirection + 2 && shown.getAct() == shown.getMaxNum() - 1) {
+    shown.rewind();
+    mvstate = mvstate == 0 ? mvdirection : mvstate + 1;
+  }
+}
+
+void cPlayer::updatefiring() {
+  const Sint32 t = now();
+  if (bshot && delay_mg > 0 && t - delay_shot > kFireInterval) {
+    // The charge is spent even when no projectile may be created.
+    delay_mg -= kShotCost;
+    delay_shot = t;
+    addshots();
+  }
+  if (bspecial && t - delay_special > kSpecialInterval) {
+    delay_special = t;
+    addspecial();
+  }
+  if (delay_mg < kRechargeBelow && t - delay_mg_act > kRechargeInterval) {
+    delay_mg_act = t;
+    delay_mg += kRechargeStep;
+  }
+}
+
+void cPlayer::updatehud() {
+  if (pDisplay == nullptr) return;
+  pDisplay->setdelay(delay_mg > 0 ? delay_mg / kChargePerGauge : 0);
+  pDisplay->setpowerup(specials);
+  pDisplay->setleben(lives);
+  pDisplay->setscore(score);
+  pDisplay->update();
+}
+
+void cPlayer::updateshield() {
+  if (shieldstate == kShieldNone || cSystem::getInstance()->getgameover()) return;
+  const Sint32 t = now();
+  if (shieldstate == kShieldHit) {
+    if (t - shielddelay > kHitTime) {
+      shielddelay = t;
+      shieldstate = kShieldUp;
+      cSound::getInstance()->playwav(kSampleShield);
+    }
+  } else if (t - shielddelay > kShieldTime) {
+    shielddelay = t;
+    shieldstate = kShieldNone;
+  }
+}
+
+void cPlayer::addshots() {
+  if (shieldstate == kShieldHit || !firingallowed() || !validtype(typ_player)) return;
+  const sShipType &ship = kShipTypes[typ_player];
+  // A level of another ship type fires nothing.
+  if (typ_weapon < ship.firstLevel || typ_weapon > ship.lastLevel) return;
+  const sPattern &p = kLevels[typ_weapon - kFirstLevel];
+  shot_gefeuert +=
+      fire(p, posx, posy, WeaponVars::Speed[typ_weapon], WeaponVars::Energy[typ_weapon], nr);
+  cSound::getInstance()->playwav(ship.sample);
+}
+
+void cPlayer::addspecial() {
+  if (!firingallowed() || !validtype(typ_player)) return;
+  if (specials <= 0 || shieldstate == kShieldHit) return;
+  specials--;
+  const sSpecial &s = kSpecials[typ_player];
+  shot_gefeuert += fire(s.pattern, posx, posy, WeaponVars::Speed[s.speedIndex],
+                        WeaponVars::Energy[kSpecialEnergy], nr);
+}
+
+void cPlayer::addpwgun() {
+  if (validtype(typ_player) && typ_weapon < kShipTypes[typ_player].lastLevel) typ_weapon++;
+}
+
+void cPlayer::addpwspecial() {
+  if (specials < kMaxSpecials) specials++;
+}
+
+void cPlayer::addpwlife() {
+  if (lives < kMaxLives) lives++;
+}
+
+void cPlayer::dellife() {
+  if (cSystem::getInstance()->getgamemode() == kSuicideMode) {
+    score -= kSuicidePenalty;
+    if (score < 0) score = 0;
+  } else if (lives > 0) {
+    lives--;
+  } else {
+    return;
+  }
+  shieldstate = kShieldHit;
+  shielddelay = now();
+}
+
+void cPlayer::setshieldstate(int wert) {
+  shieldstate = wert;
+  if (wert != kShieldNone) shielddelay = now();
+}
+
+void cPlayer::shot_reset() {
+  shot_gefeuert = 0;
+  shot_treffer = 0;
+}
+
+SDL_Rect cPlayer::getcolrect(int offx, int offy) {
+  int w = gfx_sprite[mvstate].getwidth(&anim_sprite[mvstate]);
+  int h = gfx_sprite[mvstate].getheight(&anim_sprite[mvstate]);
+  return cWeaponMan::edgerect(posx + offx, posy + offy, posx + w - offx, posy + h - offy);
+}
+
+void cPlayer::render(SDL_Surface *screen) {
+  const bool gameover = cSystem::getInstance()->getgameover();
+  if (shieldstate != kShieldHit && !gameover) {
+    gfx_sprite[mvstate].render(screen, &anim_sprite[mvstate], posx, posy);
+  }
+  if (shieldstate == kShieldUp && !gameover && bshieldloaded) gfx_shield.render(screen, posx, posy);
+  if (pDisplay != nullptr) pDisplay->render(screen, nr);
+}

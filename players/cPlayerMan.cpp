@@ -1,0 +1,100 @@
+#include "players/cPlayerMan.h"
+
+#include <cstdio>
+#include <new>
+
+VTX_SINGLETON_DEFINE(cPlayerMan)
+
+cPlayerMan::~cPlayerMan() { release(); }
+
+void cPlayerMan::release() {
+  if (pPlayer != nullptr) {
+    // Array delete destroys the ships from the last to the first.
+    TRACKED_DELETE[] pPlayer;
+    pPlayer = nullptr;
+  }
+  numplayer = 0;
+}
+
+bool cPlayerMan::create(int num) {
+  release();
+  // A game has one or two ships; no ships at all would leave every
+  // projectile without a target.
+  if (num < 1) return false;
+  pPlayer = TRACKED_NEW(std::nothrow) cPlayer[num];
+  if (pPlayer == nullptr) {
+    printf("failed to allocate memory for players\n");
+    return false;
+  }
+  numplayer = num;
+  for (int i = 0; i < num; i++) pPlayer[i].setnr(i);
+  return true;
+}
+
+cPlayer *cPlayerMan::getplayer(int player) {
+  if (pPlayer == nullptr || player < 0 || player >= numplayer) return nullptr;
+  return &pPlayer[player];
+}
+
+bool cPlayerMan::load(int player, int type) {
+  cPlayer *p = getplayer(player);
+  return p != nullptr && p->load(type);
+}
+
+void cPlayerMan::update() {
+  for (int i = 0; i < numplayer; i++) {
+    if (pPlayer[i].alive()) pPlayer[i].update();
+  }
+}
+
+void cPlayerMan::render(SDL_Surface *screen) {
+  for (int i = 0; i < numplayer; i++) {
+    if (pPlayer[i].alive()) pPlayer[i].render(screen);
+  }
+}
+
+// Forwarding: a number that names no ship changes nothing and answers 0.
+#define VTX_FORWARD_SET(name, type)                    \
+  void cPlayerMan::name(int player, type wert) {       \
+    if (cPlayer *p = getplayer(player)) p->name(wert); \
+  }
+#define VTX_FORWARD_DO(name)                       \
+  void cPlayerMan::name(int player) {              \
+    if (cPlayer *p = getplayer(player)) p->name(); \
+  }
+#define VTX_FORWARD_GET(name, type)           \
+  type cPlayerMan::name(int player) {         \
+    cPlayer *p = getplayer(player);           \
+    return p != nullptr ? p->name() : type(); \
+  }
+
+VTX_FORWARD_SET(setposx, int)
+VTX_FORWARD_GET(getposx, int)
+VTX_FORWARD_SET(setposy, int)
+VTX_FORWARD_GET(getposy, int)
+VTX_FORWARD_SET(setbmoveleft, bool)
+VTX_FORWARD_SET(setbmoveright, bool)
+VTX_FORWARD_SET(setbshot, bool)
+VTX_FORWARD_SET(setbspecial, bool)
+VTX_FORWARD_SET(addscore, int)
+VTX_FORWARD_GET(getscore, int)
+VTX_FORWARD_DO(addpwgun)
+VTX_FORWARD_DO(addpwspecial)
+VTX_FORWARD_DO(addpwlife)
+VTX_FORWARD_DO(dellife)
+VTX_FORWARD_GET(alive, bool)
+VTX_FORWARD_GET(getshieldstate, int)
+VTX_FORWARD_SET(setshieldstate, int)
+VTX_FORWARD_DO(addshot_treffer)
+VTX_FORWARD_GET(getshot_treffer, int)
+VTX_FORWARD_DO(shot_reset)
+VTX_FORWARD_GET(getshot_anzahl, int)
+VTX_FORWARD_DO(addwave)
+VTX_FORWARD_GET(getwaves, int)
+
+SDL_Rect cPlayerMan::getcolrect(int player, int offx, int offy) {
+  cPlayer *p = getplayer(player);
+  if (p != nullptr) return p->getcolrect(offx, offy);
+  SDL_Rect none = {0, 0, 0, 0};
+  return none;
+}

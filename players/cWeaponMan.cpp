@@ -1,0 +1,216 @@
+#include "players/cWeaponMan.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/cDataDir.h"
+#include "core/cSystem.h"
+#include "effects/cEffects.h"
+#include "effects/cPowerup.h"
+#include "enemies/cEnemy.h"
+#include "enemies/cEnemyMan.h"
+#include "media/cSound.h"
+#include "players/cPlayerMan.h"
+
+VTX_SINGLETON_DEFINE(cWeaponMan)
+
+namespace {
+// Projectiles leave the list once their top edge is past these rows.
+constexpr int kBottomLimit = 480;
+constexpr int kTopLimit = -50;
+// Fragments of a burst special start this far above the hit.
+constexpr int kFragmentRise = 25;
+// Fragments always belong to the first player, whoever fired the special.
+constexpr int kFragmentOwner = 0;
+constexpr int kBansheeSpecial = 18;
+constexpr int kBansheeFragmentRight = 19;
+constexpr int kFragment = 20;
+constexpr int kRageSpecial = 21;
+// Insets of a ship's box against enemy shots, pixels.
+constexpr int kShipInset = 10;
+// Points for a hit that leaves the enemy alive.
+constexpr int kHitScore = 10;
+
+// Samples (see the sound table).
+constexpr int kSampleKill = 0;
+constexpr int kSampleHit = 1;
+
+// Where each projectile type's frame set lives; types count up from `first`.
+struct sFramePath {
+  int first;
+  int last;
+  const char *pattern;  // %i: type - first + fileBase
+  int fileBase;
+};
+constexpr sFramePath kFramePaths[] = {
+    {0, 6, "gfx/schuss/%i/ani.txt", 0},        // enemy shots
+    {7, 17, "gfx/schuss/norm/%is.txt", 1},     // ship shots
+    {18, 22, "gfx/schuss/shunter/%i.txt", 1},  // specials and fragments
+};
+constexpr int kNumFramePaths = sizeof(kFramePaths) / sizeof(kFramePaths[0]);
+static_assert(kFramePaths[kNumFramePaths - 1].last == cWeaponMan::kNumTypes - 1,
+              "every projectile type has a frame set path");
+
+std::string framepath(int type) {
+  for (const sFramePath &p : kFramePaths) {
+    if (type < p.first || type > p.last) continue;
+    char rel[64];
+    snprintf(rel, sizeof(rel), p.pattern, type - p.first + p.fileBase);
+    return cDataDir::path(rel);
+  }
+  return std::string();
+}
+
+// Signed reading of the right/bottom edges kept in SDL_Rect's unsigned fields.
+int right(const SDL_Rect &r) { return static_cast<Sint16>(r.w); }
+int bottom(const SDL_Rect &r) { return static_cast<Sint16>(r.h); }
+
+Sint16 saturate(int v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<Sint16>(v);
+}
+}  // namespace
+
+SDL_Rect cWeaponMan::edgerect(int left, int top, int rightEdge, int bottomEdge) {
+  SDL_Rect r;
+  r.x = saturate(left);
+  r.y = saturate(top);
+  r.w = static_cast<Uint16>(saturate(rightEdge));
+  r.h = static_cast<Uint16>(saturate(bottomEdge));
+  return r;
+}
+
+bool cWeaponMan::load() {
+  for (int t = 0; t < kNumTypes; t++) {
+    if (!gfx_sprite[t].load(framepath(t).c_str())) return false;
+    gfx_sprite[t].setColorKey(0, 0, 0);
+  }
+  printf("weapon graphics succesfully loaded\n");
+  return true;
+}
+
+cSpriteAnim *cWeaponMan::getsprite(int type) {
+  if (type < 0 || type >= kNumTypes) return nullptr;
+  return &gfx_sprite[type];
+}
+
+void cWeaponMan::add(int type, int posx, int posy, int dirx, int diry, int owner, int energy) {
+  // A type without a frame set could be neither drawn nor hit-tested.
+  if (getsprite(type) == nullptr) return;
+  lWeapon.emplace_back();
+  cWeapon &w = lWeapon.back();
+  w.setsprite(type);
+  w.setposx(posx);
+  w.setposy(posy);
+  w.setdirx(dirx);
+  w.setdiry(diry);
+  w.setowner(owner);
+  w.setenergy(energy);
+}
+
+void cWeaponMan::addspecial(int type, int posx, int posy) {
+  const int y = posy - kFragmentRise;
+  if (type == kBansheeSpecial) {
+    const int s = WeaponVars::Speed[16];
+    add(kBansheeFragmentRight, posx, y, -s, 0, kFragmentOwner, WeaponVars::Energy[19]);
+    add(kFragment, posx, y, s, 0, kFragmentOwner, WeaponVars::Energy[20]);
+  } else if (type == kRageSpecial) {
+    const int s = WeaponVars::Speed[18];
+    // The four diagonals, in this order.
+    const int dirs[4][2] = {{s, -s}, {s, s}, {-s, s}, {-s, -s}};
+    for (const auto &d : dirs) {
+      add(kFragment, posx, y, d[0], d[1], kFragmentOwner, WeaponVars::Energy[20]);
+    }
+  }
+}
+
+void cWeaponMan::update() {
+  // std::list keeps iterators valid while hits append fragments behind us, and
+  // end() is re-read each turn, so those fragments move in this same pass.
+  for (auto it = lWeapon.begin(); it != lWeapon.end();) {
+    cWeapon &shot = *it;
+    shot.update();
+    bool gone = shot.getposy() > kBottomLimit || shot.getposy() < kTopLimit;
+    if (!gone) gone = shot.getowner() == kOwnerEnemy ? hitships(shot) : hitenemies(shot);
+    if (gone) {
+      it = lWeapon.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool cWeaponMan::hitships(cWeapon &shot) {
+  // Ships are not hit once the game is over: shots pass through.
+  if (cSystem::getInstance()->getgameover()) return false;
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  SDL_Rect box = shot.getcolrect(&gfx_sprite[shot.getsprite()], 0, 0);
+  for (int i = 0; i < pm->getnum(); i++) {
+    if (!pm->alive(i)) continue;
+    if (!collision(box, pm->getcolrect(i, kShipInset, kShipInset))) continue;
+    if (pm->getshieldstate(i) != 0) {
+      cSound::getInstance()->playwav(kSampleHit);
+      return true;
+    }
+    cSound::getInstance()->playwav(kSampleKill);
+    const int x = pm->getposx(i);
+    const int y = pm->getposy(i);
+    cEffectMan *fx = cEffectMan::getInstance();
+    fx->add(kEffectExplosion, x, y);
+    fx->add(kEffectBurst, x + 50, y + 25);
+    fx->add(kEffectFlash, 0, 0);
+    pm->dellife(i);
+    return true;
+  }
+  return false;
+}
+
+bool cWeaponMan::hitenemies(cWeapon &shot) {
+  cEnemyMan *em = cEnemyMan::getInstance();
+  SDL_Rect box = shot.getcolrect(&gfx_sprite[shot.getsprite()], 0, 0);
+  for (int i = 0; i < kEnemySlots; i++) {
+    cEnemy *enemy = em->getenemy(i);
+    if (enemy == nullptr || !enemy->getalive()) continue;
+    if (!collision(box, em->getcolrect(i))) continue;
+
+    cPlayerMan *pm = cPlayerMan::getInstance();
+    const int owner = shot.getowner();
+    cSound::getInstance()->playwav(kSampleHit);
+    pm->addshot_treffer(owner);
+    enemy->setenergy(enemy->getenergy() - shot.getenergy());
+    cEffectMan *fx = cEffectMan::getInstance();
+    if (enemy->getenergy() > 0) {
+      pm->addscore(owner, kHitScore);
+      fx->add(kEffectSparks, shot.getposx(), shot.getposy());
+    } else {
+      const int x = enemy->getposx();
+      const int y = enemy->getposy();
+      if (enemy->getpowerup() != 0) cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);
+      enemy->setalive(false);
+      fx->add(kEffectExplosion, x, y);
+      fx->add(kEffectBurst, x + 50, y + 50);
+      fx->add(kEffectFlash, 0, 0);
+      cSound::getInstance()->playwav(kSampleKill);
+      const int type = enemy->getsprite();
+      if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
+    }
+    if (shot.getsprite() == kBansheeSpecial || shot.getsprite() == kRageSpecial) {
+      addspecial(shot.getsprite(), shot.getposx(), shot.getposy());
+    }
+    return true;
+  }
+  return false;
+}
+
+void cWeaponMan::render(SDL_Surface *screen) {
+  for (cWeapon &w : lWeapon) w.render(screen, &gfx_sprite[w.getsprite()]);
+}
+
+bool cWeaponMan::collision(SDL_Rect objekt1, SDL_Rect objekt2) {
+  if (bottom(objekt1) < objekt2.y) return false;
+  if (objekt1.y > bottom(objekt2)) return false;
+  if (right(objekt1) < objekt2.x) return false;
+  if (objekt1.x > right(objekt2)) return false;
+  return true;
+}

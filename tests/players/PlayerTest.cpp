@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/cSystem.h"
+#include "players/cPlayerMan.h"
+#include "players/cWeaponMan.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/players/SampleLog.h"
+#include "tests/players/World.h"
+
+namespace {
+size_t shotcount() { return cWeaponMan::getInstance()->getweapons().size(); }
+}  // namespace
+
+class PlayerTest : public World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    ships(1);
+  }
+  // The frame sets ship 0 shows over `frames` frames of 20 ms, repeats folded.
+  std::vector<int> bank(int frames) {
+    std::vector<int> seen{ship(0).getmvstate()};
+    for (int i = 0; i < frames; i++) {
+      frame(20);
+      int s = ship(0).getmvstate();
+      if (seen.empty() || seen.back() != s) seen.push_back(s);
+    }
+    return seen;
+  }
+};
+
+TEST_F(PlayerTest, ConstructedShipStartsAtLeftEdgeWithFullChargeAndThreeLives) {
+  cPlayer &p = ship(0);
+  EXPECT_EQ(p.getposx(), 0);
+  EXPECT_EQ(p.getposy(), 420);
+  EXPECT_EQ(p.getcharge(), 80);
+  EXPECT_EQ(p.getlives(), 3);
+  EXPECT_EQ(p.getspecials(), 3);
+  EXPECT_EQ(p.getweapon(), 7);  // banshee's first level
+  EXPECT_EQ(p.getshot_treffer(), 1) << "no hit yet still answers 1";
+}
+
+TEST_F(PlayerTest, HoldingRightMovesSixPixelsPerTwentyMsFrameAndStopsAt590) {
+  cPlayer &p = ship(0);
+  p.setbmoveright(true);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 6);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 12);
+  p.setposx(585);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 590);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 590);
+}
+
+TEST_F(PlayerTest, LeftStopsAtZeroRightWinsWhenBothHeldShortFramesStandStill) {
+  cPlayer &p = ship(0);
+  p.setposx(3);
+  p.setbmoveleft(true);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 0);
+  p.setbmoveright(true);
+  frame(20);
+  EXPECT_EQ(p.getposx(), 6) << "right wins while both are held";
+  frame(3);  // 300 px/s * 3 ms = 0.9 px
+  EXPECT_EQ(p.getposx(), 6);
+  frame(4);  // 1.2 px
+  EXPECT_EQ(p.getposx(), 7);
+}
+
+TEST_F(PlayerTest, BankingFollowsTheLastKeyEvent) {
+  cPlayer &p = ship(0);
+  p.setbmoveleft(true);
+  EXPECT_EQ(bank(12), (std::vector<int>{0, 1, 2, 3}));
+  // Right pressed while left is held: the banking restarts toward the right.
+  p.setbmoveright(true);
+  EXPECT_EQ(p.getmvstate(), 0);
+  int x = p.getposx();
+  EXPECT_EQ(bank(12), (std::vector<int>{0, 4, 5, 6}));
+  EXPECT_GT(p.getposx(), x);
+  // Left released: banking turns back toward the left, the ship still moves right.
+  p.setbmoveleft(false);
+  x = p.getposx();
+  EXPECT_EQ(bank(12), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_GT(p.getposx(), x);
+  // Both released: the normal set, no movement.
+  p.setbmoveright(false);
+  x = p.getposx();
+  EXPECT_EQ(bank(3), (std::vector<int>{0}));
+  EXPECT_EQ(p.getposx(), x);
+}
+
+TEST_F(PlayerTest, FullChargeGivesTwelveShotsThenOnlyWhenRechargeLiftsItAboveZero) {
+  cPlayer &p = ship(0);
+  frame(20);
+  EXPECT_EQ(p.getdisplay()->getdelay(), 4) << "gauge at a full charge";
+  p.setbshot(true);
+  // At 20 ms frames a firing step and a recharge step come every 120 ms:
+  // -12 and +5, from 80 down to 3 before the twelfth step.
+  const Uint32 start = FakeClock::now();
+  while (FakeClock::now() < start + 12 * 120) frame(20);
+  EXPECT_EQ(p.getshot_anzahl(), 12 * 2) << "twelve double shots";
+  EXPECT_EQ(p.getcharge(), 3 - 12 + 5);
+  EXPECT_EQ(p.getdisplay()->getdelay(), 0) << "gauge at a spent charge";
+  frame(20);  // no shot at -4; the recharge makes 1
+  EXPECT_EQ(p.getshot_anzahl(), 12 * 2);
+  EXPECT_EQ(p.getcharge(), 1);
+  frame(20);  // 1 is enough for one more
+  EXPECT_EQ(p.getshot_anzahl(), 13 * 2);
+  EXPECT_EQ(p.getcharge(), -11);
+  for (int i = 0; i < 12; i++) frame(20);
+  EXPECT_EQ(p.getshot_anzahl(), 13 * 2) << "-11, -6, -1 give no shot";
+  EXPECT_EQ(p.getcharge(), -1);
+}
+
+TEST_F(PlayerTest, HiddenBetweenWavesOrAfterGameOverTheChargeIsSpentWithoutShots) {
+  cPlayer &p = ship(0);
+  p.setbshot(true);
+  p.dellife();  // hidden, state 1
+  frame(20);
+  EXPECT_EQ(p.getcharge(), 80 - 12 + 5);
+  EXPECT_EQ(shotcount(), 0u);
+  p.setshieldstate(0);
+  cSystemProbe::setnextwave(true);
+  frame(120);
+  EXPECT_EQ(p.getcharge(), 80 - 24 + 10);
+  EXPECT_EQ(shotcount(), 0u);
+  cSystemProbe::setnextwave(false);
+  cSystemProbe::setgameover(true);
+  frame(120);
+  EXPECT_EQ(p.getcharge(), 80 - 36 + 15);
+  EXPECT_EQ(shotcount(), 0u);
+  EXPECT_EQ(p.getshot_anzahl(), 0);
+  EXPECT_TRUE(SampleLog::played().empty());
+}
+
+TEST_F(PlayerTest, SpecialsCountDownOnePerStepAndStopAtZero) {
+  cPlayer &p = ship(0);
+  p.setbspecial(true);
+  frame(20);
+  EXPECT_EQ(p.getspecials(), 2);
+  frame(100);
+  EXPECT_EQ(p.getspecials(), 2) << "100 ms is not more than 100";
+  for (int i = 0; i < 30; i++) frame(20);
+  EXPECT_EQ(p.getspecials(), 0);
+  EXPECT_EQ(p.getshot_anzahl(), 3) << "one banshee special per step, three in stock";
+  EXPECT_EQ(shotcount(), 3u);
+  EXPECT_TRUE(SampleLog::played().empty()) << "specials play no sample";
+  frame(120);  // a step with none left: nothing but the timer
+  EXPECT_EQ(shotcount(), 3u);
+  p.addpwspecial();
+  frame(20);
+  EXPECT_EQ(p.getspecials(), 1) << "the empty step restarted the timer";
+  frame(100);
+  EXPECT_EQ(p.getspecials(), 0);
+}
+
+TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreThan2500) {
+  cPlayer &p = ship(0);
+  p.dellife();
+  EXPECT_EQ(p.getlives(), 2);
+  for (int t = 0; t < 750; t += 10) frame(10);
+  EXPECT_EQ(p.getshieldstate(), 1) << "exactly 750 ms is not more than 750";
+  frame(10);
+  EXPECT_EQ(p.getshieldstate(), 2);
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+  for (int t = 0; t < 2500; t += 10) frame(10);
+  EXPECT_EQ(p.getshieldstate(), 2);
+  frame(10);
+  EXPECT_EQ(p.getshieldstate(), 0);
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+}
+
+TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
+  cPlayer &p = ship(0);
+  p.setshieldstate(1);
+  cSystemProbe::setgameover(true);
+  frame(1000);
+  EXPECT_EQ(p.getshieldstate(), 1);
+  cSystemProbe::setgameover(false);
+  frame(10);
+  EXPECT_EQ(p.getshieldstate(), 2);
+}
+
+TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
+  cPlayer &p = ship(0);
+  for (int i = 0; i < 3; i++) p.dellife();
+  EXPECT_FALSE(p.alive());
+  p.setshieldstate(0);
+  p.dellife();
+  EXPECT_EQ(p.getlives(), 0);
+  EXPECT_EQ(p.getshieldstate(), 0) << "no lives left: nothing changes";
+
+  cSystem::getInstance()->setgamemode(1);
+  p.addpwlife();
+  p.addscore(12000);
+  p.dellife();
+  EXPECT_EQ(p.getscore(), 2000);
+  EXPECT_EQ(p.getlives(), 1);
+  EXPECT_EQ(p.getshieldstate(), 1);
+  p.dellife();
+  EXPECT_EQ(p.getscore(), 0) << "floored at 0";
+  EXPECT_EQ(p.getlives(), 1);
+}
+
+TEST_F(PlayerTest, PowerUpsStopAtTheirLimits) {
+  cPlayer &p = ship(0);
+  for (int i = 0; i < 5; i++) {
+    p.addpwlife();
+    p.addpwspecial();
+    p.addpwgun();
+  }
+  EXPECT_EQ(p.getlives(), 5);
+  EXPECT_EQ(p.getspecials(), 3);
+  EXPECT_EQ(p.getweapon(), 9) << "banshee's last level";
+}
+
+TEST_F(PlayerTest, CollisionBoxIsTheFrameShrunkByTheInsets) {
+  cPlayer &p = ship(0);
+  p.setposx(100);
+  SDL_Rect r = p.getcolrect(10, 10);
+  EXPECT_EQ(r.x, 110);
+  EXPECT_EQ(r.y, 430);
+  EXPECT_EQ(r.w, 140);
+  EXPECT_EQ(r.h, 460);
+}
+
+// Every weapon level's normal shots, fired from a ship at (100, 420).
+struct ShotRow {
+  int type, x, y, dirx, diry, energy;
+};
+struct LevelCase {
+  int ship;
+  int level;
+  int sample;
+  std::vector<ShotRow> shots;
+};
+const LevelCase kLevelCases[] = {
+    {2, 7, 7, {{7, 109, 426, 0, -300, 1}, {7, 147, 426, 0, -300, 1}}},
+    {2, 8, 7, {{8, 105, 422, 0, -300, 2}, {8, 143, 422, 0, -300, 2}}},
+    {2,
+     9,
+     7,
+     {{9, 119, 422, 0, -300, 3}, {10, 105, 422, -300, -450, 3}, {11, 143, 422, 300, -450, 3}}},
+    {0, 10, 9, {{12, 110, 426, 0, -300, 1}, {12, 148, 426, 0, -300, 1}}},
+    {0, 11, 9, {{13, 109, 425, 0, -300, 2}, {13, 147, 425, 0, -300, 2}}},
+    {0, 12, 9, {{14, 100, 421, 0, -300, 3}, {14, 138, 421, 0, -300, 3}}},
+    {1, 13, 7, {{15, 108, 424, 0, -300, 1}, {15, 146, 424, 0, -300, 1}}},
+    {1, 14, 7, {{16, 102, 425, 0, -300, 2}, {16, 140, 425, 0, -300, 2}}},
+    {1, 15, 7, {{17, 100, 415, 0, -300, 1}}},
+};
+// The three specials: ship type and its projectiles, all of energy 50.
+const LevelCase kSpecialCases[] = {
+    {2, 0, -1, {{18, 112, 420, 0, -400, 50}}},
+    {0, 0, -1, {{21, 122, 410, 0, -400, 50}}},
+    {1,
+     0,
+     -1,
+     {{22, 102, 422, 0, -400, 50}, {22, 148, 422, 0, -400, 50}, {22, 124, 414, 0, -400, 50}}},
+};
+
+void expectShots(const LevelCase &c, int owner) {
+  const auto &list = cWeaponMan::getInstance()->getweapons();
+  ASSERT_EQ(list.size(), c.shots.size());
+  auto it = list.begin();
+  for (const ShotRow &s : c.shots) {
+    EXPECT_EQ(it->getsprite(), s.type);
+    EXPECT_EQ(it->getposx(), s.x);
+    EXPECT_EQ(it->getposy(), s.y);
+    EXPECT_EQ(it->getdirx(), s.dirx);
+    EXPECT_EQ(it->getdiry(), s.diry);
+    EXPECT_EQ(it->getenergy(), s.energy);
+    EXPECT_EQ(it->getowner(), owner);
+    ++it;
+  }
+}
+
+class WeaponLevelTest : public World {};
+
+TEST_F(WeaponLevelTest, EveryLevelFiresItsPattern) {
+  for (const LevelCase &c : kLevelCases) {
+    SCOPED_TRACE(::testing::Message() << "weapon level " << c.level);
+    ships(2, c.ship, c.ship);
+    cPlayer &p = ship(1);
+    while (p.getweapon() < c.level) p.addpwgun();
+    ASSERT_EQ(p.getweapon(), c.level);
+    p.setposx(100);
+    SampleLog::clear();
+    p.addshots();
+    expectShots(c, 1);
+    EXPECT_EQ(p.getshot_anzahl(), static_cast<int>(c.shots.size()));
+    EXPECT_EQ(SampleLog::played(), (std::vector<int>{c.sample}));
+    cWeaponMan::delInstance();
+  }
+}
+
+TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
+  for (const LevelCase &c : kSpecialCases) {
+    SCOPED_TRACE(::testing::Message() << "ship type " << c.ship);
+    ships(1, c.ship);
+    cPlayer &p = ship(0);
+    p.setposx(100);
+    SampleLog::clear();
+    p.addspecial();
+    expectShots(c, 0);
+    EXPECT_EQ(p.getspecials(), 2);
+    EXPECT_EQ(p.getshot_anzahl(), static_cast<int>(c.shots.size()));
+    EXPECT_TRUE(SampleLog::played().empty());
+    cWeaponMan::delInstance();
+  }
+}
+
+TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
+  ships(1, 0);
+  cPlayer &p = ship(0);
+  p.setshieldstate(1);
+  p.addspecial();
+  EXPECT_EQ(p.getspecials(), 3);
+  p.setshieldstate(2);
+  cSystemProbe::setnextwave(true);
+  p.addspecial();
+  EXPECT_EQ(p.getspecials(), 3);
+  cSystemProbe::setnextwave(false);
+  p.addspecial();
+  EXPECT_EQ(p.getspecials(), 2) << "shielded ships fire";
+  EXPECT_EQ(shotcount(), 1u);
+}
+
+class PlayerManTest : public World {};
+
+TEST_F(PlayerManTest, CreateNumbersTheShipsAndReplacesEarlierOnes) {
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  EXPECT_EQ(pm->getnum(), 0);
+  ASSERT_TRUE(pm->create(2));
+  EXPECT_EQ(pm->getnum(), 2);
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(pm->getplayer(i)->getnr(), i);
+    EXPECT_EQ(pm->getposx(i), 0);
+    EXPECT_EQ(pm->getposy(i), 420);
+  }
+  pm->addscore(1, 500);
+  ASSERT_TRUE(pm->create(1));
+  EXPECT_EQ(pm->getnum(), 1);
+  EXPECT_EQ(pm->getscore(0), 0);
+  EXPECT_EQ(pm->getplayer(1), nullptr);
+  EXPECT_EQ(pm->getscore(1), 0) << "a number naming no ship answers 0";
+  pm->addscore(1, 10);  // and changes nothing
+  EXPECT_FALSE(pm->create(0));
+  EXPECT_EQ(pm->getnum(), 0);
+}
+
+TEST_F(PlayerManTest, ShipWithoutLivesIsNeitherUpdatedNorDrawnButStillAnswers) {
+  ships(2, 0, 1);
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  pm->setposx(1, 300);
+  pm->addscore(1, 700);
+  for (int i = 0; i < 3; i++) pm->dellife(1);
+  EXPECT_FALSE(pm->alive(1));
+  pm->setbmoveright(1, true);
+  pm->setbmoveright(0, true);
+  frame(20);
+  EXPECT_EQ(pm->getposx(1), 300);
+  EXPECT_EQ(pm->getposx(0), 6);
+  EXPECT_EQ(pm->getscore(1), 700);
+
+  video.clear();
+  pm->render(video.screen());
+  EXPECT_EQ(video.pixel(325, 445), video.mapped(0, 0, 0)) << "dead ship not drawn";
+  EXPECT_EQ(video.pixel(540, 10), video.mapped(0, 0, 0)) << "nor its HUD";
+  EXPECT_FALSE(video.pixel(30, 445) == video.mapped(0, 0, 0)) << "the living ship is";
+}

@@ -1,0 +1,37 @@
+#include "tests/players/SampleLog.h"
+
+#include <SDL/SDL_mixer.h>
+
+namespace {
+std::vector<Mix_Chunk *> g_loaded;
+std::vector<int> g_played;
+}  // namespace
+
+extern "C" {
+Mix_Chunk *__real_Mix_LoadWAV_RW(SDL_RWops *src, int freesrc);
+int __real_Mix_PlayChannelTimed(int channel, Mix_Chunk *chunk, int loops, int ticks);
+
+Mix_Chunk *__wrap_Mix_LoadWAV_RW(SDL_RWops *src, int freesrc) {
+  Mix_Chunk *chunk = __real_Mix_LoadWAV_RW(src, freesrc);
+  if (chunk != nullptr) g_loaded.push_back(chunk);
+  return chunk;
+}
+
+int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk *chunk, int loops, int ticks) {
+  int index = -1;
+  for (size_t i = 0; i < g_loaded.size(); i++) {
+    if (g_loaded[i] == chunk) index = static_cast<int>(i);
+  }
+  g_played.push_back(index);
+  return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+}
+}
+
+namespace SampleLog {
+const std::vector<int> &played() { return g_played; }
+void clear() { g_played.clear(); }
+void reset() {
+  g_loaded.clear();
+  g_played.clear();
+}
+}  // namespace SampleLog

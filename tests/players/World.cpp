@@ -1,0 +1,156 @@
+#include "tests/players/World.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "effects/cEffects.h"
+#include "effects/cPowerup.h"
+#include "enemies/cEnemyMan.h"
+#include "enemies/cStage.h"
+#include "media/cFont.h"
+#include "media/cSound.h"
+#include "players/cPlayerMan.h"
+#include "players/cWeaponMan.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/players/SampleLog.h"
+
+void cSystemProbe::setgameover(bool wert) { cSystem::getInstance()->bgameover = wert; }
+void cSystemProbe::setnextwave(bool wert) { cSystem::getInstance()->bnextwave = wert; }
+
+namespace {
+// A mono 16-bit PCM WAV of `frames` silent samples.
+std::string wav(int frames) {
+  auto le = [](std::string &s, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; i++) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const unsigned data = static_cast<unsigned>(frames) * 2;
+  std::string s = "RIFF";
+  le(s, 36 + data, 4);
+  s += "WAVEfmt ";
+  le(s, 16, 4);
+  le(s, 1, 2);      // PCM
+  le(s, 1, 2);      // mono
+  le(s, 22050, 4);  // rate
+  le(s, 44100, 4);  // bytes per second
+  le(s, 2, 2);      // block align
+  le(s, 16, 2);     // bits
+  s += "data";
+  le(s, data, 4);
+  s.append(data, '\0');
+  return s;
+}
+
+// An anim file of `frames` bitmaps of w x h, each in its own colour.
+void anim(const TempTree &tree, const std::string &rel, int frames, int w, int h, unsigned char r) {
+  std::string words;
+  for (int i = 0; i < frames; i++) {
+    std::string bmp = rel + "." + std::to_string(i) + ".bmp";
+    tree.bitmap(bmp, w, h, r, static_cast<unsigned char>(40 + 60 * i), 90);
+    words += tree.path(bmp) + "\n";
+  }
+  tree.write(rel, words);
+}
+
+void writeData(const TempTree &tree) {
+  tree.write("config.cfg", "SOUNDSYSTEM=1\n");
+  for (int i = 1; i <= 10; i++) tree.write("sfx/" + std::to_string(i) + ".wav", wav(64 * i));
+  for (const char *letter : {"r", "f", "b"}) {
+    const std::string dir = std::string("gfx/player/") + letter + "/";
+    anim(tree, dir + "normal.txt", 2, 50, 50, 200);
+    for (int s = 1; s <= 3; s++) {
+      anim(tree, dir + "links" + std::to_string(s) + ".txt", 2, 50, 50, 150);
+      anim(tree, dir + "rechts" + std::to_string(s) + ".txt", 2, 50, 50, 100);
+    }
+  }
+  for (const char *name : {"rage", "fury", "banshee"}) {
+    tree.bitmap(std::string("gfx/player/shield/") + name + ".bmp", 50, 50, 0, 0, 250);
+  }
+  for (int i = 0; i <= 4; i++) {
+    tree.bitmap("gfx/display/m" + std::to_string(i) + ".bmp", 20, 16,
+                static_cast<unsigned char>(50 * i + 50), 10, 10);
+  }
+  tree.bitmap("gfx/display/score1.bmp", 30, 20, 10, 200, 10);
+  tree.bitmap("gfx/display/score2.bmp", 30, 20, 10, 10, 200);
+  for (int i = 0; i <= 2; i++) {
+    tree.bitmap("gfx/display/l" + std::to_string(i) + ".bmp", 20, 20, 220, 220,
+                static_cast<unsigned char>(60 * i + 10));
+  }
+  anim(tree, "gfx/display/special.txt", 2, 16, 16, 240);
+  for (int t = 0; t <= 6; t++) {
+    anim(tree, "gfx/schuss/" + std::to_string(t) + "/ani.txt", 1, 4, 10, 250);
+  }
+  for (int f = 1; f <= 11; f++)
+    anim(tree, "gfx/schuss/norm/" + std::to_string(f) + "s.txt", 1, 4, 10, 230);
+  for (int f = 1; f <= 5; f++) {
+    const bool bursting = f == 1 || f == 4;  // types 18 and 21
+    anim(tree, "gfx/schuss/shunter/" + std::to_string(f) + ".txt", 1, bursting ? 10 : 4,
+         bursting ? 10 : 10, 210);
+  }
+  for (int t = 0; t <= 6; t++) {
+    anim(tree, "gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt", 1, 40, 30,
+         180);
+  }
+}
+
+void dropManagers() {
+  cPlayerMan::delInstance();
+  cWeaponMan::delInstance();
+  cEnemyMan::delInstance();
+  cStage::delInstance();
+  cEffectMan::delInstance();
+  cPowerupMan::delInstance();
+}
+}  // namespace
+
+void World::SetUp() {
+  ASSERT_TRUE(video.ok()) << SDL_GetError();
+  writeData(tree);
+  tree.use_as_datadir();
+  FakeClock::set(1000);
+  cUtil::getInstance()->updatetime();
+  SampleLog::reset();
+  ASSERT_TRUE(cSound::getInstance()->init());
+  for (int i = 0; i < 10; i++) {
+    ASSERT_TRUE(
+        cSound::getInstance()->loadwav(i, tree.path("sfx/" + std::to_string(i + 1) + ".wav")));
+  }
+  ASSERT_TRUE(cWeaponMan::getInstance()->load());
+  ASSERT_TRUE(cEnemyMan::getInstance()->load());
+  cEnemyMan::getInstance()->create();
+  cSystem::getInstance()->setgamemode(2);
+  cSystemProbe::setnextwave(false);
+}
+
+void World::TearDown() {
+  dropManagers();
+  // The system takes sound, clock, font and SDL itself with it.
+  cSystem::delInstance();
+}
+
+void World::ships(int num, int type0, int type1) {
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  ASSERT_TRUE(pm->create(num));
+  ASSERT_TRUE(pm->load(0, type0));
+  if (num > 1) {
+    ASSERT_TRUE(pm->load(1, type1));
+  }
+}
+
+cPlayer &World::ship(int nr) { return *cPlayerMan::getInstance()->getplayer(nr); }
+
+void World::tick(int ms) {
+  FakeClock::advance(static_cast<Uint32>(ms));
+  cUtil::getInstance()->updatetime();
+}
+
+void World::frame(int ms) {
+  tick(ms);
+  cPlayerMan::getInstance()->update();
+  cWeaponMan::getInstance()->update();
+}
+
+void World::enemy(int slot, int x, int y, int type, int powerup) {
+  cEnemyMan::getInstance()->add(slot, x, y, type, powerup);
+}
