@@ -1,0 +1,32 @@
+// config.cfg reader: every key the game looks up, plus odd ones, against a
+// fuzzed file.
+#include <cstring>
+
+#include "core/cUtil.h"
+#include "fuzz/FuzzTree.h"
+
+namespace {
+const char *const kKeys[] = {
+    "SCREEN",  "SOUNDSYSTEM", "P1_LEFT", "P1_RIGHT",   "P1_SHOT", "P1_SPECIAL",
+    "P2_LEFT", "P2_RIGHT",    "P2_SHOT", "P2_SPECIAL", "",        "#SCREEN",
+};
+constexpr size_t kLinePiece = 99;  // characters read per line piece
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fuzztree::init();
+  fuzztree::write("config.cfg", data, size);
+  const std::string file = fuzztree::path("config.cfg");
+  for (const char *key : kKeys) {
+    const auto value = cUtil::getconfigvalue(file, key);
+    if (!value) continue;
+    // A value is the text after the key's '=' up to the next '=' or the end
+    // of its line piece: never empty, never holding '=' or a NUL.
+    FUZZ_CHECK(!value->empty());
+    FUZZ_CHECK(value->size() <= kLinePiece);
+    FUZZ_CHECK(value->find('=') == std::string::npos);
+    FUZZ_CHECK(std::strlen(value->c_str()) == value->size());
+    FUZZ_CHECK(*key != '\0');
+  }
+  return 0;
+}
