@@ -1,5 +1,7 @@
 #include "tests/harness/SdlVideo.h"
 
+#include "tests/harness/FakeClock.h"
+
 namespace {
 SDL_Color toColor(const SDL_PixelFormat *fmt, Uint32 value) {
   SDL_Color c{};
@@ -23,6 +25,10 @@ Uint32 readPixel(SDL_Surface *s, int x, int y) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
+  // Test binaries link with SDL_GetTicks/SDL_Delay wrapped; naming the fake
+  // clock here pulls its definitions into every binary that starts SDL, even
+  // when the test itself never touches the clock.
+  (void)FakeClock::now();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) return;
   screen_ = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE);
 }

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/cUtil.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/harness/SdlVideo.h"
+#include "tests/harness/TempTree.h"
+
+namespace {
+
+struct ConfigCase {
+  const char *what;
+  const char *file;
+  const char *key;
+  std::optional<std::string> expected;
+};
+
+const ConfigCase kConfigCases[] = {
+    {"plain line keeps its newline", "SCREEN=0\n", "SCREEN", "0\n"},
+    {"last line without newline", "SCREEN=0", "SCREEN", "0"},
+    {"windows line end", "SCREEN=0\r\n", "SCREEN", "0\r\n"},
+    {"spaces belong to the key", "P1_LEFT = 276\n", "P1_LEFT", std::nullopt},
+    {"spaces belong to the value", "P1_LEFT= 276\n", "P1_LEFT", " 276\n"},
+    {"comment line", "#SCREEN=0\n", "SCREEN", std::nullopt},
+    {"indented hash is no comment", " #SCREEN=0\n", "SCREEN", std::nullopt},
+    {"hash later in a line is text", "SCREEN=0#x\n", "SCREEN", "0#x\n"},
+    {"value ends at the next equals sign", "SOUNDSYSTEM=0=1\n", "SOUNDSYSTEM", "0"},
+    {"leading equals signs skipped", "==SCREEN=5\n", "SCREEN", "5\n"},
+    {"bare key with newline", "SCREEN\n", "SCREEN", std::nullopt},
+    {"bare key at end of file matches, yields nothing", "SCREEN", "SCREEN", std::nullopt},
+    {"empty value is the newline", "SCREEN=\n", "SCREEN", "\n"},
+    {"empty value at end of file", "SCREEN=", "SCREEN", std::nullopt},
+    {"first match wins", "SCREEN=1\nSCREEN=0\n", "SCREEN", "1\n"},
+    {"first match ends the search even when empty", "SCREEN=\nSCREEN=0\n", "SCREEN", "\n"},
+    {"later line found", "# keys\nP1_LEFT=97\nSCREEN=1\n", "SCREEN", "1\n"},
+    {"keys are case-sensitive", "screen=0\n", "SCREEN", std::nullopt},
+    {"a long line is read in pieces of 99",
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+     "aa"
+     "aaaaSCREEN=7\n",
+     "SCREEN", "7\n"},
+    {"empty file", "", "SCREEN", std::nullopt},
+};
+
+TEST(ConfigValue, TableOfLineForms) {
+  TempTree tree;
+  for (const ConfigCase &c : kConfigCases) {
+    tree.write("config.cfg", c.file);
+    std::optional<std::string> got;
+    const std::string out =
+        stdoutOf([&] { got = cUtil::getconfigvalue(tree.path("config.cfg"), c.key); });
+    EXPECT_EQ(got, c.expected) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+  }
+}
+
+TEST(ConfigValue, MissingFileIsReportedPerLookup) {
+  TempTree tree;
+  const std::string path = tree.path("config.cfg");
+  std::optional<std::string> got = "untouched";
+  const std::string out = stdoutOf([&] {
+    got = cUtil::getconfigvalue(path, "SCREEN");
+    cUtil::getconfigvalue(path, "SOUNDSYSTEM");
+  });
+  EXPECT_EQ(got, std::nullopt);
+  EXPECT_EQ(out, "config file: " + path + " doesn't exist\n" + "config file: " + path +
+                     " doesn't exist\n");
+}
+
+TEST(ConfigValue, ReadsTheFileAnewEachTime) {
+  TempTree tree;
+  tree.write("config.cfg", "SCREEN=0\n");
+  EXPECT_EQ(cUtil::getconfigvalue(tree.path("config.cfg"), "SCREEN"), "0\n");
+  tree.write("config.cfg", "SCREEN=1\n");
+  EXPECT_EQ(cUtil::getconfigvalue(tree.path("config.cfg"), "SCREEN"), "1\n");
+}
+
+class FrameClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeClock::set(0);
+    FakeClock::resetDelayed();
+  }
+  void TearDown() override { cUtil::delInstance(); }
+  cUtil *util() { return cUtil::getInstance(); }
+};
+
+TEST_F(FrameClock, SyncScalesTheRateByTheLastFrame) {
+  FakeClock::set(1000);
+  util()->updatetime();
+  FakeClock::set(1016);
+  util()->updatetime();
+  EXPECT_FLOAT_EQ(util()->sync(300), 4.8f);
+  EXPECT_EQ(util()->getsyncdiff(), 16);
+  // A stall is not clamped.
+  FakeClock::set(6016);
+  util()->updatetime();
+  EXPECT_FLOAT_EQ(util()->sync(300), 1500.0f);
+}
+
+TEST_F(FrameClock, FirstFrameMeasuresFromClockStart) {
+  FakeClock::set(730);
+  util()->updatetime();
+  EXPECT_EQ(util()->getsyncdiff(), 730);
+}
+
+TEST_F(FrameClock, PaceWaitsOutTheRestOfTwentyMilliseconds) {
+  struct Case {
+    Uint32 frame_ms;
+    Uint32 waited_ms;
+  };
+  const Case cases[] = {{0, 20}, {5, 15}, {19, 1}, {20, 0}, {35, 0}};
+  for (const Case &c : cases) {
+    util()->updatetime();
+    FakeClock::advance(c.frame_ms);
+    FakeClock::resetDelayed();
+    util()->pace();
+    util()->updatetime();
+    EXPECT_EQ(FakeClock::delayed(), c.waited_ms) << "frame of " << c.frame_ms << " ms";
+    EXPECT_EQ(util()->getsyncdiff(), static_cast<long>(std::max(c.frame_ms, 20u)))
+        << "frame of " << c.frame_ms << " ms";
+  }
+}
+
+// Collision rectangles hold corners: {left, top, right, bottom}.
+SDL_Rect corners(int left, int top, int right, int bottom) {
+  return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right),
+                  static_cast<Uint16>(bottom)};
+}
+
+TEST(Collision, OverlapIsSymmetricAndEdgesCount) {
+  struct Case {
+    const char *what;
+    SDL_Rect a, b;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"shared corner", corners(0, 0, 10, 10), corners(10, 10, 20, 20), true},
+      {"shared edge", corners(0, 0, 10, 10), corners(10, 0, 20, 10), true},
+      {"one column apart", corners(0, 0, 10, 10), corners(11, 0, 20, 10), false},
+      {"one row apart", corners(0, 0, 10, 10), corners(0, 11, 10, 20), false},
+      {"contained", corners(0, 0, 100, 100), corners(40, 40, 50, 50), true},
+      {"wholly left", corners(0, 0, 5, 100), corners(50, 0, 60, 100), false},
+      {"crossing", corners(0, 20, 100, 30), corners(40, 0, 50, 100), true},
+      // Edges left of or above the screen wrap in SDL_Rect's unsigned fields.
+      {"shot above the top edge", corners(100, -30, 104, -5), corners(90, 0, 130, 40), false},
+      {"ship left of the screen", corners(-40, 100, -2, 120), corners(0, 90, 30, 130), false},
+      {"reaching in from above", corners(100, -30, 104, 3), corners(90, 0, 130, 40), true},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(cUtil::collision(c.a, c.b), c.overlap) << c.what;
+    EXPECT_EQ(cUtil::collision(c.b, c.a), c.overlap) << c.what << " (swapped)";
+  }
+}
+
+TEST(DrawPixel, EveryPixelSize) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  for (int bpp : {8, 16, 24, 32}) {
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, bpp, 0, 0, 0, 0);
+    ASSERT_NE(s, nullptr) << bpp;
+    if (bpp == 8) {
+      SDL_Color palette[2] = {{0, 0, 0, 0}, {255, 0, 0, 0}};
+      SDL_SetColors(s, palette, 0, 2);
+    }
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    cUtil::drawpixel(s, 5, 3, 255, 0, 0);
+    const Uint8 *row = static_cast<const Uint8 *>(s->pixels) + 3 * s->pitch;
+    const int bytes = s->format->BytesPerPixel;
+    Uint32 value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<Uint32>(row[5 * bytes + i]) << (8 * i);
+    EXPECT_EQ(value, SDL_MapRGB(s->format, 255, 0, 0)) << bpp << " bits";
+    // Its neighbours stay black.
+    for (int i = 0; i < bytes; ++i) {
+      EXPECT_EQ(row[4 * bytes + i], 0) << bpp << " bits";
+      EXPECT_EQ(row[6 * bytes + i], 0) << bpp << " bits";
+    }
+    SDL_FreeSurface(s);
+  }
+  SDL_Quit();
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "media/cSound.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/SdlVideo.h"
+#include "tests/harness/StartupTree.h"
+#include "tests/harness/TempTree.h"
+
+namespace {
+
+class SoundTest : public SdlVideoTest {
+ protected:
+  void SetUp() override {
+    SdlVideoTest::SetUp();
+    tree.use_as_datadir();
+  }
+  void TearDown() override { cSound::delInstance(); }
+  static cSound *sound() { return cSound::getInstance(); }
+  // Starts the sound system on `config` (nullptr: no configuration file).
+  std::string start(const char *config, bool &ok) {
+    if (config != nullptr) tree.write("config.cfg", config);
+    return stdoutOf([&] { ok = sound()->init(); });
+  }
+  TempTree tree;
+};
+
+TEST_F(SoundTest, OnlyTheExactValueZeroSwitchesSoundOff) {
+  struct Case {
+    const char *config;
+    bool on;
+  };
+  const Case cases[] = {
+      {"SOUNDSYSTEM=0\n", false},
+      {"SCREEN=0\nSOUNDSYSTEM=0\n", false},
+      {"SOUNDSYSTEM=1\n", true},
+      {"SOUNDSYSTEM=yes\n", true},
+      {"SOUNDSYSTEM=0", true},
+      {"SOUNDSYSTEM=0\r\n", true},
+      {"SOUNDSYSTEM=\n", true},
+      {"SCREEN=0\n", true},
+      {nullptr, true},
+  };
+  for (const Case &c : cases) {
+    const std::string what = c.config != nullptr ? c.config : "(no file)";
+    tree.remove("config.cfg");
+    bool ok = false;
+    const std::string out = start(c.config, ok);
+    EXPECT_TRUE(ok) << what;
+    const std::string expected =
+        c.on ? "sound system initialized\n" : "sound system switched off\n";
+    ASSERT_GE(out.size(), expected.size()) << what;
+    EXPECT_EQ(out.substr(out.size() - expected.size()), expected) << what;
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0, c.on) << what;
+    EXPECT_EQ(stdoutOf([] { cSound::delInstance(); }), c.on ? "sound system closed\n" : "") << what;
+  }
+}
+
+TEST_F(SoundTest, SwitchedOffReadsNoSoundFile) {
+  bool ok = false;
+  start("SOUNDSYSTEM=0\n", ok);
+  const std::string out = stdoutOf([&] {
+    EXPECT_TRUE(sound()->loadwav(0, tree.path("sfx/1.wav")));
+    EXPECT_TRUE(sound()->loadwav(12, tree.path("sfx/13.wav")));
+    EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.ogg")));
+    sound()->playwav(0);
+    sound()->stopogg();
+  });
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(sound()->musicplaying());
+}
+
+TEST_F(SoundTest, SampleLoadingMessages) {
+  bool ok = false;
+  start("SOUNDSYSTEM=1\n", ok);
+  ASSERT_TRUE(ok);
+  tree.write("sfx/1.wav", wavBytes());
+  tree.write("sfx/bad.wav", "RIFF but not really");
+  const std::string good = tree.path("sfx/1.wav"), gone = tree.path("sfx/10.wav"),
+                    bad = tree.path("sfx/bad.wav");
+  struct Case {
+    int index;
+    std::string path;
+    bool ok;
+    std::string message;
+  };
+  const Case cases[] = {
+      {0, good, true, "loaded succesfully sample " + good + "\n"},
+      {9, gone, false, "Could not load sample " + gone + ":\n"},
+      {3, bad, false, "Could not load sample " + bad + ":\n"},
+      {10, good, false, "could not load sample " + good + " cause your index is >10\n"},
+  };
+  for (const Case &c : cases) {
+    bool loaded = !c.ok;
+    EXPECT_EQ(stdoutOf([&] { loaded = sound()->loadwav(c.index, c.path); }), c.message);
+    EXPECT_EQ(loaded, c.ok) << c.message;
+  }
+}
+
+TEST_F(SoundTest, PlaysOnFreeChannelsOnly) {
+  bool ok = false;
+  start("SOUNDSYSTEM=1\n", ok);
+  ASSERT_TRUE(ok);
+  tree.write("long.wav", wavBytes(22050));
+  ASSERT_TRUE(sound()->loadwav(4, tree.path("long.wav")));
+  SDL_PauseAudio(1);  // nothing finishes while the test counts
+  sound()->playwav(12);
+  sound()->playwav(7);  // not loaded
+  sound()->playwav(-1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  for (int i = 0; i < 33; ++i) sound()->playwav(4);
+  EXPECT_EQ(Mix_Playing(-1), 32);
+}
+
+TEST_F(SoundTest, MusicStartsStopsAndReportsMissingFiles) {
+  bool ok = false;
+  start("SOUNDSYSTEM=1\n", ok);
+  ASSERT_TRUE(ok);
+  const std::string gone = tree.path("sfx/track9.ogg");
+  const std::string out = stdoutOf([&] { ok = sound()->playogg(gone); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.rfind("Could not load ogg " + gone + ": ", 0), 0u) << out;
+  EXPECT_FALSE(sound()->musicplaying());
+  // SDL_mixer takes a WAV file as music as well; enough to see the looping track run.
+  tree.write("sfx/menu.wav", wavBytes(22050));
+  SDL_PauseAudio(1);
+  EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.wav")));
+  EXPECT_TRUE(sound()->musicplaying());
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.wav")));
+  sound()->stopogg();
+  EXPECT_FALSE(sound()->musicplaying());
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+}  // namespace
