@@ -1,0 +1,117 @@
+#include "tests/frontend/FrontendProbe.h"
+
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_ttf.h>
+
+#include <map>
+
+#include "media/cFont.h"
+#include "media/cSound.h"
+#include "tests/harness/TempTree.h"
+
+namespace {
+std::vector<Probe::Text> g_texts;
+std::vector<int> g_samples;
+std::map<const Mix_Chunk *, int> g_sampleIndex;
+bool g_calibrating = false;
+std::vector<const Mix_Chunk *> g_calibration;
+// Text surfaces handed out and not blitted yet, with their pending record.
+std::map<const SDL_Surface *, Probe::Text> g_pending;
+int g_fakeFont;
+
+void put32(std::string &s, Uint32 v) {
+  for (int i = 0; i < 4; i++) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+void put16(std::string &s, Uint16 v) {
+  s.push_back(static_cast<char>(v & 0xff));
+  s.push_back(static_cast<char>(v >> 8));
+}
+}  // namespace
+
+extern "C" {
+int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
+
+TTF_Font *__wrap_TTF_OpenFont(const char *, int) {
+  return reinterpret_cast<TTF_Font *>(&g_fakeFont);
+}
+void __wrap_TTF_CloseFont(TTF_Font *) {}
+
+SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color fg) {
+  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);
+  if (s != nullptr) g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
+  return s;
+}
+
+int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+  auto it = g_pending.find(src);
+  if (it != g_pending.end()) {
+    Probe::Text t = it->second;
+    t.x = dstrect != nullptr ? dstrect->x : 0;
+    t.y = dstrect != nullptr ? dstrect->y : 0;
+    g_texts.push_back(t);
+    g_pending.erase(it);
+  }
+  return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+}
+
+int __wrap_Mix_PlayChannelTimed(int, Mix_Chunk *chunk, int, int) {
+  if (g_calibrating) {
+    g_calibration.push_back(chunk);
+    return 0;
+  }
+  auto it = g_sampleIndex.find(chunk);
+  g_samples.push_back(it != g_sampleIndex.end() ? it->second : -1);
+  return 0;
+}
+}
+
+namespace Probe {
+const std::vector<Text> &texts() { return g_texts; }
+void clearTexts() { g_texts.clear(); }
+const Text *findText(const std::string &text) {
+  for (const Text &t : g_texts) {
+    if (t.text == text) return &t;
+  }
+  return nullptr;
+}
+
+const std::vector<int> &samples() { return g_samples; }
+void clearSamples() { g_samples.clear(); }
+
+std::string wav(int frames) {
+  std::string s = "RIFF";
+  put32(s, 36 + frames);
+  s += "WAVEfmt ";
+  put32(s, 16);
+  put16(s, 1);      // PCM
+  put16(s, 1);      // mono
+  put32(s, 11025);  // rate
+  put32(s, 11025);  // bytes per second
+  put16(s, 1);      // block align
+  put16(s, 8);      // bits
+  s += "data";
+  put32(s, frames);
+  s.append(frames, static_cast<char>(0x80));
+  return s;
+}
+
+bool startMedia(const TempTree &tree) {
+  tree.write("arial.ttf", "not read: the font is faked at the library boundary");
+  if (!cFont::initttf() || !cFont::getInstance()->load(tree.path("arial.ttf"), 14)) return false;
+  cSound *sound = cSound::getInstance();
+  if (!sound->init()) return false;
+  for (int i = 0; i < cSound::kNumSamples; i++) {
+    const std::string file = "sfx/" + std::to_string(i + 1) + ".wav";
+    tree.write(file, wav(64 + 16 * i));
+    if (!sound->loadwav(i, tree.path(file))) return false;
+  }
+  g_calibrating = true;
+  g_calibration.clear();
+  for (int i = 0; i < cSound::kNumSamples; i++) sound->playwav(i);
+  g_calibrating = false;
+  if (g_calibration.size() != static_cast<size_t>(cSound::kNumSamples)) return false;
+  g_sampleIndex.clear();
+  for (int i = 0; i < cSound::kNumSamples; i++) g_sampleIndex[g_calibration[i]] = i;
+  return g_sampleIndex.size() == static_cast<size_t>(cSound::kNumSamples);
+}
+}  // namespace Probe

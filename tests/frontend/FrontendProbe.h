@@ -1,0 +1,37 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <string>
+#include <vector>
+
+class TempTree;
+
+// What the front end shows and plays, recorded at the library boundary: the
+// test binaries wrap TTF_OpenFont/TTF_CloseFont/TTF_RenderText_Solid,
+// SDL_UpperBlit and Mix_PlayChannelTimed (-Wl,--wrap), so texts are seen with
+// their colour and position and samples by their index, without a real font
+// or sound device.
+namespace Probe {
+struct Text {
+  std::string text;
+  int r, g, b;
+  int x, y;
+};
+
+// Texts printed since the last clear, in order.
+const std::vector<Text> &texts();
+void clearTexts();
+// The first text equal to `text`, or null.
+const Text *findText(const std::string &text);
+
+// Samples played since the last clear, by index.
+const std::vector<int> &samples();
+void clearSamples();
+
+// Writes ten tiny sample files under sfx/ and a font file into `tree`, starts
+// cSound and cFont on them (SDL must be up) and learns which chunk is which
+// sample. Returns false when a step fails.
+bool startMedia(const TempTree &tree);
+// A mono 8-bit WAV of `frames` samples.
+std::string wav(int frames);
+}  // namespace Probe

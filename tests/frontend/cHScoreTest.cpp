@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "frontend/cHScore.h"
+#include "media/cFont.h"
+#include "media/cKeyboard.h"
+#include "media/cSound.h"
+#include "tests/frontend/FrontendProbe.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/SdlVideo.h"
+#include "tests/harness/TempTree.h"
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+struct Row {
+  const char *name;
+  long score;
+  int ratio;
+  int waves;
+};
+
+std::string line(const Row &r) {
+  return std::string(r.name) + " " + std::to_string(r.score) + " " + std::to_string(r.ratio) + " " +
+         std::to_string(r.waves) + "\n";
+}
+
+// Table 0 holds `rows` (padded with BOB rows of falling scores), tables 1
+// and 2 hold plain rows.
+std::string file(const std::vector<Row> &rows = {}) {
+  std::string s;
+  for (int i = 0; i < 30; i++) {
+    if (i < static_cast<int>(rows.size())) {
+      s += line(rows[i]);
+    } else {
+      s += line({"BOB", 100L * (30 - i), i, i + 1});
+    }
+  }
+  return s;
+}
+
+const std::vector<Row> kTable0 = {
+    {"R0", 1000, 10, 1}, {"R1", 900, 11, 2},  {"R2", 900, 12, 3}, {"R3", 800, 13, 4},
+    {"R4", 700, 14, 5},  {"R5", 600, 15, 6},  {"R6", 500, 16, 7}, {"R7", 400, 17, 8},
+    {"R8", 300, 18, 9},  {"R9", 200, 19, 10},
+};
+
+class HScore : public SdlVideoTest {
+ protected:
+  void SetUp() override {
+    SdlVideoTest::SetUp();
+    FakeClock::set(0);
+    tree.use_as_datadir();
+    ASSERT_TRUE(Probe::startMedia(tree));
+    Probe::clearSamples();
+    Probe::clearTexts();
+  }
+  void TearDown() override {
+    cHScore::delInstance();
+    cKeyboard::delInstance();
+    cSound::delInstance();
+    cFont::delInstance();
+  }
+
+  cHScore *loaded(const std::string &content) {
+    tree.write("hscore.dat", content);
+    cHScore::delInstance();
+    cHScore *hs = cHScore::getInstance();
+    EXPECT_TRUE(hs->load());
+    return hs;
+  }
+
+  // One frame of name entry with `key` going down.
+  void press(SDLKey key) {
+    Input::keyDown(key);
+    cKeyboard::getInstance()->update();
+    cHScore::getInstance()->update();
+  }
+
+  TempTree tree;
+};
+
+TEST_F(HScore, NamesWithBlanksOrEmptySurviveLoadAndSave) {
+  const std::string original = file({{"NEW ENTRY", 5000, 87, 3},
+                                     {"", 400, 10, 2},
+                                     {"A B", 300, 20, 1},
+                                     {" LEAD", 250, 1, 2},
+                                     {"TRAIL ", 200, 3, 4},
+                                     {"ABCDEFGHIJ", 150, 5, 6},
+                                     {" ", 100, 7, 8}});
+  cHScore *hs = loaded(original);
+  EXPECT_EQ(hs->getname(0, 0), "NEW ENTRY");
+  EXPECT_EQ(hs->getentry(0, 0).score, 5000);
+  EXPECT_EQ(hs->getentry(0, 0).hitratio, 87);
+  EXPECT_EQ(hs->getentry(0, 0).waves, 3);
+  EXPECT_EQ(hs->getname(0, 1), "");
+  EXPECT_EQ(hs->getentry(0, 1).score, 400);
+  EXPECT_EQ(hs->getname(0, 2), "A B");
+  EXPECT_EQ(hs->getname(0, 3), " LEAD");
+  EXPECT_EQ(hs->getname(0, 4), "TRAIL ");
+  EXPECT_EQ(hs->getname(0, 5), "ABCDEFGHIJ");
+  EXPECT_EQ(hs->getname(0, 6), " ");
+  EXPECT_EQ(hs->getentry(0, 7).score, 2300);  // the rows after them did not shift
+  EXPECT_EQ(hs->getentry(2, 9).waves, 30);
+
+  ASSERT_TRUE(hs->save());
+  EXPECT_EQ(tree.read("hscore.dat"), original);
+}
+
+TEST_F(HScore, OneWordFilesReadAsTheirPatternReadsThem) {
+  std::string content =
+      "ACE 0x10 010 7\r\n"  // base detection, CR LF line end
+      "\n"
+      "   \n"                     // blank lines carry no row
+      "ABCDEFGHIJKLMNOP 5 6 7\n"  // a word longer than the field
+      "ZED\n"                     // a name alone
+      "CAT 9 8 7\n";
+  cHScore *hs = loaded(content);
+  EXPECT_EQ(hs->getname(0, 0), "ACE");
+  EXPECT_EQ(hs->getentry(0, 0).score, 16);
+  EXPECT_EQ(hs->getentry(0, 0).hitratio, 8);
+  EXPECT_EQ(hs->getentry(0, 0).waves, 7);
+  EXPECT_EQ(hs->getname(0, 1), "ABCDEFGHIJ");
+  EXPECT_EQ(hs->getentry(0, 1).score, 5);
+  EXPECT_EQ(hs->getentry(0, 1).waves, 7);
+  EXPECT_EQ(hs->getname(0, 2), "ZED");
+  EXPECT_EQ(hs->getentry(0, 2).score, 0);
+  EXPECT_EQ(hs->getname(0, 3), "CAT");
+  EXPECT_EQ(hs->getentry(0, 3).score, 9);
+  // Rows the short file does not reach keep their constructed values.
+  for (int row : {4, 9}) {
+    EXPECT_EQ(hs->getname(0, row), "");
+    EXPECT_EQ(hs->getentry(0, row).score, 0);
+  }
+  EXPECT_EQ(hs->getname(2, 9), "");
+  EXPECT_EQ(hs->getentry(2, 9).hitratio, 0);
+}
+
+TEST_F(HScore, MissingFileCreatesAndWritesDummyTables) {
+  CaptureStdout();
+  EXPECT_TRUE(cHScore::getInstance()->load());
+  EXPECT_EQ(GetCapturedStdout(),
+            "failed to open hscore.dat\n"
+            "creating dummy highscore tables...\n"
+            "dummy tables generated,saving to hscore.dat\n"
+            "highscores saved\n");
+  std::string expected;
+  for (int i = 0; i < 30; i++) expected += "QuiLaX@ 666 100 0\n";
+  EXPECT_EQ(tree.read("hscore.dat"), expected);
+}
+
+TEST_F(HScore, SaveReplacesTheFileWholeKeepingModeAndLink) {
+  tree.write("shared/real.dat", file());
+  chmod(tree.path("shared/real.dat").c_str(), 0664);
+  fs::create_symlink(tree.path("shared/real.dat"), tree.path("hscore.dat"));
+  cHScore *hs = loaded(file());
+  hs->checkfornewentry(99999, 50, 4, 0);
+
+  CaptureStdout();
+  EXPECT_TRUE(hs->save());
+  EXPECT_EQ(GetCapturedStdout(), "highscores saved\n");
+  EXPECT_TRUE(fs::is_symlink(tree.path("hscore.dat")));
+  EXPECT_EQ(tree.read("shared/real.dat").substr(0, 20), "NEW ENTRY 99999 50 4");
+  struct stat st;
+  ASSERT_EQ(stat(tree.path("shared/real.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("shared")), fs::directory_iterator()),
+            1);  // no temporary file left behind
+}
+
+TEST_F(HScore, FailedWriteKeepsTheOldFileAndTheTables) {
+  const std::string original = file();
+  cHScore *hs = loaded(original);
+  hs->checkfornewentry(99999, 50, 4, 0);
+
+  // A file size limit below one table makes the write fail as a full disk would.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  CaptureStdout();
+  const bool saved_ok = hs->save();
+  const std::string out = GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_EQ(out, "failed to create hscore.dat\n");
+  EXPECT_EQ(tree.read("hscore.dat"), original);
+  EXPECT_EQ(hs->getname(0, 0), "NEW ENTRY");
+  EXPECT_EQ(hs->getentry(0, 0).score, 99999);
+  int files = 0;
+  for (const auto &entry : fs::directory_iterator(tree.root())) {
+    files += entry.path().filename().string().rfind("hscore.dat", 0) == 0;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+// Saves from a child that cannot create files in the data folder (as an
+// unprivileged user when the tests run as root). True when save() succeeded.
+bool saveWithoutFolderWrite(const TempTree &tree) {
+  chmod(tree.root().c_str(), 0555);
+  fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const bool ok = cHScore::getInstance()->save();
+    fflush(stdout);
+    _exit(ok ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  chmod(tree.root().c_str(), 0700);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(HScore, UnwritableFolderSavesInPlace) {
+  cHScore *hs = loaded(file());
+  chmod(tree.path("hscore.dat").c_str(), 0666);
+  hs->checkfornewentry(99999, 50, 4, 0);
+  struct stat before, after;
+  stat(tree.path("hscore.dat").c_str(), &before);
+
+  EXPECT_TRUE(saveWithoutFolderWrite(tree));
+  stat(tree.path("hscore.dat").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  std::vector<Row> rows = {{"NEW ENTRY", 99999, 50, 4}};
+  for (int i = 0; i < 9; i++) rows.push_back({"BOB", 100L * (30 - i), i, i + 1});
+  EXPECT_EQ(tree.read("hscore.dat"), file(rows));
+
+  tree.remove("hscore.dat");
+  EXPECT_FALSE(saveWithoutFolderWrite(tree));
+  EXPECT_FALSE(tree.exists("hscore.dat"));
+}
+
+TEST_F(HScore, NewEntryTakesItsPlaceBelowEqualScores) {
+  struct Case {
+    long score;
+    bool enters;
+    int row;
+  };
+  const Case cases[] = {
+      {199, false, -1},                   // below the lowest row
+      {200, true, 9},                     // equal to the lowest: replaces it, stays below
+      {900, true, 3},                     // below both older 900s
+      {901, true, 1},   {5000, true, 0},  // top row
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.score);
+    cHScore *hs = loaded(file(kTable0));
+    hs->checkfornewentry(c.score, 42, 7, 0);
+    EXPECT_EQ(hs->entername(), c.enters);
+    std::vector<long> expected;
+    for (const Row &r : kTable0) expected.push_back(r.score);
+    if (c.enters) {
+      expected.pop_back();
+      expected.insert(expected.begin() + c.row, c.score);
+      EXPECT_EQ(hs->getscorepos(), c.row);
+      EXPECT_EQ(hs->getname(0, c.row), "NEW ENTRY");
+      EXPECT_EQ(hs->getentry(0, c.row).hitratio, 42);
+      EXPECT_EQ(hs->getentry(0, c.row).waves, 7);
+    }
+    for (int row = 0; row < 10; row++) EXPECT_EQ(hs->getentry(0, row).score, expected[row]) << row;
+    EXPECT_EQ(hs->getentry(1, 0).score, 2000);  // other tables untouched
+  }
+}
+
+TEST_F(HScore, NameEntryEditsInPlace) {
+  struct Case {
+    const char *what;
+    std::vector<SDLKey> keys;
+    const char *name;
+    int namepos;
+  };
+  const Case cases[] = {
+      {"letters", {SDLK_a, SDLK_b, SDLK_c}, "abc ENTRY", 3},
+      {"ten letters fill the field, an eleventh replaces the tenth",
+       {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k},
+       "abcdefghik",
+       9},
+      {"backspace at 0 blanks and stays", {SDLK_BACKSPACE}, " EW ENTRY", 0},
+      {"backspace blanks then moves left",
+       {SDLK_a, SDLK_b, SDLK_BACKSPACE, SDLK_x},
+       "ax  ENTRY",
+       2},
+      {"space blanks and moves right", {SDLK_a, SDLK_SPACE, SDLK_b}, "a b ENTRY", 3},
+      {"other keys are ignored", {SDLK_1, SDLK_LSHIFT, SDLK_PERIOD}, "NEW ENTRY", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cHScore *hs = loaded(file(kTable0));
+    hs->checkfornewentry(650, 1, 1, 0);
+    for (SDLKey key : c.keys) press(key);
+    EXPECT_EQ(hs->getname(0, 5), c.name);
+    EXPECT_EQ(hs->getnamepos(), c.namepos);
+    EXPECT_TRUE(hs->entername());
+    EXPECT_TRUE(Probe::samples().empty());
+  }
+}
+
+TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(650, 1, 1, 0);
+  press(SDLK_z);
+  press(SDLK_RETURN);
+  EXPECT_FALSE(hs->entername());
+  EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
+  EXPECT_EQ(hs->getnamepos(), 0);
+  EXPECT_EQ(hs->getscorepos(), 0);
+  EXPECT_EQ(Probe::samples(), std::vector<int>{3});
+
+  hs->checkfornewentry(650, 1, 1, 0);
+  press(SDLK_RETURN);  // at once: the name stays as offered, below the equal older score
+  EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
+}
+
+TEST_F(HScore, EntryIsEditedInItsOwnTableAndTheNewestWins) {
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(650, 1, 1, 0);  // row 5
+  hs->checkfornewentry(950, 1, 1, 0);  // row 1; the older entry moves to row 6
+  hs->setmode(3);                      // a click shows the story table meanwhile
+  press(SDLK_q);
+  EXPECT_EQ(hs->getname(0, 1), "qEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
+  for (int row = 0; row < 10; row++) EXPECT_EQ(hs->getname(2, row), "BOB");
+}
+
+TEST_F(HScore, DrawsTheShownTable) {
+  cHScore *hs = loaded(file({{"ACE", 5000, 87, 3}}));
+  const int rowY[10] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
+
+  struct Case {
+    int mode;
+    const char *title;
+    const char *name, *score, *third;  // row 0
+  };
+  const Case cases[] = {
+      {1, "GAME MODE: SUICIDE", "ACE", "5000", "87 %HIT RATIO"},
+      {2, "GAME MODE: ENDLESS", "BOB", "2000", "11 WAVES"},
+      {3, "GAME MODE: STORY", "BOB", "1000", "20 %HIT RATIO"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.title);
+    hs->setmode(c.mode);
+    Probe::clearTexts();
+    hs->render(video.screen());
+    const auto &t = Probe::texts();
+    ASSERT_EQ(t.size(), 31u);
+    EXPECT_EQ(t[0].text, c.title);
+    EXPECT_EQ(std::make_tuple(t[0].x, t[0].y, t[0].r, t[0].g, t[0].b),
+              std::make_tuple(240, 80, 255, 0, 0));
+    EXPECT_EQ(std::make_tuple(t[1].text, t[2].text, t[3].text),
+              std::make_tuple(std::string(c.name), std::string(c.score), std::string(c.third)));
+    for (int j = 0; j < 10; j++) {
+      const Probe::Text *row = &t[1 + 3 * j];
+      EXPECT_EQ(std::make_tuple(row[0].x, row[1].x, row[2].x), std::make_tuple(53, 200, 400));
+      for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(row[k].y, rowY[j]);
+        EXPECT_EQ(std::make_tuple(row[k].r, row[k].g, row[k].b),
+                  std::make_tuple(255, 0, j == 5 ? 5 : 0));
+      }
+    }
+  }
+
+  // The new entry's row is cyan, in its own table only.
+  hs->checkfornewentry(2500, 1, 1, 2);
+  Probe::clearTexts();
+  hs->render(video.screen());
+  const Probe::Text &newrow = Probe::texts()[1];
+  EXPECT_EQ(newrow.text, "NEW ENTRY");
+  EXPECT_EQ(std::make_tuple(newrow.r, newrow.g, newrow.b), std::make_tuple(0, 255, 255));
+  Probe::clearTexts();
+  hs->setmode(1);
+  hs->render(video.screen());
+  EXPECT_EQ(std::make_tuple(Probe::texts()[1].r, Probe::texts()[1].g), std::make_tuple(255, 0));
+
+  // Outside the three tables nothing is drawn; the colour is left white.
+  Probe::clearTexts();
+  hs->setmode(0);
+  hs->render(video.screen());
+  cFont::getInstance()->print(video.screen(), 0, 0, "after");
+  ASSERT_EQ(Probe::texts().size(), 1u);
+  EXPECT_EQ(std::make_tuple(Probe::texts()[0].r, Probe::texts()[0].g, Probe::texts()[0].b),
+            std::make_tuple(255, 255, 255));
+}
+}  // namespace

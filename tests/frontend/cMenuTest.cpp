@@ -1,0 +1,564 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "frontend/cCredits.h"
+#include "frontend/cHScore.h"
+#include "frontend/cMenu.h"
+#include "media/cKeyboard.h"
+#include "players/cPlayerMan.h"
+#include "tests/frontend/FrontendProbe.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/SdlVideo.h"
+#include "tests/harness/SystemProbe.h"
+#include "tests/harness/TempTree.h"
+
+namespace {
+struct Colour {
+  Uint8 r, g, b;
+};
+
+// Menu bitmaps, each 8 x 8 in a colour of its own (so a pixel tells which
+// one was drawn), the cursor aside.
+const char *const kBitmaps[] = {
+    "sbild.bmp",   "start.bmp",   "credits.bmp",  "modi.bmp",     "1p.bmp",
+    "2p.bmp",      "zselect.bmp", "pselect1.bmp", "pselect2.bmp", "hs.bmp",
+    "mirelux.bmp", "s1.bmp",      "s2.bmp",       "s3.bmp",       "s4.bmp",
+    "s5.bmp",      "rage.bmp",    "fury.bmp",     "banshee.bmp",
+};
+const int kNumBitmaps = sizeof kBitmaps / sizeof *kBitmaps;
+
+Colour colourOf(const std::string &bitmap) {
+  for (int i = 0; i < kNumBitmaps; i++) {
+    if (bitmap == kBitmaps[i]) {
+      return {static_cast<Uint8>(16 + 12 * i), static_cast<Uint8>(240 - 12 * i),
+              static_cast<Uint8>(40 + 8 * i)};
+    }
+  }
+  return {0, 0, 0};
+}
+const Colour kCursorColour = {250, 250, 10};
+
+// A 24-bit BMP, 16 x 16: the left half black (the colour key), the right half `c`.
+std::string cursorBitmap(Colour c) {
+  const int w = 16, h = 16, row = w * 3;
+  std::string s = "BM";
+  auto put32 = [&s](Uint32 v) {
+    for (int i = 0; i < 4; i++) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto put16 = [&s](Uint16 v) {
+    s.push_back(static_cast<char>(v & 0xff));
+    s.push_back(static_cast<char>(v >> 8));
+  };
+  put32(54 + row * h);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(w);
+  put32(h);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(row * h);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      const bool key = x < w / 2;
+      s.push_back(static_cast<char>(key ? 0 : c.b));
+      s.push_back(static_cast<char>(key ? 0 : c.g));
+      s.push_back(static_cast<char>(key ? 0 : c.r));
+    }
+  }
+  return s;
+}
+
+// Hotspot centres.
+const int kExitGame[2] = {320, 370}, kNewGame[2] = {320, 160}, kNotAvailable[2] = {120, 270},
+          kHighscore[2] = {500, 270};
+const int kBackToMain[2] = {320, 360}, kPlayers[2] = {120, 50}, kSuicide[2] = {100, 260},
+          kStory[2] = {320, 170}, kEndless[2] = {500, 260};
+const int kPrevious[2] = {100, 260}, kNext[2] = {500, 260}, kConfirm[2] = {310, 360};
+const int kNowhere[2] = {620, 20};
+
+class Menu : public SdlVideoTest {
+ protected:
+  void SetUp() override {
+    SdlVideoTest::SetUp();
+    FakeClock::set(1000);
+    for (int i = 0; i < kNumBitmaps; i++) {
+      const Colour c = colourOf(kBitmaps[i]);
+      tree.bitmap(std::string("gfx/menu/") + kBitmaps[i], 8, 8, c.r, c.g, c.b);
+    }
+    tree.write("gfx/menu/cursor.bmp", cursorBitmap(kCursorColour));
+    std::string scores;
+    for (int i = 0; i < 30; i++) scores += "BOB " + std::to_string(1000 - 10 * i) + " 50 3\n";
+    tree.write("hscore.dat", scores);
+    tree.write("credits", "first line\r\nsecond line\r\n");
+    tree.use_as_datadir();
+    cSystem::getInstance();
+    ASSERT_TRUE(Probe::startMedia(tree));
+    ASSERT_TRUE(cMenu::getInstance()->load());
+    cUtil::getInstance()->updatetime();
+    Probe::clearSamples();
+    Probe::clearTexts();
+  }
+  void TearDown() override {
+    cPlayerMan::delInstance();
+    cSystem::delInstance();
+  }
+
+  cMenu *menu() { return cMenu::getInstance(); }
+  int state() { return menu()->getmenustate(); }
+  int gamestate() { return cSystemProbe::gamestate(); }
+
+  // One menu frame as the main loop runs it: the input queued so far is
+  // polled, then the menu draws and updates.
+  void frame(Uint32 ms = 20) {
+    FakeClock::advance(ms);
+    cUtil::getInstance()->updatetime();
+    cKeyboard::getInstance()->update();
+    menu()->render(video.screen());
+    menu()->update();
+  }
+  // A key goes down in one frame and up in the next (a frame reports only a
+  // key's first event).
+  void key(SDLKey k) {
+    Input::keyDown(k);
+    frame();
+    Input::keyUp(k);
+    frame();
+  }
+  void moveTo(int x, int y) {
+    Input::mouseMove(x, y);
+    frame();
+  }
+  // A press at (x, y) polled in one frame; its release reaches the next one.
+  void click(int x, int y) {
+    Input::mouseMove(x, y);
+    Input::mouseDown(x, y);
+    frame();
+    Input::mouseUp(x, y);
+  }
+  void click(const int (&at)[2]) { click(at[0], at[1]); }
+  // Reaches the ship selection through a mode and, unless story, the stage.
+  void toShips(const int (&mode)[2]) {
+    menu()->setmenustate(cMenu::STATE_MODE);
+    click(mode);
+    if (state() == cMenu::STATE_STAGE) click(kConfirm);
+    ASSERT_EQ(state(), cMenu::STATE_SHIP);
+  }
+
+  bool drawn(int x, int y, Colour c) { return video.pixel(x, y) == video.mapped(c.r, c.g, c.b); }
+  int clicks() {
+    int n = 0;
+    for (int s : Probe::samples()) n += s == 2;
+    return n;
+  }
+
+  TempTree tree;
+};
+
+TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
+  EXPECT_EQ(state(), cMenu::STATE_MAKER);
+  key(SDLK_SPACE);
+  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  key(SDLK_SPACE);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+
+  click(kNewGame);
+  EXPECT_EQ(state(), cMenu::STATE_MODE);
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  click(kNewGame);
+  click(kBackToMain);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+
+  click(kHighscore);
+  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  const std::string out = stdoutOf([this] { key(SDLK_ESCAPE); });
+  EXPECT_EQ(out, "highscores saved\n");
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+
+  click(kExitGame);
+  EXPECT_EQ(state(), cMenu::STATE_CREDITS);
+  EXPECT_EQ(gamestate(), 2);
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(gamestate(), 3);
+  EXPECT_EQ(clicks(), 5);
+}
+
+TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
+  for (int s : {cMenu::STATE_MAKER, cMenu::STATE_TITLE, cMenu::STATE_MAIN, cMenu::STATE_CREDITS}) {
+    SCOPED_TRACE(s);
+    cSystemProbe::gamestate() = 2;
+    menu()->setmenustate(s);
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(gamestate(), 3);
+    EXPECT_EQ(state(), s);
+  }
+  // Elsewhere escape goes back a screen and never quits.
+  struct Back {
+    int from, to;
+  };
+  for (Back b :
+       {Back{cMenu::STATE_MODE, cMenu::STATE_MAIN}, Back{cMenu::STATE_STAGE, cMenu::STATE_MODE},
+        Back{cMenu::STATE_HIGHSCORE, cMenu::STATE_MAIN}}) {
+    cSystemProbe::gamestate() = 2;
+    menu()->setmenustate(b.from);
+    stdoutOf([this] { key(SDLK_ESCAPE); });
+    EXPECT_EQ(state(), b.to);
+    EXPECT_EQ(gamestate(), 2);
+  }
+}
+
+TEST_F(Menu, ModesSetTheGameAndStartANewSelection) {
+  struct Case {
+    const int *at;
+    int gamemode, next;
+  };
+  const Case cases[] = {
+      {kSuicide, 1, cMenu::STATE_STAGE},
+      {kEndless, 2, cMenu::STATE_STAGE},
+      {kStory, 3, cMenu::STATE_SHIP},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.gamemode);
+    cSystemProbe::stage_selected() = 4;
+    cSystemProbe::act_stage() = 21;
+    menu()->setmenustate(cMenu::STATE_MODE);
+    click(c.at[0], c.at[1]);
+    EXPECT_EQ(state(), c.next);
+    EXPECT_EQ(cSystemProbe::gamemode(), c.gamemode);
+    EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
+    EXPECT_EQ(menu()->getplayerselected(0), 0);
+    EXPECT_EQ(menu()->getpselected(), 0);
+    // Story always begins with stage group 0; the others keep it for the stage screen.
+    EXPECT_EQ(cSystemProbe::stage_selected(), c.gamemode == 3 ? 0 : 4);
+    EXPECT_EQ(cSystemProbe::act_stage(), c.gamemode == 3 ? 1 : 21);
+  }
+  EXPECT_EQ(cSystemProbe::time_suicide(), 90);
+}
+
+TEST_F(Menu, HotspotEdgesAreInclusiveWithASixteenPixelCursor) {
+  // "NEW GAME" covers 250..400 x 110..210; the cursor reaches 16 pixels right and down.
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {234, 150, true}, {233, 150, false}, {400, 150, true}, {401, 150, false},
+      {300, 94, true},  {300, 93, false},  {300, 210, true}, {300, 211, false},
+      {234, 94, true},  {400, 210, true},  {233, 94, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    menu()->setmenustate(cMenu::STATE_MAIN);
+    Probe::clearSamples();
+    click(c.x, c.y);
+    EXPECT_EQ(menu()->gettextmain(1), c.hit);
+    EXPECT_EQ(state(), c.hit ? cMenu::STATE_MODE : cMenu::STATE_MAIN);
+    EXPECT_EQ(clicks(), c.hit ? 1 : 0);
+    moveTo(kNowhere[0], kNowhere[1]);  // the release drops a press left pending by a miss
+  }
+}
+
+TEST_F(Menu, AClickIsConsumedOnlyByAHotspotUnderTheMouse) {
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  Input::mouseMove(kNowhere[0], kNowhere[1]);
+  Input::mouseDown(kNowhere[0], kNowhere[1]);
+  frame();
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(clicks(), 0);
+  // The button is still down: the press waits until a hotspot asks for it.
+  moveTo(kHighscore[0], kHighscore[1]);
+  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(clicks(), 1);
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  moveTo(kNewGame[0], kNewGame[1]);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+
+  click(kNotAvailable);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(Menu, HoverTextsFollowTheMouse) {
+  struct Case {
+    int screen;
+    const int *at;
+    const char *text;
+  };
+  const Case cases[] = {
+      {cMenu::STATE_MAIN, kExitGame, "EXIT GAME"},
+      {cMenu::STATE_MAIN, kNewGame, "NEW GAME"},
+      {cMenu::STATE_MAIN, kNotAvailable, "NOT AVAILABLE"},
+      {cMenu::STATE_MAIN, kHighscore, "HIGHSCORE LIST"},
+      {cMenu::STATE_MODE, kBackToMain, "BACK TO MAIN MENU"},
+      {cMenu::STATE_MODE, kPlayers, "ONE OR TWO PLAYERS"},
+      {cMenu::STATE_MODE, kSuicide, "SUICIDE MODE"},
+      {cMenu::STATE_MODE, kStory, "STORY MODE"},
+      {cMenu::STATE_MODE, kEndless, "ENDLESS MODE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    menu()->setmenustate(c.screen);
+    moveTo(c.at[0], c.at[1]);  // the update marks the hotspot, the next frame draws its text
+    Probe::clearTexts();
+    frame();
+    const Probe::Text *t = Probe::findText(c.text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::make_tuple(t->x, t->y, t->r, t->g, t->b),
+              std::make_tuple(c.at[0] + 40, c.at[1] + 16, 255, 255, 255));
+    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 2u : 1u);
+  }
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  moveTo(kNowhere[0], kNowhere[1]);
+  Probe::clearTexts();
+  frame();
+  ASSERT_EQ(Probe::texts().size(), 1u);  // only the version
+  EXPECT_EQ(Probe::texts()[0].text, "vFinal");
+  EXPECT_EQ(std::make_tuple(Probe::texts()[0].x, Probe::texts()[0].y), std::make_tuple(570, 460));
+}
+
+TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
+  struct Case {
+    int screen;
+    const char *background;
+    const char *picture;  // at (150, 0)
+    bool cursor;
+  };
+  const Case cases[] = {
+      {cMenu::STATE_MAKER, "mirelux.bmp", nullptr, false},
+      {cMenu::STATE_TITLE, "sbild.bmp", nullptr, false},
+      {cMenu::STATE_MAIN, "start.bmp", nullptr, true},
+      {cMenu::STATE_HIGHSCORE, "hs.bmp", nullptr, true},
+      {cMenu::STATE_MODE, "modi.bmp", nullptr, true},
+      {cMenu::STATE_STAGE, "zselect.bmp", "s1.bmp", true},
+      {cMenu::STATE_CREDITS, "credits.bmp", nullptr, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.background);
+    menu()->setmenustate(c.screen);
+    moveTo(0, 0);
+    video.clear();
+    Probe::clearTexts();
+    menu()->render(video.screen());
+    EXPECT_TRUE(drawn(0, 0, colourOf(c.background)));  // under the cursor's keyed half
+    EXPECT_TRUE(drawn(7, 7, colourOf(c.background)));
+    EXPECT_EQ(drawn(8, 0, kCursorColour), c.cursor);
+    EXPECT_EQ(drawn(15, 15, kCursorColour), c.cursor);
+    if (c.picture != nullptr) {
+      EXPECT_TRUE(drawn(150, 0, colourOf(c.picture)));
+    }
+  }
+  for (int s : {cMenu::STATE_MAKER, cMenu::STATE_TITLE}) {
+    menu()->setmenustate(s);
+    Probe::clearTexts();
+    menu()->render(video.screen());
+    ASSERT_EQ(Probe::texts().size(), 1u);
+    const Probe::Text &t = Probe::texts()[0];
+    EXPECT_EQ(std::make_tuple(t.text, t.x, t.y, t.r, t.g, t.b),
+              std::make_tuple(std::string("PRESS SPACE"), 250, 460, 255, 0, 0));
+  }
+
+  // The mode screen shows the number of players; the ship screen the choosing player.
+  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->render(video.screen());
+  EXPECT_TRUE(drawn(57, 27, colourOf("1p.bmp")));
+  click(kPlayers);
+  menu()->render(video.screen());
+  EXPECT_TRUE(drawn(57, 27, colourOf("2p.bmp")));
+  click(kStory);
+  click(kNext);
+  moveTo(kNowhere[0], kNowhere[1]);
+  EXPECT_TRUE(drawn(0, 0, colourOf("pselect1.bmp")));
+  EXPECT_TRUE(drawn(150, 0, colourOf("fury.bmp")));
+  click(kConfirm);
+  click(kNext);
+  click(kNext);
+  moveTo(kNowhere[0], kNowhere[1]);
+  EXPECT_TRUE(drawn(0, 0, colourOf("pselect2.bmp")));
+  EXPECT_TRUE(drawn(150, 0, colourOf("banshee.bmp")));
+
+  // Outside the eight screens nothing is drawn or done.
+  menu()->setmenustate(8);
+  video.clear();
+  Probe::clearTexts();
+  key(SDLK_ESCAPE);
+  EXPECT_TRUE(drawn(0, 0, {0, 0, 0}));
+  EXPECT_TRUE(Probe::texts().empty());
+  EXPECT_EQ(gamestate(), 2);
+}
+
+TEST_F(Menu, StageAndShipStopAtTheirLimits) {
+  menu()->setmenustate(cMenu::STATE_MODE);
+  click(kSuicide);
+  Probe::clearSamples();
+  click(kPrevious);
+  EXPECT_EQ(menu()->getstageselected(), 0);
+  for (int expected : {1, 2, 3, 4, 4}) {
+    click(kNext);
+    EXPECT_EQ(menu()->getstageselected(), expected);
+  }
+  click(kPrevious);
+  EXPECT_EQ(menu()->getstageselected(), 3);
+  EXPECT_EQ(clicks(), 7);
+  click(kConfirm);
+  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(cSystemProbe::stage_selected(), 3);
+  EXPECT_EQ(cSystemProbe::act_stage(), 16);
+
+  Probe::clearSamples();
+  click(kPrevious);
+  EXPECT_EQ(menu()->getplayerselected(0), 0);
+  for (int expected : {1, 2, 2}) {
+    click(kNext);
+    EXPECT_EQ(menu()->getplayerselected(0), expected);
+  }
+  EXPECT_EQ(clicks(), 4);
+
+  // The stage screen opens on the group chosen last.
+  key(SDLK_ESCAPE);
+  key(SDLK_ESCAPE);
+  click(kEndless);
+  EXPECT_EQ(menu()->getstageselected(), 3);
+}
+
+TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
+  toShips(kEndless);
+  click(kNext);
+  click(kConfirm);
+  EXPECT_EQ(gamestate(), 1);
+  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(menu()->getplayerselected(0), -1);  // the selection went to the game
+}
+
+TEST_F(Menu, TwoPlayersCannotShareAShip) {
+  menu()->setmenustate(cMenu::STATE_MODE);
+  click(kPlayers);
+  EXPECT_EQ(menu()->getnumplayer(), 2);
+  toShips(kSuicide);
+  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 2);
+  click(kConfirm);
+  EXPECT_EQ(menu()->getpselected(), 1);
+  click(kConfirm);  // the same ship type 0: refused
+  EXPECT_EQ(menu()->getpselected(), 1);
+  EXPECT_EQ(gamestate(), 2);
+  click(kNext);
+  EXPECT_EQ(menu()->getplayerselected(0), 0);
+  EXPECT_EQ(menu()->getplayerselected(1), 1);
+  click(kConfirm);
+  EXPECT_EQ(gamestate(), 1);
+  EXPECT_EQ(menu()->getpselected(), 0);
+}
+
+TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
+  menu()->setmenustate(cMenu::STATE_MODE);
+  click(kPlayers);
+  toShips(kStory);
+  click(kNext);
+  click(kConfirm);
+  click(kNext);
+  ASSERT_EQ(menu()->getpselected(), 1);
+  key(SDLK_ESCAPE);  // story: back to the mode screen, players gone
+  EXPECT_EQ(state(), cMenu::STATE_MODE);
+  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
+  click(kPlayers);
+  click(kPlayers);
+  toShips(kEndless);
+  EXPECT_EQ(menu()->getpselected(), 0);
+  EXPECT_EQ(menu()->getplayerselected(0), 0);
+  EXPECT_EQ(menu()->getplayerselected(1), 0);
+  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 2);
+}
+
+TEST_F(Menu, ShipScreenEscapeGoesBackAndTheShipsComeBackWithIt) {
+  toShips(kSuicide);
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(state(), cMenu::STATE_STAGE);
+  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
+  click(kConfirm);  // back to the ships without a mode choice
+  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
+}
+
+TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
+  cHScore *hs = cHScore::getInstance();
+  hs->checkfornewentry(5000, 90, 9, 0);
+  hs->setmode(1);
+  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  for (int shown : {1, 2, 0, 1}) {
+    click(kNowhere);
+    EXPECT_EQ(hs->getshowmode(), shown);
+  }
+  EXPECT_TRUE(Probe::samples().empty());
+  key(SDLK_k);
+  EXPECT_EQ(hs->getname(0, 0), "kEW ENTRY");
+  EXPECT_EQ(hs->getname(1, 0), "BOB");
+
+  // Escape saves the name as typed so far; the entry goes on next time.
+  stdoutOf([this] { key(SDLK_ESCAPE); });
+  EXPECT_EQ(tree.read("hscore.dat").substr(0, 20), "kEW ENTRY 5000 90 9\n");
+  EXPECT_TRUE(hs->entername());
+  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  key(SDLK_RETURN);
+  EXPECT_FALSE(hs->entername());
+}
+
+TEST_F(Menu, CreditsRollWhileShown) {
+  menu()->setmenustate(cMenu::STATE_CREDITS);
+  frame(1000);
+  EXPECT_EQ(cCredits::getInstance()->getposy(), 480 - 55);
+  Probe::clearTexts();
+  frame(20);
+  ASSERT_EQ(Probe::texts().size(), 2u);
+  EXPECT_EQ(Probe::texts()[0].text, "first line");
+  EXPECT_EQ(Probe::texts()[0].y, 425);
+}
+
+TEST_F(Menu, LoadStopsAtTheFirstMissingFile) {
+  struct Case {
+    const char *missing;
+    const char *notReached;  // loaded after it, so never asked for
+  };
+  const Case cases[] = {
+      {"gfx/menu/cursor.bmp", "sbild.bmp"},  {"gfx/menu/sbild.bmp", "start.bmp"},
+      {"gfx/menu/mirelux.bmp", "s1.bmp"},    {"gfx/menu/s5.bmp", "rage.bmp"},
+      {"gfx/menu/banshee.bmp", "hishcores"}, {"credits", "sfx/menu.ogg"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.missing);
+    const std::string saved = tree.read(c.missing);
+    tree.remove(c.missing);
+    cMenu::delInstance();
+    bool ok = true;
+    const std::string out = stdoutOf([&ok] { ok = cMenu::getInstance()->load(); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.find(c.notReached), std::string::npos) << out;
+    tree.write(c.missing, saved);
+  }
+  cMenu::delInstance();
+  EXPECT_TRUE(cMenu::getInstance()->load());
+  EXPECT_EQ(state(), cMenu::STATE_MAKER);
+}
+
+TEST_F(Menu, DestroyingTheMenuDropsTablesWithoutSaving) {
+  const std::string before = tree.read("hscore.dat");
+  cHScore::getInstance()->checkfornewentry(99999, 1, 1, 0);
+  cMenu::delInstance();
+  EXPECT_EQ(tree.read("hscore.dat"), before);
+  EXPECT_FALSE(cHScore::getInstance()->entername());
+  EXPECT_EQ(cCredits::getInstance()->getnumlines(), 0);
+  cHScore::delInstance();
+  cCredits::delInstance();
+}
+}  // namespace
