@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "media/cFont.h"
+#include "players/cDisplay.h"
+#include "players/cPlayerMan.h"
+#include "tests/players/World.h"
+
+// Colours of the fixture's HUD bitmaps (see World.cpp).
+class DisplayTest : public World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    ASSERT_TRUE(cFont::initttf());
+    ASSERT_TRUE(
+        cFont::getInstance()->load("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 14));
+  }
+  SDL_Color black() { return video.mapped(0, 0, 0); }
+  SDL_Color gauge(int level) { return video.mapped(static_cast<Uint8>(50 * level + 50), 10, 10); }
+  SDL_Color life(int type) { return video.mapped(220, 220, static_cast<Uint8>(60 * type + 10)); }
+  SDL_Color special() { return video.mapped(240, 40, 90); }  // frame 0
+  // True when some pixel of the w x h box at (x, y) has colour `c`.
+  bool anyPixel(int x, int y, int w, int h, SDL_Color c) {
+    for (int j = y; j < y + h; j++) {
+      for (int i = x; i < x + w; i++) {
+        if (video.pixel(i, j) == c) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(DisplayTest, PlayerOneLayoutWithFullRows) {
+  cDisplay hud;
+  ASSERT_TRUE(hud.load(1, 0));
+  hud.setleben(5);
+  hud.setpowerup(3);
+  hud.setdelay(4);
+  hud.setscore(0);
+  video.clear();
+  hud.render(video.screen(), 0);
+
+  EXPECT_EQ(video.pixel(8, 8), video.mapped(10, 200, 10)) << "score label 1";
+  EXPECT_EQ(video.pixel(8, 32), gauge(4));
+  EXPECT_EQ(video.pixel(27, 47), gauge(4)) << "gauge bitmap is 20 x 16";
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(video.pixel(8 + 25 * i, 52), life(1)) << "life icon " << i;
+    EXPECT_EQ(video.pixel(8 + 25 * i + 19, 71), life(1)) << "life icon " << i;
+  }
+  EXPECT_EQ(video.pixel(108, 52), life(1)) << "the fifth at (108, 52)";
+  EXPECT_EQ(video.pixel(133, 52), black()) << "no sixth";
+  for (int i = 0; i < 3; i++) EXPECT_EQ(video.pixel(8 + 22 * i, 78), special()) << "special " << i;
+  EXPECT_EQ(video.pixel(52, 78), special()) << "the third at (52, 78)";
+  EXPECT_EQ(video.pixel(74, 78), black()) << "no fourth";
+  EXPECT_TRUE(anyPixel(42, 5, 12, 18, video.mapped(0, 255, 255))) << "score 0 in cyan at (42, 5)";
+  EXPECT_FALSE(anyPixel(54, 5, 30, 18, video.mapped(0, 255, 255))) << "a single digit";
+}
+
+TEST_F(DisplayTest, PlayerTwoUsesTheRightColumnAndItsOwnLabelWithEmptyRows) {
+  cDisplay hud;
+  ASSERT_TRUE(hud.load(0, 1));
+  hud.setdelay(0);
+  hud.setscore(1234567);
+  video.clear();
+  hud.render(video.screen(), 1);
+
+  EXPECT_EQ(video.pixel(520, 8), video.mapped(10, 10, 200)) << "score label 2";
+  EXPECT_EQ(video.pixel(520, 32), gauge(0));
+  EXPECT_EQ(video.pixel(520, 52), black()) << "no lives, no icon";
+  EXPECT_EQ(video.pixel(520, 78), black()) << "no specials, no icon";
+  EXPECT_EQ(video.pixel(8, 8), black()) << "nothing in the left column";
+  EXPECT_TRUE(anyPixel(554, 5, 12, 18, video.mapped(0, 255, 255)));
+  EXPECT_TRUE(anyPixel(590, 5, 30, 18, video.mapped(0, 255, 255))) << "a long score grows right";
+}
+
+TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
+  ships(1, 0);
+  cPlayer &p = ship(0);
+  p.addscore(250);
+  p.dellife();
+  p.setbspecial(true);
+  frame(20);
+  cDisplay *hud = p.getdisplay();
+  EXPECT_EQ(hud->getscore(), 250);
+  EXPECT_EQ(hud->getleben(), 2);
+  EXPECT_EQ(hud->getpowerup(), 3) << "hidden ships fire no specials";
+  p.setshieldstate(0);
+  frame(120);
+  EXPECT_EQ(hud->getpowerup(), 2);
+
+  video.clear();
+  cPlayerMan::getInstance()->render(video.screen());
+  EXPECT_EQ(video.pixel(8, 52), life(0)) << "rage life icon";
+  EXPECT_EQ(video.pixel(33, 52), life(0));
+  EXPECT_EQ(video.pixel(58, 52), black());
+}
