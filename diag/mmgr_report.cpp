@@ -1,0 +1,206 @@
+// Owner and number texts, the record dump, the leak report and the memory
+// report.
+
+#include <cstring>
+#include <ctime>
+
+#include "diag/mmgr.h"
+#include "diag/mmgr_internal.h"
+
+namespace mmgr {
+
+namespace {
+
+// The address columns are 18 wide ("0x" and 16 digits) on 64-bit: eight more
+// than the 32-bit layout, added at the right of both address columns.
+const char *const tableHeader[] = {
+    "Alloc.   Addr               Size       Addr               Size                        "
+    "BreakOn BreakOn              \r\n",
+    "Number Reported           Reported    Actual             Actual     Unused    Method  "
+    "Dealloc Realloc Allocated by \r\n",
+    "------ ------------------ ---------- ------------------ ---------- ---------- -------- "
+    "------- ------- --------------------------------------------------- \r\n",
+};
+
+const char *const ruleLine =
+    " ----------------------------------------------------------------------------------------"
+    "------------------------------------------ \r\n";
+
+void writeFramed(FILE *fp, const char *banner) {
+  fputs(ruleLine, fp);
+  fputs(banner, fp);
+  fputs(ruleLine, fp);
+}
+
+// "month/day/year hour:minute:second" of the local time.
+struct sDate {
+  int month, day, year, hour, minute, second;
+};
+
+sDate now() {
+  const time_t seconds = time(nullptr);
+  const struct tm *local = localtime(&seconds);
+  if (local == nullptr) return sDate{0, 0, 0, 0, 0, 0};
+  return sDate{local->tm_mon + 1, local->tm_mday, local->tm_year + 1900,
+               local->tm_hour,    local->tm_min,  local->tm_sec};
+}
+
+}  // namespace
+
+const char *sourceFileStripper(const char *sourceFile) {
+  const char *cut = strrchr(sourceFile, '\\');
+  if (cut != nullptr) return cut + 1;
+  cut = strrchr(sourceFile, '/');
+  if (cut != nullptr) return cut + 1;
+  return sourceFile;
+}
+
+const char *ownerString(const char *sourceFile, unsigned int sourceLine, const char *sourceFunc) {
+  static char text[90];
+  snprintf(text, sizeof text, "%s(%05u)::%s",
+           sourceFile != nullptr ? sourceFileStripper(sourceFile) : "??", sourceLine,
+           sourceFunc != nullptr ? sourceFunc : "??");
+  return text;
+}
+
+const char *insertCommas(unsigned long long value) {
+  char digits[24];
+  const int length = snprintf(digits, sizeof digits, "%llu", value);
+  static char text[32];
+  char *out = text;
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) *out++ = ',';
+    *out++ = digits[i];
+  }
+  *out = '\0';
+  return text;
+}
+
+const char *memorySizeString(unsigned long long size) {
+  static char text[48];
+  if (size > 1048576)
+    snprintf(text, sizeof text, "%10s (%7.2fM)", insertCommas(size), size / 1048576.0);
+  else if (size > 1024)
+    snprintf(text, sizeof text, "%10s (%7.2fK)", insertCommas(size), size / 1024.0);
+  else
+    snprintf(text, sizeof text, "%10s bytes     ", insertCommas(size));
+  return text;
+}
+
+}  // namespace mmgr
+
+using namespace mmgr;
+
+void m_dumpAllocUnit(const sAllocUnit *allocUnit, const char *prefix) {
+  log("%sAddress (reported): " MMGR_ADDR, prefix, MMGR_ADDR_ARG(allocUnit->reportedAddress));
+  log("%sAddress (actual)  : " MMGR_ADDR, prefix, MMGR_ADDR_ARG(allocUnit->actualAddress));
+  log("%sSize (reported)   : 0x%08zX (%s)", prefix, allocUnit->reportedSize,
+      memorySizeString(allocUnit->reportedSize));
+  log("%sSize (actual)     : 0x%08zX (%s)", prefix, allocUnit->actualSize,
+      memorySizeString(allocUnit->actualSize));
+  log("%sOwner             : %s(%u)::%s", prefix, allocUnit->sourceFile, allocUnit->sourceLine,
+      allocUnit->sourceFunc);
+  log("%sAllocation type   : %s", prefix, typeName(allocUnit->allocationType));
+  log("%sAllocation number : %u", prefix, allocUnit->allocationNumber);
+}
+
+void dumpAllocations(FILE *fp) {
+  for (const char *line : tableHeader) fputs(line, fp);
+  for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
+    for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next) {
+      fprintf(fp,
+              "%06u " MMGR_ADDR_UPPER " 0x%08zX " MMGR_ADDR_UPPER
+              " 0x%08zX 0x%08zX %-8s    %c       %c    %s\r\n",
+              unit->allocationNumber, MMGR_ADDR_ARG(unit->reportedAddress), unit->reportedSize,
+              MMGR_ADDR_ARG(unit->actualAddress), unit->actualSize, m_calcUnused(unit),
+              typeName(unit->allocationType), unit->breakOnDealloc ? 'Y' : 'N',
+              unit->breakOnRealloc ? 'Y' : 'N',
+              ownerString(unit->sourceFile, unit->sourceLine, unit->sourceFunc));
+    }
+  }
+}
+
+void dumpLeakReport() {
+  FILE *fp = fopen("memleaks.log", "w+b");
+  m_assert(fp != nullptr);
+
+  const sDate date = now();
+  fputs(ruleLine, fp);
+  fprintf(fp,
+          "|                                          Memory leak report for:  "
+          "%02d/%02d/%04d %02d:%02d:%02d                                            |\r\n",
+          date.month, date.day, date.year, date.hour, date.minute, date.second);
+  fputs(ruleLine, fp);
+  fputs("\r\n\r\n", fp);
+
+  const unsigned long long live = stats.totalAllocUnitCount;
+  if (live > 0) {
+    fprintf(fp, "%llu memory leak%s found:\r\n", live, live == 1 ? "" : "s");
+  } else {
+    fputs("Congratulations! No memory leaks found!\r\n", fp);
+    releaseReservoir();
+  }
+  fputs("\r\n", fp);
+  if (live > 0) dumpAllocations(fp);
+  fclose(fp);
+}
+
+void m_dumpMemoryReport(const char *filename, bool overwrite) {
+  FILE *fp = fopen(filename, overwrite ? "w+b" : "ab");
+  m_assert(fp != nullptr);
+
+  const sDate date = now();
+  fputs(ruleLine, fp);
+  fprintf(fp,
+          "|                                             Memory report for: "
+          "%02d/%02d/%04d %02d:%02d:%02d                                               |\r\n",
+          date.month, date.day, date.year, date.hour, date.minute, date.second);
+  fputs(ruleLine, fp);
+  fputs("\r\n\r\n", fp);
+
+  writeFramed(fp,
+              "|                                                           T O T A L S          "
+              "                                                  |\r\n");
+  fprintf(fp, "              Allocation unit count: %10s\r\n",
+          insertCommas(stats.totalAllocUnitCount));
+  fprintf(fp, "            Reported to application: %s\r\n",
+          memorySizeString(stats.totalReportedMemory));
+  fprintf(fp, "         Actual total memory in use: %s\r\n",
+          memorySizeString(stats.totalActualMemory));
+  fprintf(fp, "           Memory tracking overhead: %s\r\n",
+          memorySizeString(stats.totalActualMemory - stats.totalReportedMemory));
+  fputs("\r\n", fp);
+
+  writeFramed(fp,
+              "|                                                            P E A K S           "
+              "                                                  |\r\n");
+  fprintf(fp, "              Allocation unit count: %10s\r\n",
+          insertCommas(stats.peakAllocUnitCount));
+  fprintf(fp, "            Reported to application: %s\r\n",
+          memorySizeString(stats.peakReportedMemory));
+  fprintf(fp, "                             Actual: %s\r\n",
+          memorySizeString(stats.peakActualMemory));
+  fprintf(fp, "           Memory tracking overhead: %s\r\n",
+          memorySizeString(stats.peakActualMemory - stats.peakReportedMemory));
+  fputs("\r\n", fp);
+
+  writeFramed(fp,
+              "|                                                      A C C U M U L A T E D     "
+              "                                                  |\r\n");
+  fprintf(fp, "              Allocation unit count: %s\r\n",
+          memorySizeString(stats.accumulatedAllocUnitCount));
+  fprintf(fp, "            Reported to application: %s\r\n",
+          memorySizeString(stats.accumulatedReportedMemory));
+  fprintf(fp, "                             Actual: %s\r\n",
+          memorySizeString(stats.accumulatedActualMemory));
+  fputs("\r\n", fp);
+
+  writeFramed(fp,
+              "|                                                           U N U S E D          "
+              "                                                  |\r\n");
+  fprintf(fp, "    Memory allocated but not in use: %s\r\n", memorySizeString(m_calcAllUnused()));
+  fputs("\r\n", fp);
+
+  dumpAllocations(fp);
+  fclose(fp);
+}
