@@ -126,7 +126,7 @@ TEST_F(HitTest, OnlyTheFirstOverlappingLivingShipIsHit) {
 }
 
 TEST_F(HitTest, AfterGameOverEnemyShotsPassThroughShipsButShipShotsStillHit) {
-  cSystemProbe::setgameover(true);
+  cSystemProbe::bgameover() = true;
   enemyShotAtShip0();
   enemy(0, 200, 100, 0);
   wm()->add(7, 210, 135, 0, -300, 0, 1);

@@ -124,12 +124,12 @@ TEST_F(PlayerTest, HiddenBetweenWavesOrAfterGameOverTheChargeIsSpentWithoutShots
   EXPECT_EQ(p.getcharge(), 80 - 12 + 5);
   EXPECT_EQ(shotcount(), 0u);
   p.setshieldstate(0);
-  cSystemProbe::setnextwave(true);
+  cSystemProbe::bnextwave() = true;
   frame(120);
   EXPECT_EQ(p.getcharge(), 80 - 24 + 10);
   EXPECT_EQ(shotcount(), 0u);
-  cSystemProbe::setnextwave(false);
-  cSystemProbe::setgameover(true);
+  cSystemProbe::bnextwave() = false;
+  cSystemProbe::bgameover() = true;
   frame(120);
   EXPECT_EQ(p.getcharge(), 80 - 36 + 15);
   EXPECT_EQ(shotcount(), 0u);
@@ -177,10 +177,10 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
   cPlayer &p = ship(0);
   p.setshieldstate(1);
-  cSystemProbe::setgameover(true);
+  cSystemProbe::bgameover() = true;
   frame(1000);
   EXPECT_EQ(p.getshieldstate(), 1);
-  cSystemProbe::setgameover(false);
+  cSystemProbe::bgameover() = false;
   frame(10);
   EXPECT_EQ(p.getshieldstate(), 2);
 }
@@ -320,10 +320,10 @@ TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
   p.setshieldstate(2);
-  cSystemProbe::setnextwave(true);
+  cSystemProbe::bnextwave() = true;
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
-  cSystemProbe::setnextwave(false);
+  cSystemProbe::bnextwave() = false;
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 2) << "shielded ships fire";
   EXPECT_EQ(shotcount(), 1u);

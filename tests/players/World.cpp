@@ -16,8 +16,6 @@
 #include "tests/harness/FakeClock.h"
 #include "tests/players/SampleLog.h"
 
-void cSystemProbe::setgameover(bool wert) { cSystem::getInstance()->bgameover = wert; }
-void cSystemProbe::setnextwave(bool wert) { cSystem::getInstance()->bnextwave = wert; }
 
 namespace {
 // A mono 16-bit PCM WAV of `frames` silent samples.
@@ -120,7 +118,7 @@ void World::SetUp() {
   ASSERT_TRUE(cEnemyMan::getInstance()->load());
   cEnemyMan::getInstance()->create();
   cSystem::getInstance()->setgamemode(2);
-  cSystemProbe::setnextwave(false);
+  cSystemProbe::bnextwave() = false;
 }
 
 void World::TearDown() {

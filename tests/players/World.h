@@ -3,13 +3,8 @@
 
 #include "players/cPlayer.h"
 #include "tests/harness/SdlVideo.h"
+#include "tests/harness/SystemProbe.h"
 #include "tests/harness/TempTree.h"
-
-// Test access to the match phase flags; no game operation sets them directly.
-struct cSystemProbe {
-  static void setgameover(bool wert);
-  static void setnextwave(bool wert);
-};
 
 // A small data tree (ships, HUD, projectiles, enemies, ten samples, sound on)
 // as the game's data directory, SDL on the dummy drivers, the fake clock at
