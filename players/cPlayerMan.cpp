@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <new>
 
+#include "core/cSystem.h"
+#include "media/cKeyboard.h"
+
 VTX_SINGLETON_DEFINE(cPlayerMan)
 
 cPlayerMan::~cPlayerMan() { release(); }
@@ -97,4 +100,14 @@ SDL_Rect cPlayerMan::getcolrect(int player, int offx, int offy) {
   if (p != nullptr) return p->getcolrect(offx, offy);
   SDL_Rect none = {0, 0, 0, 0};
   return none;
+}
+
+void cPlayerMan::handlekeys(int player, const keymap &keys) {
+  cPlayer *p = getplayer(player);
+  if (p == nullptr) return;
+  cKeyboard *kb = cKeyboard::getInstance();
+  if (auto e = kb->getkey(keys.right)) p->setbmoveright(e->pressed == 1);
+  if (auto e = kb->getkey(keys.left)) p->setbmoveleft(e->pressed == 1);
+  if (auto e = kb->getkey(keys.shot)) p->setbshot(e->pressed == 1);
+  if (auto e = kb->getkey(keys.special)) p->setbspecial(e->pressed == 1);
 }

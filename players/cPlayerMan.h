@@ -4,6 +4,8 @@
 #include "core/Singleton.h"
 #include "players/cPlayer.h"
 
+struct keymap;
+
 // Holds the one or two ships of the running game; the rest of the game
 // reaches a ship only through here, by player number.
 class cPlayerMan {
@@ -43,6 +45,12 @@ class cPlayerMan {
   int getshot_anzahl(int player);
   void addwave(int player);
   int getwaves(int player);
+
+  // This frame's key events for ship `player`: in the order right, left, shot,
+  // special, each of its keys that had an event sets the matching flag, true
+  // for a press and false for a release; keys without an event change nothing.
+  // The match rules call it for each living ship while the game runs.
+  void handlekeys(int player, const keymap &keys);
 
   // The ship itself, or null for a number outside 0..getnum()-1.
   cPlayer *getplayer(int player);

@@ -11,8 +11,8 @@ class DisplayTest : public World {
   void SetUp() override {
     World::SetUp();
     ASSERT_TRUE(cFont::initttf());
-    ASSERT_TRUE(
-        cFont::getInstance()->load("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 14));
+    ASSERT_TRUE(cFont::getInstance()->load(
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 14));
   }
   SDL_Color black() { return video.mapped(0, 0, 0); }
   SDL_Color gauge(int level) { return video.mapped(static_cast<Uint8>(50 * level + 50), 10, 10); }

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/Input.h"
 #include "tests/players/SampleLog.h"
 #include "tests/players/World.h"
 
@@ -371,4 +373,38 @@ TEST_F(PlayerManTest, ShipWithoutLivesIsNeitherUpdatedNorDrawnButStillAnswers) {
   EXPECT_EQ(video.pixel(325, 445), video.mapped(0, 0, 0)) << "dead ship not drawn";
   EXPECT_EQ(video.pixel(540, 10), video.mapped(0, 0, 0)) << "nor its HUD";
   EXPECT_FALSE(video.pixel(30, 445) == video.mapped(0, 0, 0)) << "the living ship is";
+}
+
+TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
+  ships(2);
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  const keymap one{SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
+  const keymap two{SDLK_a, SDLK_d, SDLK_LCTRL, SDLK_LSHIFT};
+  auto input = [&] {
+    cKeyboard::getInstance()->update();
+    pm->handlekeys(0, one);
+    pm->handlekeys(1, two);
+  };
+  Input::keyDown(SDLK_RIGHT);
+  Input::keyDown(SDLK_d);
+  Input::keyDown(SDLK_LCTRL);
+  input();
+  frame(20);
+  EXPECT_EQ(pm->getposx(0), 6);
+  EXPECT_EQ(pm->getposx(1), 6);
+  EXPECT_EQ(pm->getshot_anzahl(1), 2) << "player 2 fires";
+  EXPECT_EQ(pm->getshot_anzahl(0), 0);
+
+  input();  // a frame without events leaves every flag as it was
+  frame(20);
+  EXPECT_EQ(pm->getposx(0), 12);
+
+  Input::keyUp(SDLK_RIGHT);
+  Input::keyDown(SDLK_RIGHT);  // only the first event of a key counts
+  Input::keyDown(SDLK_a);
+  input();
+  frame(20);
+  EXPECT_EQ(pm->getposx(0), 12) << "released";
+  EXPECT_EQ(pm->getposx(1), 18) << "both held: right wins";
+  EXPECT_EQ(pm->getplayer(1)->getmvdirection(), cPlayer::kBankLeft) << "banking follows left";
 }

@@ -75,8 +75,8 @@ TEST_F(WeaponTest, CollisionBoxIsFrameZeroOfTheTypesFrameSet) {
 
 TEST_F(WeaponTest, ShotsLeaveAbove50AndBelow480Only) {
   ships(1);
-  wm()->add(7, 100, -44, 0, -300, 0, 1);  // -50 after one frame, -56 after two
-  wm()->add(0, 200, 474, 0, 300, 2, 0);   // 480, then 486
+  wm()->add(7, 100, -44, 0, -300, 0, 1);   // -50 after one frame, -56 after two
+  wm()->add(0, 200, 474, 0, 300, 2, 0);    // 480, then 486
   wm()->add(19, 630, 100, 400, 0, 0, 50);  // sideways fragment: never removed
   wm()->add(20, 5, 100, -400, 0, 0, 50);
   tick(20);

@@ -16,7 +16,6 @@
 #include "tests/harness/FakeClock.h"
 #include "tests/players/SampleLog.h"
 
-
 namespace {
 // A mono 16-bit PCM WAV of `frames` silent samples.
 std::string wav(int frames) {
