@@ -214,7 +214,7 @@ void cMenu::render(SDL_Surface *screen) {
   }
 }
 
-// Game set-up from the menu: the game set-up fills this in.
+// The game set-up fills this in; for now it only hands back the selection.
 bool cMenu::loadgamedata() {
   releaseselection();
   return true;
