@@ -85,6 +85,11 @@ void writeData(const TempTree &tree) {
     anim(tree, "gfx/schuss/shunter/" + std::to_string(f) + ".txt", 1, bursting ? 10 : 4,
          bursting ? 10 : 10, 210);
   }
+  anim(tree, "gfx/exp/exp.txt", 3, 30, 30, 255);
+  tree.bitmap("gfx/hit/1.bmp", 2, 2, 255, 255, 0);
+  for (const char *kind : {"gun", "life", "punkte", "special"}) {
+    anim(tree, std::string("gfx/powerups/") + kind + "/" + kind + ".txt", 2, 20, 20, 120);
+  }
   for (int t = 0; t <= 6; t++) {
     anim(tree, "gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt", 1, 40, 30,
          180);
