@@ -113,7 +113,7 @@ TEST_F(PowerupTest, FallsAtHundredPixelsPerSecondTruncated) {
 }
 
 TEST_F(PowerupTest, NothingIsTakenWhileTheGameIsOver) {
-  cSystemProbe::setgameover(true);
+  cSystemProbe::bgameover() = true;
   powerups()->add(4, 110, 420);
   tick(100);
   powerups()->update();
@@ -121,7 +121,7 @@ TEST_F(PowerupTest, NothingIsTakenWhileTheGameIsOver) {
   EXPECT_EQ(powerups()->getpowerups().front().getposy(), 430);  // still falling
   EXPECT_EQ(ship(0).getscore(), 0);
   EXPECT_EQ(pickups(), 0);
-  cSystemProbe::setgameover(false);
+  cSystemProbe::bgameover() = false;
   powerups()->update();
   EXPECT_EQ(ship(0).getscore(), 1000);
 }

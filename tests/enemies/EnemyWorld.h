@@ -5,6 +5,7 @@
 
 #include "core/cUtil.h"
 #include "enemies/cEnemyMan.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
@@ -42,6 +43,7 @@ class EnemyWorld : public SdlVideoTest {
     cWeaponMan::delInstance();
     cPlayerMan::delInstance();
     cUtil::delInstance();
+    cSound::delInstance();  // fetched by the enemies' firing
   }
 
   // One frame boundary `ms` after the previous one.
