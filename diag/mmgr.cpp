@@ -96,7 +96,7 @@ sAllocUnit *takeRecord() {
   if (reservoir == nullptr) refillReservoir();
   sAllocUnit *unit = reservoir;
   reservoir = unit->next;
-  memset(unit, 0, sizeof *unit);
+  unit->next = nullptr;  // records wait in the reservoir zeroed but for this link
   return unit;
 }
 
@@ -146,6 +146,18 @@ uint32_t randomPattern() {
   return (r1 << 24) | (r2 << 16) | (r3 << 8) | r4;
 }
 
+// Whole words of the pattern over `length` bytes (a multiple of 4), copied in
+// chunks: every block passes through here twice.
+void fillWords(unsigned char *at, size_t length, uint32_t pattern) {
+  constexpr size_t chunkBytes = 64;
+  unsigned char chunk[chunkBytes];
+  for (size_t k = 0; k < chunkBytes; k += sizeof(uint32_t)) storeWord(chunk + k, pattern);
+  size_t offset = 0;
+  for (; offset + chunkBytes <= length; offset += chunkBytes)
+    memcpy(at + offset, chunk, chunkBytes);
+  memcpy(at + offset, chunk, length - offset);
+}
+
 // Fills the program's bytes from originalReportedSize on (only the grown
 // part after a reallocation) and always rewrites both guards.
 void wipeWithPattern(sAllocUnit *unit, uint32_t pattern, size_t originalReportedSize) {
@@ -153,10 +165,10 @@ void wipeWithPattern(sAllocUnit *unit, uint32_t pattern, size_t originalReported
   if (alwaysWipeAll && unit->reportedSize > originalReportedSize) {
     unsigned char *at = bytes(unit->reportedAddress) + originalReportedSize;
     const size_t length = unit->reportedSize - originalReportedSize;
-    const size_t words = length / sizeof(uint32_t);
-    for (size_t i = 0; i < words; ++i) storeWord(at + i * sizeof(uint32_t), pattern);
-    at += words * sizeof(uint32_t);
-    for (size_t k = 0; k < length % sizeof(uint32_t); ++k) at[k] = (pattern >> (8 * k)) & 0xFF;
+    const size_t wordBytes = length - length % sizeof(uint32_t);
+    fillWords(at, wordBytes, pattern);
+    for (size_t k = 0; k < length % sizeof(uint32_t); ++k)
+      at[wordBytes + k] = (pattern >> (8 * k)) & 0xFF;
   }
   for (unsigned int k = 0; k < paddingSize; ++k) {
     storeWord(prefixGuard(unit) + k * sizeof(uint32_t), prefixPattern);

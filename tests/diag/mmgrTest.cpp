@@ -183,6 +183,23 @@ TEST(TrackerBlocks, NullReleaseDoesNothingAndKeepsThePendingOwner) {
   ::operator delete(block);
 }
 
+// Far more blocks than buckets: records share buckets, and each one is still
+// found wherever it sits in its bucket's list.
+TEST(TrackerBlocks, ManyLiveBlocksAreAllFoundAndReleased) {
+  constexpr int blocks = 10000;
+  std::vector<void *> held(blocks);
+  const unsigned long long live = m_getMemoryStatistics().totalAllocUnitCount;
+  for (void *&block : held) block = ::operator new(16);
+  EXPECT_EQ(live + blocks, m_getMemoryStatistics().totalAllocUnitCount);
+  EXPECT_FALSE(m_validateAllAllocUnits());  // the walk counts as many records as the statistics
+  int found = 0;
+  for (const void *block : held) found += m_validateAddress(block) ? 1 : 0;
+  EXPECT_EQ(blocks, found);
+  for (int i = 0; i < blocks; i += 2) ::operator delete(held[i]);  // from the middle of lists
+  for (int i = blocks - 1; i > 0; i -= 2) ::operator delete(held[i]);
+  EXPECT_EQ(live, m_getMemoryStatistics().totalAllocUnitCount);
+}
+
 TEST(TrackerOperators, EveryFormGoesThroughTheTracker) {
   struct alignas(64) sWide {
     unsigned char bytes[100];
@@ -528,13 +545,25 @@ void overrunOneByte() {
   TRACKED_DELETE[] block;
 }
 
-TEST(TrackerChecksDeathTest, OverrunIsLoggedWithItsRecordThenStops) {
-  std::remove("memory.log");
-  EXPECT_DEATH(overrunOneByte(), "postfixWord == postfixPattern");
-  const std::vector<std::string> lines = crlfLines(readFile("memory.log"));
-  std::remove("memory.log");
-  ASSERT_EQ(8u, lines.size());
-  EXPECT_EQ("A memory allocation unit was corrupt because of an overrun:", lines[0]);
+void underrunOneByte() {
+  char *volatile block = TRACKED_NEW char[10];
+  block[-1] = 'x';
+  keepWrites(block);
+  TRACKED_DELETE[] block;
+}
+
+TEST(TrackerChecksDeathTest, DamagedGuardIsLoggedWithItsRecordThenStops) {
+  struct sDamage {
+    void (*provoke)();
+    const char *condition;
+    const char *message;
+  };
+  const sDamage damages[] = {
+      {overrunOneByte, "postfixWord == postfixPattern",
+       "A memory allocation unit was corrupt because of an overrun:"},
+      {underrunOneByte, "prefixWord == prefixPattern",
+       "A memory allocation unit was corrupt because of an underrun:"},
+  };
   const char *const record[] = {
       "  Address \\(reported\\): 0x[0-9a-f]{16}",
       "  Address \\(actual\\)  : 0x[0-9a-f]{16}",
@@ -544,11 +573,20 @@ TEST(TrackerChecksDeathTest, OverrunIsLoggedWithItsRecordThenStops) {
       "  Allocation type   : new\\[\\]",
       "  Allocation number : [0-9]+",
   };
-  for (int i = 0; i < 7; ++i)
-    EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(record[i]))) << lines[i + 1];
-  const unsigned long long reported = std::stoull(lines[1].substr(22), nullptr, 16);
-  const unsigned long long actual = std::stoull(lines[2].substr(22), nullptr, 16);
-  EXPECT_EQ(actual + 16, reported);
+  for (const sDamage &damage : damages) {
+    SCOPED_TRACE(damage.message);
+    std::remove("memory.log");
+    EXPECT_DEATH(damage.provoke(), damage.condition);
+    const std::vector<std::string> lines = crlfLines(readFile("memory.log"));
+    std::remove("memory.log");
+    ASSERT_EQ(8u, lines.size());
+    EXPECT_EQ(damage.message, lines[0]);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(record[i]))) << lines[i + 1];
+    const unsigned long long reported = std::stoull(lines[1].substr(22), nullptr, 16);
+    const unsigned long long actual = std::stoull(lines[2].substr(22), nullptr, 16);
+    EXPECT_EQ(actual + 16, reported);
+  }
 }
 
 TEST(TrackerChecksDeathTest, MisuseStopsAtTheCheckThatNamesIt) {
@@ -558,14 +596,6 @@ TEST(TrackerChecksDeathTest, MisuseStopsAtTheCheckThatNamesIt) {
     const char *condition;
   };
   const sStop stops[] = {
-      {"one byte written before a block",
-       [] {
-         char *volatile block = TRACKED_NEW char[10];
-         block[-1] = 'x';
-         keepWrites(block);
-         TRACKED_DELETE[] block;
-       },
-       "prefixWord == prefixPattern"},
       {"new[] released with delete",
        [] {
          char *volatile block = TRACKED_NEW char[4];
