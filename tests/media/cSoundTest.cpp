@@ -134,4 +134,20 @@ TEST_F(SoundTest, MusicStartsStopsAndReportsMissingFiles) {
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+TEST_F(SoundTest, TrackHaltedElsewhereIsReleasedByTheNextOne) {
+  bool ok = false;
+  start("SOUNDSYSTEM=1\n", ok);
+  ASSERT_TRUE(ok);
+  tree.write("sfx/menu.wav", wavBytes(22050));
+  SDL_PauseAudio(1);
+  ASSERT_TRUE(sound()->playogg(tree.path("sfx/menu.wav")));
+  Mix_HaltMusic();
+  sound()->stopogg();  // sees no music playing: leaves the halted track loaded
+  EXPECT_TRUE(sound()->musicplaying());
+  // The next track must not drop the halted one unreleased (the leak checker
+  // of the sanitizer build sees it).
+  ASSERT_TRUE(sound()->playogg(tree.path("sfx/menu.wav")));
+  EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 }  // namespace
