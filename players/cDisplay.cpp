@@ -19,7 +19,7 @@ constexpr int kSpecialSpacing = 22;
 constexpr long kSpecialFrameDelay = 200;  // ms
 
 bool loadsprite(cSprite &s, const char *rel) {
-  if (!s.loadBMP(cDataDir::path(rel).c_str())) return false;
+  if (!s.loadBMP(cDataDir::path(rel))) return false;
   s.setColorKey(0, 0, 0);
   return true;
 }
@@ -38,7 +38,7 @@ bool cDisplay::load(int playertyp, int nr) {
   }
   snprintf(rel, sizeof(rel), "gfx/display/l%i.bmp", playertyp);
   if (!loadsprite(gfx_leben, rel)) return false;
-  if (!gfx_special.load(cDataDir::path("gfx/display/special.txt").c_str())) return false;
+  if (!gfx_special.load(cDataDir::path("gfx/display/special.txt"))) return false;
   gfx_special.setColorKey(0, 0, 0);
   gfx_specialanim.setMaxNum(gfx_special.getMaxNum());
   gfx_specialanim.setLooped(true);

@@ -111,7 +111,7 @@ int fire(const sPattern &p, int x, int y, int speed, int energy, int nr) {
 }
 
 bool loadset(cSpriteAnim &set, cAnim &anim, const std::string &path, bool looped) {
-  if (!set.load(path.c_str())) return false;
+  if (!set.load(path)) return false;
   set.setColorKey(0, 0, 0);
   anim.rewind();
   anim.setLooped(looped);
@@ -161,7 +161,7 @@ bool cPlayer::load(int type) {
   typ_player = type;
   typ_weapon = ship.firstLevel;
   // A missing shield bitmap does not stop the ship; it is then not drawn.
-  bshieldloaded = gfx_shield.loadBMP(cDataDir::path(ship.shield).c_str());
+  bshieldloaded = gfx_shield.loadBMP(cDataDir::path(ship.shield));
   if (bshieldloaded) gfx_shield.setColorKey(0, 0, 0);
 
   char rel[64];

@@ -83,7 +83,7 @@ SDL_Rect cWeaponMan::edgerect(int left, int top, int rightEdge, int bottomEdge) 
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
-    if (!gfx_sprite[t].load(framepath(t).c_str())) return false;
+    if (!gfx_sprite[t].load(framepath(t))) return false;
     gfx_sprite[t].setColorKey(0, 0, 0);
   }
   printf("weapon graphics succesfully loaded\n");

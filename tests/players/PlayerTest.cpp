@@ -408,3 +408,27 @@ TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
   EXPECT_EQ(pm->getposx(1), 18) << "both held: right wins";
   EXPECT_EQ(pm->getplayer(1)->getmvdirection(), cPlayer::kBankLeft) << "banking follows left";
 }
+
+TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShield) {
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  ASSERT_TRUE(pm->create(2));
+  tree.remove("gfx/player/shield/fury.bmp");
+  EXPECT_TRUE(pm->load(0, 1));
+  tree.remove("gfx/player/r/rechts2.txt");
+  EXPECT_FALSE(pm->load(1, 0));
+  tree.remove("gfx/display/score2.bmp");
+  EXPECT_FALSE(pm->load(1, 2)) << "player 2's label is missing";
+  EXPECT_FALSE(pm->load(0, 3)) << "no ship type 3";
+
+  // The shieldless fury still flies and shows no shield.
+  pm->setshieldstate(0, 2);
+  video.clear();
+  pm->render(video.screen());
+  EXPECT_EQ(video.pixel(25, 445), video.mapped(200, 40, 90)) << "ship frame, no shield over it";
+}
+
+TEST_F(PlayerManTest, ProjectileFrameSetsLoadOrFailAsAWhole) {
+  cWeaponMan::delInstance();
+  tree.remove("gfx/schuss/shunter/5.txt");
+  EXPECT_FALSE(cWeaponMan::getInstance()->load());
+}
