@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "core/cSystem.h"
@@ -14,6 +15,14 @@
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/players/World.h"
+
+// Particle systems re-seed rand() with time(NULL); this binary wraps time()
+// so that the session plays the same way on every run.
+extern "C" time_t __wrap_time(time_t *t) {
+  const time_t fixed = 1000000;
+  if (t != nullptr) *t = fixed;
+  return fixed;
+}
 
 namespace {
 constexpr int kFrames = 10000;
@@ -155,7 +164,7 @@ TEST_F(SceneTest, TenThousandFramesOfFullWaves) {
   players->setbspecial(1, false);
   cEnemyMan::getInstance()->destroy();
   cEnemyMan::getInstance()->create();
-  for (int f = 0; f < 400; ++f) playframe(false);
+  for (int f = 0; f < 800; ++f) playframe(false);  // a power-up falls 1 px per 16 ms frame
   EXPECT_TRUE(cEffectMan::getInstance()->geteffects().empty());
   EXPECT_TRUE(cEffectMan::getInstance()->getparticlesystems().empty());
   EXPECT_TRUE(cPowerupMan::getInstance()->getpowerups().empty());
