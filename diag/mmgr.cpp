@@ -18,6 +18,8 @@ unsigned int reservoirBufferSize;
 sMStats stats;
 bool staticDeinitTime;
 bool cleanupLogOnFirstRun = true;
+bool programStarted = !VANTORIX_TRACKER_ACTIVE;
+unsigned long long liveBlocksBeforeProgramStart;
 
 namespace {
 
@@ -291,6 +293,8 @@ void *allocate(const char *sourceFile, unsigned int sourceLine, const char *sour
   copyName(unit->sourceFunc, sourceFunc);
   m_assert(unit->actualAddress != nullptr);
   m_assert(allocationType != m_alloc_unknown);
+  unit->beforeProgramStart = !programStarted;
+  if (unit->beforeProgramStart) ++liveBlocksBeforeProgramStart;
 
   linkRecord(unit);
   stats.totalReportedMemory += unit->reportedSize;
@@ -427,6 +431,7 @@ void m_deallocator(const char *sourceFile, unsigned int sourceLine, const char *
   stats.totalReportedMemory -= unit->reportedSize;
   stats.totalActualMemory -= unit->actualSize;
   stats.totalAllocUnitCount--;
+  if (unit->beforeProgramStart) --liveBlocksBeforeProgramStart;
   returnRecord(unit);
   resetGlobals();
 
@@ -592,7 +597,10 @@ namespace {
 // the program: the leak report sees their releases.
 class MemStaticTimeTracker {
  public:
-  MemStaticTimeTracker() { doCleanupLogOnFirstRun(); }
+  MemStaticTimeTracker() {
+    programStarted = true;
+    doCleanupLogOnFirstRun();
+  }
   ~MemStaticTimeTracker() {
     staticDeinitTime = true;
     dumpLeakReport();

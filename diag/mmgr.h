@@ -46,6 +46,9 @@ struct sAllocUnit {
   unsigned int allocationNumber;  // allocation counter at (re)allocation
   sAllocUnit *next;               // next in the bucket, or next free record
   sAllocUnit *prev;               // previous in the bucket, null at the head
+  // Allocated by a shared library's initialisers, before the program's own
+  // static objects: checked like any other, but not the program's leak.
+  bool beforeProgramStart;
 };
 
 // Running statistics. 64-bit so the accumulated amounts of a long session

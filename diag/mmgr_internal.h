@@ -36,8 +36,14 @@ extern unsigned int reservoirBufferSize;
 extern sMStats stats;
 extern bool staticDeinitTime;
 extern bool cleanupLogOnFirstRun;
+// Set when the tracker's static object is built, the first of the program's.
+extern bool programStarted;
+// Live blocks allocated before that (sAllocUnit::beforeProgramStart).
+extern unsigned long long liveBlocksBeforeProgramStart;
 
 const char *typeName(unsigned int allocationType);
+// The table of live blocks; the leak report leaves out the libraries' blocks.
+void dumpAllocationTable(FILE *fp, bool programBlocksOnly);
 unsigned int bucketOf(const void *reportedAddress);
 
 const char *sourceFileStripper(const char *sourceFile);

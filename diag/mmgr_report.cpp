@@ -104,10 +104,13 @@ void m_dumpAllocUnit(const sAllocUnit *allocUnit, const char *prefix) {
   log("%sAllocation number : %u", prefix, allocUnit->allocationNumber);
 }
 
-void dumpAllocations(FILE *fp) {
+void dumpAllocations(FILE *fp) { dumpAllocationTable(fp, false); }
+
+void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
   for (const char *line : tableHeader) fputs(line, fp);
   for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
     for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next) {
+      if (programBlocksOnly && unit->beforeProgramStart) continue;
       fprintf(fp,
               "%06u " MMGR_ADDR_UPPER " 0x%08zX " MMGR_ADDR_UPPER
               " 0x%08zX 0x%08zX %-8s    %c       %c    %s\r\n",
@@ -133,15 +136,15 @@ void dumpLeakReport() {
   fputs(ruleLine, fp);
   fputs("\r\n\r\n", fp);
 
-  const unsigned long long live = stats.totalAllocUnitCount;
-  if (live > 0) {
-    fprintf(fp, "%llu memory leak%s found:\r\n", live, live == 1 ? "" : "s");
+  const unsigned long long leaks = stats.totalAllocUnitCount - liveBlocksBeforeProgramStart;
+  if (leaks > 0) {
+    fprintf(fp, "%llu memory leak%s found:\r\n", leaks, leaks == 1 ? "" : "s");
   } else {
     fputs("Congratulations! No memory leaks found!\r\n", fp);
-    releaseReservoir();
+    if (stats.totalAllocUnitCount == 0) releaseReservoir();
   }
   fputs("\r\n", fp);
-  if (live > 0) dumpAllocations(fp);
+  if (leaks > 0) dumpAllocationTable(fp, true);
   fclose(fp);
 }
 

@@ -485,8 +485,9 @@ TEST(TrackerReports, MemoryReportAppendsUnlessOverwriting) {
 }
 
 // A program ending normally: the leak report is written while the statics
-// go, rewritten by the helper library's later release, and memory.log from
-// the last run is gone.
+// go and rewritten by the helper library's later release; the block that the
+// library keeps from before the program started is no leak of the program's;
+// memory.log from the last run is gone.
 TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
   struct sLeakCase {
     int leaks;

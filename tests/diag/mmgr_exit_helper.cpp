@@ -15,12 +15,10 @@ char *volatile leaked[maxLeaks];
 
 int main(int argc, char **argv) {
   // Allocated while the shared library was loaded, before main's statics.
-  if (!m_validateAddress(lateBlock())) return 2;
+  if (!m_validateAddress(libraryBlock())) return 2;
+  holdLateBlock();
 
   const int leaks = argc > 1 ? atoi(argv[1]) : 0;
   for (int i = 0; i < leaks && i < maxLeaks; ++i) leaked[i] = TRACKED_NEW char[16 + i];
-
-  int *released = TRACKED_NEW int(5);
-  TRACKED_DELETE released;
   return 0;
 }

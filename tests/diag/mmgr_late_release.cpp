@@ -1,20 +1,26 @@
-// Loaded before the program's own static objects are built and torn down
-// after them: its block is allocated before the tracker's static object
-// exists and released after the leak report was first written.
+// A shared library of the helper program: initialised before the program's
+// own static objects and finalised after them, like the system's libraries.
 #include "tests/diag/mmgr_late_release.h"
 
 #include "diag/mmgr.h"
 
 namespace {
 
-struct sLateRelease {
-  char *block;
-  sLateRelease() : block(TRACKED_NEW char[8]) {}
-  ~sLateRelease() { TRACKED_DELETE[] block; }
+struct sLibraryState {
+  // Allocated before the program starts and never released, as some system
+  // libraries do: tracked, but no leak of the program's.
+  char *kept = TRACKED_NEW char[8];
+  // The program's block, released only after the tracker's first leak report.
+  char *late = nullptr;
+  ~sLibraryState() { TRACKED_DELETE[] late; }
 };
 
-sLateRelease lateRelease;
+sLibraryState state;
 
 }  // namespace
 
-const void *lateBlock() { return lateRelease.block; }
+const void *libraryBlock() { return state.kept; }
+
+void holdLateBlock() {
+  if (state.late == nullptr) state.late = TRACKED_NEW char[8];
+}

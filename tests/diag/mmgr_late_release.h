@@ -1,4 +1,6 @@
 #pragma once
 
-// The block that the shared helper library holds from its load to its unload.
-const void *lateBlock();
+// The block the library allocated while it was being loaded.
+const void *libraryBlock();
+// Has the library allocate a block now and release it while it is unloaded.
+void holdLateBlock();
