@@ -51,12 +51,12 @@ cEffectMan::cEffectMan() : effect_flash(false) {}
 cEffectMan::~cEffectMan() {}
 
 bool cEffectMan::load() {
-  if (!gfx_sprite.load(cDataDir::path("gfx/exp/exp.txt").c_str())) {
+  if (!gfx_sprite.load(cDataDir::path("gfx/exp/exp.txt"))) {
     printf("effekte konnten nicht eingeladen werden!\n");
     return false;
   }
   gfx_sprite.setColorKey(0, 0, 0);
-  if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp").c_str())) return false;
+  if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp"))) return false;
   gfx_particle.setColorKey(0, 0, 0);
   printf("effect graphics succesfully loaded\n");
   return true;

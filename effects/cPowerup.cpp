@@ -70,7 +70,7 @@ cPowerupMan::~cPowerupMan() {}
 bool cPowerupMan::load() {
   for (const sPowerupFrames &frames : kFrameFiles) {
     cSpriteAnim &anim = gfx_sprite[frames.type - 1];
-    if (!anim.load(cDataDir::path(frames.anim).c_str())) return false;
+    if (!anim.load(cDataDir::path(frames.anim))) return false;
     anim.setColorKey(0, 0, 0);
   }
   printf("powerup graphics succesfully loaded\n");

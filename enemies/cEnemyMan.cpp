@@ -53,7 +53,7 @@ bool cEnemyMan::load() {
   for (int i = 0; i < kEnemyTypes; ++i) {
     const std::string path =
         cDataDir::path("gfx/gegner/" + std::to_string(i) + "/" + std::to_string(i) + ".txt");
-    if (!gfx_sprite[i].load(path.c_str())) return false;
+    if (!gfx_sprite[i].load(path)) return false;
     gfx_sprite[i].setColorKey(0, 0, 0);
   }
   printf("enemy graphics succesfully loaded\n");

@@ -100,7 +100,7 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
   const std::string bgpath = cDataDir::path("gfx/bgs/stage" + std::to_string(background) + ".bmp");
   if (gfx_background != nullptr) TRACKED_DELETE gfx_background;
   gfx_background = TRACKED_NEW cSprite;
-  bbackground_loaded = gfx_background->loadBMP(bgpath.c_str());
+  bbackground_loaded = gfx_background->loadBMP(bgpath);
   if (!bbackground_loaded) {
     printf("failed to load background graphics %s\n", bgpath.c_str());
     return false;
