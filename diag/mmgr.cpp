@@ -87,8 +87,10 @@ void refillReservoir() {
   reservoir = block;
   m_assert(reservoir != nullptr);
 
-  auto *grown = static_cast<sAllocUnit **>(
-      realloc(reservoirBuffer, (reservoirBufferSize + 1) * sizeof(sAllocUnit *)));
+  // An array of pointers to record blocks, so the pointer's size is meant.
+  auto *grown = static_cast<sAllocUnit **>(realloc(
+      reservoirBuffer,
+      (reservoirBufferSize + 1) * sizeof *reservoirBuffer));  // NOLINT(bugprone-sizeof-expression)
   m_assert(grown != nullptr);
   reservoirBuffer = grown;
   reservoirBuffer[reservoirBufferSize++] = block;
@@ -447,6 +449,7 @@ bool m_validateAllocUnit(const sAllocUnit *allocUnit) {
   for (unsigned int k = 0; k < paddingSize; ++k) {
     const uint32_t prefixWord = loadWord(prefixGuard(allocUnit) + k * sizeof(uint32_t));
     if (prefixWord != prefixPattern) {
+      // cppcheck-suppress ignoredReturnValue ; our log, not the maths one
       log("A memory allocation unit was corrupt because of an underrun:");
       m_dumpAllocUnit(allocUnit, "  ");
     }
@@ -454,6 +457,7 @@ bool m_validateAllocUnit(const sAllocUnit *allocUnit) {
 
     const uint32_t postfixWord = loadWord(postfixGuard(allocUnit) + k * sizeof(uint32_t));
     if (postfixWord != postfixPattern) {
+      // cppcheck-suppress ignoredReturnValue ; our log, not the maths one
       log("A memory allocation unit was corrupt because of an overrun:");
       m_dumpAllocUnit(allocUnit, "  ");
     }
@@ -472,6 +476,7 @@ bool m_validateAllAllocUnits() {
     }
   }
   if (records != stats.totalAllocUnitCount) {
+    // cppcheck-suppress ignoredReturnValue ; our log, not the maths one
     log("Memory tracking hash table corrupt!");
     ++problems;
   }
