@@ -173,7 +173,9 @@ TEST(TrackerBlocks, NullReleaseDoesNothingAndKeepsThePendingOwner) {
   m_setOwner("src/kept_owner.cpp", 59, "??");
   ::operator delete(nullptr);
   ::operator delete[](nullptr);
+#if __cpp_sized_deallocation
   ::operator delete(nullptr, sizeof(int));
+#endif
   void *block = ::operator new(8);
   const sMStats after = m_getMemoryStatistics();
   EXPECT_EQ(before.totalAllocUnitCount + 1, after.totalAllocUnitCount);
@@ -226,7 +228,11 @@ TEST(TrackerOperators, EveryFormGoesThroughTheTracker) {
   delete[] array;
   TRACKED_DELETE wide;  // the checks would stop here if any guard were off
   TRACKED_DELETE[] wides;
+#if __cpp_sized_deallocation
   ::operator delete(sized, 24);
+#else
+  ::operator delete(sized);
+#endif
   EXPECT_EQ(live, m_getMemoryStatistics().totalAllocUnitCount);
 }
 
