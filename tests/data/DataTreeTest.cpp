@@ -1,0 +1,472 @@
+// The generated data tree, checked as the game will open it: every anim word
+// a loadable bitmap under the installed prefix, pictures that fit where they
+// are drawn, valid stages with a rising difficulty, the texts in the formats
+// their readers expect, and sounds that load and do not clip.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cDataDir.h"
+
+namespace {
+
+constexpr int kScreenW = 640, kScreenH = 480;
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> words(const std::string &text) {
+  std::istringstream ss(text);
+  std::vector<std::string> out;
+  std::string w;
+  while (ss >> w) out.push_back(w);
+  return out;
+}
+
+struct Bitmap {
+  SDL_Surface *s = nullptr;
+  explicit Bitmap(const std::string &path) : s(SDL_LoadBMP(path.c_str())) {}
+  ~Bitmap() {
+    if (s) SDL_FreeSurface(s);
+  }
+  Bitmap(const Bitmap &) = delete;
+  Bitmap &operator=(const Bitmap &) = delete;
+  int w() const { return s->w; }
+  int h() const { return s->h; }
+  // Colour of a pixel as the file stores it.
+  void rgb(int x, int y, Uint8 &r, Uint8 &g, Uint8 &b) const {
+    const Uint8 *p =
+        static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
+    std::memcpy(&v, p, s->format->BytesPerPixel);
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+  }
+};
+
+// Frames of one anim file, as full paths resolved into the tree under test.
+std::vector<std::string> anim_frames(const std::string &rel) {
+  std::vector<std::string> out;
+  const std::string text = slurp(cDataDir::path(rel));
+  for (const std::string &w : words(text)) out.push_back(w);
+  return out;
+}
+
+std::vector<std::string> all_anim_files() {
+  std::vector<std::string> a;
+  for (const char *c : {"r", "f", "b"}) {
+    const std::string d = std::string("gfx/player/") + c + "/";
+    a.push_back(d + "normal.txt");
+    for (int i = 1; i <= 3; ++i) {
+      a.push_back(d + "links" + std::to_string(i) + ".txt");
+      a.push_back(d + "rechts" + std::to_string(i) + ".txt");
+    }
+  }
+  a.push_back("gfx/display/special.txt");
+  for (int t = 0; t <= 6; ++t) a.push_back("gfx/schuss/" + std::to_string(t) + "/ani.txt");
+  for (int t = 1; t <= 11; ++t) a.push_back("gfx/schuss/norm/" + std::to_string(t) + "s.txt");
+  for (int t = 1; t <= 5; ++t) a.push_back("gfx/schuss/shunter/" + std::to_string(t) + ".txt");
+  for (int t = 0; t <= 6; ++t)
+    a.push_back("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+  for (const char *p : {"gun/gun", "life/life", "punkte/punkte", "special/special"})
+    a.push_back(std::string("gfx/powerups/") + p + ".txt");
+  a.push_back("gfx/exp/exp.txt");
+  return a;
+}
+
+// Size of frame 0 of an anim file (the size collisions use).
+std::pair<int, int> anim_size(const std::string &rel) {
+  const std::vector<std::string> f = anim_frames(rel);
+  if (f.empty()) return {0, 0};
+  Bitmap b(cDataDir::resolve(f[0]));
+  return b.s ? std::make_pair(b.w(), b.h()) : std::make_pair(0, 0);
+}
+
+std::pair<int, int> bmp_size(const std::string &rel) {
+  Bitmap b(cDataDir::path(rel));
+  return b.s ? std::make_pair(b.w(), b.h()) : std::make_pair(0, 0);
+}
+
+// A colour-keyed sprite must show something, and no shown pixel may turn into
+// the key when the game converts it to the 16-bit (5-6-5) screen.
+void expect_keyed_sprite(const std::string &path) {
+  Bitmap b(path);
+  ASSERT_NE(b.s, nullptr) << path << ": " << SDL_GetError();
+  int shown = 0, lost = 0;
+  for (int y = 0; y < b.h(); ++y)
+    for (int x = 0; x < b.w(); ++x) {
+      Uint8 r, g, bl;
+      b.rgb(x, y, r, g, bl);
+      if (r == 0 && g == 0 && bl == 0) continue;
+      ++shown;
+      if ((r >> 3) == 0 && (g >> 2) == 0 && (bl >> 3) == 0) ++lost;
+    }
+  EXPECT_GT(shown, 0) << path << " is all colour key";
+  EXPECT_EQ(lost, 0) << path << ": " << lost << " pixels become transparent at 16 bits";
+}
+
+}  // namespace
+
+TEST(DataTree, EveryAnimWordIsALoadableBitmapUnderTheInstalledPrefix) {
+  const std::string prefix = VANTORIX_INSTALL_DATADIR;
+  for (const std::string &rel : all_anim_files()) {
+    SCOPED_TRACE(rel);
+    const std::vector<std::string> frames = anim_frames(rel);
+    ASSERT_FALSE(frames.empty()) << "missing or empty anim file";
+    for (const std::string &w : frames) {
+      EXPECT_LT(w.size(), 512u);
+      EXPECT_EQ(w.compare(0, prefix.size(), prefix), 0) << w << " does not start with " << prefix;
+      expect_keyed_sprite(cDataDir::resolve(w));
+    }
+  }
+}
+
+TEST(DataTree, SpritesFitWhereTheGameDrawsThem) {
+  for (const char *c : {"r", "f", "b"}) {
+    SCOPED_TRACE(c);
+    const auto [w, h] = anim_size(std::string("gfx/player/") + c + "/normal.txt");
+    // Ships clamp at x 590 and fire from offsets up to 48 plus the shot's width.
+    EXPECT_GE(w, 56);
+    EXPECT_LE(w, 64);
+    EXPECT_GE(h, 44);
+    EXPECT_LE(h, 56);
+  }
+  // Types 3, 4 and 6 fire from (51..55, 32..39) inside their frame.
+  for (int t : {3, 4, 6}) {
+    const auto [w, h] =
+        anim_size("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+    EXPECT_GE(w, 64) << "enemy " << t;
+    EXPECT_GE(h, 40) << "enemy " << t;
+  }
+  EXPECT_GE(anim_frames("gfx/exp/exp.txt").size(), 4u) << "explosions need several frames";
+  // HUD: score label at (8, 8) with the number from x 42; gauge at (8, 32)
+  // above the lives at y 52; lives 25 apart from y 52, specials 22 apart from y 78.
+  for (const char *s : {"gfx/display/score1.bmp", "gfx/display/score2.bmp"}) {
+    const auto [w, h] = bmp_size(s);
+    EXPECT_GT(w, 0) << s;
+    EXPECT_LE(8 + w, 42) << s;
+    EXPECT_LE(h, 24) << s;
+  }
+  for (int i = 0; i <= 4; ++i) {
+    const auto [w, h] = bmp_size("gfx/display/m" + std::to_string(i) + ".bmp");
+    EXPECT_GT(w, 0);
+    EXPECT_LE(32 + h, 52) << "gauge " << i;
+    EXPECT_LE(8 + w, 520) << "gauge " << i;
+  }
+  for (int i = 0; i <= 2; ++i) {
+    const auto [w, h] = bmp_size("gfx/display/l" + std::to_string(i) + ".bmp");
+    EXPECT_GT(w, 0);
+    EXPECT_LT(w, 25) << "life icon " << i;
+    EXPECT_LE(52 + h, 78) << "life icon " << i;
+  }
+  const auto [sw, sh] = anim_size("gfx/display/special.txt");
+  EXPECT_GT(sw, 0);
+  EXPECT_LT(sw, 22);
+  EXPECT_LE(sh, 24);
+  // Overlays: game over at (110, 200); next wave at (130, 150) above the
+  // result lines from y 250 (and at (130, 200) in suicide mode); the timer frame
+  // at (284, 4) behind the number printed at (302, 8).
+  const auto [gw, gh] = bmp_size("gfx/display/gameover.bmp");
+  EXPECT_GT(gw, 0);
+  EXPECT_LE(110 + gw, kScreenW - 110);
+  EXPECT_LE(200 + gh, kScreenH);
+  const auto [nw, nh] = bmp_size("gfx/display/nextwave.bmp");
+  EXPECT_GT(nw, 0);
+  EXPECT_LE(130 + nw, kScreenW - 130);
+  EXPECT_LE(150 + nh, 250);
+  const auto [tw, th] = bmp_size("gfx/display/timer.bmp");
+  EXPECT_GE(284 + tw, 302 + 20) << "two digits must fit in the frame";
+  EXPECT_GE(4 + th, 8 + 16);
+  for (const char *s :
+       {"gfx/display/gameover.bmp", "gfx/display/nextwave.bmp", "gfx/display/timer.bmp",
+        "gfx/hit/1.bmp", "gfx/menu/cursor.bmp", "gfx/player/shield/rage.bmp",
+        "gfx/player/shield/fury.bmp", "gfx/player/shield/banshee.bmp", "gfx/display/l0.bmp"})
+    expect_keyed_sprite(cDataDir::path(s));
+  const auto [pw, ph] = bmp_size("gfx/hit/1.bmp");
+  EXPECT_TRUE(pw > 0 && pw <= 8 && ph <= 8) << "the particle is a small spark";
+}
+
+TEST(DataTree, MenuPicturesFitTheirScreens) {
+  for (const char *s :
+       {"sbild", "start", "credits", "modi", "zselect", "pselect1", "pselect2", "hs", "mirelux"}) {
+    const auto [w, h] = bmp_size(std::string("gfx/menu/") + s + ".bmp");
+    EXPECT_EQ(w, kScreenW) << s;
+    EXPECT_EQ(h, kScreenH) << s;
+  }
+  // 1p/2p at (57, 27) over the players hotspot (60, 20)-(180, 90).
+  for (const char *s : {"1p", "2p"}) {
+    const auto [w, h] = bmp_size(std::string("gfx/menu/") + s + ".bmp");
+    EXPECT_GT(w, 0) << s;
+    EXPECT_LE(57 + w, 200) << s;
+    EXPECT_LE(27 + h, 110) << s;
+  }
+  // Stage and ship pictures at (150, 0) stay above the arrows from y 230.
+  for (const char *s : {"s1", "s2", "s3", "s4", "s5", "rage", "fury", "banshee"}) {
+    const auto [w, h] = bmp_size(std::string("gfx/menu/") + s + ".bmp");
+    EXPECT_GT(w, 0) << s;
+    EXPECT_LE(150 + w, kScreenW) << s;
+    EXPECT_LT(h, 230) << s;
+  }
+  const auto [cw, ch] = bmp_size("gfx/menu/cursor.bmp");
+  EXPECT_TRUE(cw > 0 && cw <= 32 && ch <= 32);
+  // The credits roll prints black text over the middle of its picture.
+  Bitmap credits(cDataDir::path("gfx/menu/credits.bmp"));
+  ASSERT_NE(credits.s, nullptr);
+  for (int y = 0; y < kScreenH; y += 7)
+    for (int x = 120; x < 520; x += 11) {
+      Uint8 r, g, b;
+      credits.rgb(x, y, r, g, b);
+      ASSERT_GT(r + g + b, 3 * 150) << "dark spot behind the credits text at " << x << "," << y;
+    }
+}
+
+namespace {
+
+struct Record {
+  long x, y, type, powerup, alive;
+};
+
+// Reads a stage file as the game does: integers in C %i notation.
+bool read_stage(const std::string &path, long &background, std::vector<Record> &out,
+                std::string &err) {
+  const std::string text = slurp(path);
+  if (text.empty()) return err = "missing or empty", false;
+  std::vector<long> nums;
+  for (const std::string &w : words(text)) {
+    char *end = nullptr;
+    const long v = std::strtol(w.c_str(), &end, 0);
+    if (*end != '\0') return err = "not a number: " + w, false;
+    nums.push_back(v);
+  }
+  background = nums[0];
+  if ((nums.size() - 1) % 6 != 0) return err = "a record is incomplete", false;
+  for (size_t i = 1; i + 5 < nums.size(); i += 6)
+    out.push_back({nums[i], nums[i + 1], nums[i + 2], nums[i + 4], nums[i + 5]});
+  return true;
+}
+
+const long kEnergy[7] = {5, 10, 15, 20, 25, 30, 35};
+
+}  // namespace
+
+TEST(DataTree, StagesAreValidAndGetHarderGroupByGroup) {
+  int sizes[7][2];
+  for (int t = 0; t < 7; ++t) {
+    const auto [w, h] =
+        anim_size("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+    sizes[t][0] = w;
+    sizes[t][1] = h;
+  }
+  long group_energy[5] = {0};
+  int group_lives[5] = {0};
+  for (int n = 1; n <= 25; ++n) {
+    SCOPED_TRACE("stage " + std::to_string(n));
+    long bg = 0;
+    std::vector<Record> recs;
+    std::string err;
+    ASSERT_TRUE(read_stage(cDataDir::path("lvl/stage" + std::to_string(n) + ".lvl"), bg, recs, err))
+        << err;
+    EXPECT_EQ(bmp_size("gfx/bgs/stage" + std::to_string(bg) + ".bmp"),
+              std::make_pair(kScreenW, kScreenH));
+    int placed = 0;
+    bool gun = false;
+    for (const Record &r : recs) {
+      if (r.alive != 1) continue;
+      ++placed;
+      ASSERT_TRUE(r.type >= 0 && r.type <= 6) << "type " << r.type;
+      EXPECT_TRUE(r.powerup >= 0 && r.powerup <= 4) << "power-up " << r.powerup;
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + sizes[r.type][0], kScreenW);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LT(r.y + sizes[r.type][1], 360) << "home at or below the dive turn";
+      group_energy[(n - 1) / 5] += kEnergy[r.type];
+      if (r.powerup == 4) group_lives[(n - 1) / 5]++;
+      if (r.powerup == 1) gun = true;
+    }
+    EXPECT_GE(placed, 1);
+    EXPECT_LE(placed, 30);
+    // Endless and suicide runs start at a group's first wave with the base gun.
+    if ((n - 1) % 5 == 0) {
+      EXPECT_TRUE(gun) << "a group's first wave offers a gun power-up";
+    }
+  }
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_LE(group_lives[g], 1) << "group " << g + 1 << ": lives are rare";
+    if (g > 0) {
+      EXPECT_GT(group_energy[g], group_energy[g - 1]) << "group " << g + 1 << " is not harder";
+    }
+  }
+}
+
+TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
+  // Credits: CR LF after every line, pieces short enough for the 255-character reader.
+  const std::string credits = slurp(cDataDir::path("credits"));
+  ASSERT_FALSE(credits.empty());
+  ASSERT_GE(credits.size(), 2u);
+  EXPECT_EQ(credits.substr(credits.size() - 2), "\r\n");
+  int lines = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < credits.size(); ++i) {
+    if (credits[i] != '\n') continue;
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(credits[i - 1], '\r') << "line " << lines + 1 << " ends in a lone LF";
+    EXPECT_LT(i - start + 1, 255u) << "line " << lines + 1;
+    // Centred at 3 pixels a character: a line of 107 or more starts off screen.
+    EXPECT_LT(i - start - 1, 107u) << "line " << lines + 1;
+    start = i + 1;
+    ++lines;
+  }
+  EXPECT_GE(lines, 10);
+
+  // High scores: 30 lines "%s %i %i %i", each table sorted from the top.
+  std::istringstream hs(slurp(cDataDir::path("hscore.dat")));
+  std::string line;
+  std::vector<long> scores;
+  while (std::getline(hs, line)) {
+    char name[64];
+    int score, ratio, waves;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%63s %i %i %i", name, &score, &ratio, &waves), 4) << line;
+    EXPECT_LE(std::string(name).size(), 10u) << line;
+    EXPECT_TRUE(ratio >= 0 && ratio <= 100) << line;
+    scores.push_back(score);
+  }
+  ASSERT_EQ(scores.size(), 30u);
+  for (size_t i = 0; i < 30; ++i)
+    if (i % 10 != 0) {
+      EXPECT_LE(scores[i], scores[i - 1]) << "row " << i % 10 << " of table " << i / 10;
+    }
+
+  // Configuration: known keys only, lines shorter than the reader's 99
+  // characters, a window, sound on, eight different player keys.
+  const std::string cfg = slurp(cDataDir::path("config.cfg"));
+  ASSERT_FALSE(cfg.empty());
+  EXPECT_EQ(cfg.back(), '\n');
+  std::map<std::string, std::string> values;
+  std::istringstream cs(cfg);
+  while (std::getline(cs, line)) {
+    EXPECT_LT(line.size() + 1, 99u) << line;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    ASSERT_NE(eq, std::string::npos) << line;
+    values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  const std::set<std::string> known = {"SCREEN",  "SOUNDSYSTEM", "P1_LEFT", "P1_RIGHT",
+                                       "P1_SHOT", "P1_SPECIAL",  "P2_LEFT", "P2_RIGHT",
+                                       "P2_SHOT", "P2_SPECIAL"};
+  for (const auto &[k, v] : values) EXPECT_TRUE(known.count(k)) << "unknown key " << k;
+  EXPECT_EQ(values["SCREEN"], "0");
+  EXPECT_EQ(values["SOUNDSYSTEM"], "1");
+  std::set<int> keys;
+  for (const char *k : {"P1_LEFT", "P1_RIGHT", "P1_SHOT", "P1_SPECIAL", "P2_LEFT", "P2_RIGHT",
+                        "P2_SHOT", "P2_SPECIAL"}) {
+    ASSERT_TRUE(values.count(k)) << k;
+    const int code = std::atoi(values[k].c_str());
+    EXPECT_TRUE(code > 0 && code <= 322) << k;
+    keys.insert(code);
+  }
+  EXPECT_EQ(keys.size(), 8u) << "two actions share a key";
+  EXPECT_EQ(std::atoi(values["P1_LEFT"].c_str()), SDLK_LEFT);
+  EXPECT_EQ(std::atoi(values["P1_SHOT"].c_str()), SDLK_RCTRL);
+}
+
+TEST(DataTree, TheFontOpensAtTheGamesSize) {
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font *f = TTF_OpenFont(cDataDir::path("arial.ttf").c_str(), 14);
+  ASSERT_NE(f, nullptr);
+  TTF_CloseFont(f);
+  TTF_Quit();
+}
+
+namespace {
+
+struct Decoded {
+  double seconds = 0;
+  float peak = 0, max_step = 0, seam = 0;
+};
+
+// Decodes a whole Ogg file: its length, loudest sample, the largest jump
+// between two neighbouring samples, and the jump at the loop point.
+bool decode(const std::string &path, Decoded &d) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  d.seconds = ov_time_total(&vf, -1);
+  const int ch = ov_info(&vf, -1)->channels;
+  std::vector<float> first(ch), last(ch);
+  bool have_first = false;
+  float **pcm;
+  int bit;
+  long n;
+  while ((n = ov_read_float(&vf, &pcm, 1024, &bit)) > 0)
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < ch; ++c) {
+        const float v = pcm[c][i];
+        d.peak = std::max(d.peak, std::fabs(v));
+        if (have_first)
+          d.max_step = std::max(d.max_step, std::fabs(v - last[c]));
+        else
+          first[c] = v;
+        last[c] = v;
+        if (c == ch - 1) have_first = true;
+      }
+  for (int c = 0; c < ch; ++c) d.seam = std::max(d.seam, std::fabs(first[c] - last[c]));
+  ov_clear(&vf);
+  return true;
+}
+
+}  // namespace
+
+TEST(DataTree, SoundsLoadAndMusicLoopsCleanly) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16, 2, 4096), 0) << Mix_GetError();
+  for (int i = 1; i <= 10; ++i) {
+    const std::string path = cDataDir::path("sfx/" + std::to_string(i) + ".wav");
+    Mix_Chunk *c = Mix_LoadWAV(path.c_str());
+    EXPECT_NE(c, nullptr) << path << ": " << Mix_GetError();
+    if (c) Mix_FreeChunk(c);
+    // No sample reaches full scale.
+    SDL_AudioSpec spec;
+    Uint8 *buf = nullptr;
+    Uint32 len = 0;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << path;
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
+    int peak = 0;
+    for (Uint32 k = 0; k + 1 < len; k += 2)
+      peak = std::max(peak,
+                      std::abs(static_cast<int>(static_cast<Sint16>(buf[k] | (buf[k + 1] << 8)))));
+    SDL_FreeWAV(buf);
+    EXPECT_LT(peak, 32767) << path << " clips";
+    EXPECT_GT(peak, 3000) << path << " is nearly silent";
+  }
+  for (const char *t : {"menu", "track1", "track2", "track3", "track4", "track5"}) {
+    const std::string path = cDataDir::path(std::string("sfx/") + t + ".ogg");
+    Mix_Music *m = Mix_LoadMUS(path.c_str());
+    EXPECT_NE(m, nullptr) << path << ": " << Mix_GetError();
+    if (m) Mix_FreeMusic(m);
+    Decoded d;
+    ASSERT_TRUE(decode(path, d)) << path;
+    EXPECT_GE(d.seconds, 60.0) << t;
+    EXPECT_LT(d.peak, 1.0f) << t << " clips";
+    EXPECT_GT(d.peak, 0.3f) << t << " is too quiet";
+    // The loop point jumps no more than the music itself does anywhere.
+    EXPECT_LE(d.seam, d.max_step) << t << " clicks at the loop point";
+  }
+  Mix_CloseAudio();
+  SDL_Quit();
+}
