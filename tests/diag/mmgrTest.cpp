@@ -312,6 +312,12 @@ TEST(TrackerOwner, RecordsKeepTheBaseNameAndPrintFiveDigitLines) {
     EXPECT_EQ(owner.text, line.substr(line.size() - owner.text.size())) << line;
     ::operator delete(block);
   }
+  // The placement form names its owner itself.
+  int *direct = new ("src/direct.cpp", 321) int(4);
+  const std::string line = tableLineFor(direct);
+  EXPECT_EQ("direct.cpp(00321)::??", line.substr(line.size() - 21)) << line;
+  EXPECT_EQ("new     ", line.substr(78, 8));
+  delete direct;
   // The text itself is cut at 89 characters.
   EXPECT_EQ(89u, strlen(mmgr::ownerString("a.cpp", 1, std::string(100, 'h').c_str())));
 }
@@ -642,6 +648,19 @@ TEST(TrackerChecksDeathTest, MisuseStopsAtTheCheckThatNamesIt) {
          m_reallocator("src/x.cpp", 1, "??", m_alloc_realloc, 8, block);
        },
        "reallocatable\\(unit->allocationType\\)"},
+      {"a block marked to break on reallocation",
+       [] {
+         void *block = m_allocator("src/x.cpp", 1, "??", m_alloc_malloc, 4);
+         m_breakOnRealloc(block) = true;
+         m_reallocator("src/x.cpp", 2, "??", m_alloc_realloc, 8, block);
+       },
+       "!unit->breakOnRealloc"},
+      {"reallocating an address never handed out",
+       [] {
+         static int notABlock;
+         m_reallocator("src/x.cpp", 1, "??", m_alloc_realloc, 8, &notABlock);
+       },
+       "unit != nullptr"},
       {"a damaged block met by validating everything",
        [] {
          m_alwaysValidateAll() = true;
