@@ -1,0 +1,439 @@
+// The real game against a copy of the shipped data with one fault each: every
+// bad input gets its message and the game either goes on or stops cleanly at
+// start-up, never crashing, hanging or losing the high score table.
+#include <SDL/SDL_keysym.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/DataCopy.h"
+#include "tests/reliability/GameRun.h"
+
+namespace {
+using script::click;
+using script::key;
+
+constexpr int kStartupFailed = 255;  // main returns -1
+const char kHint[] = "it looks like something was going wrong...";
+const char kFarewell[] = "thanks for playing Vantorix";
+const char kNoLeaks[] = "Congratulations! No memory leaks found!";
+
+// Escape on the maker's title ends the program at once.
+const std::string kQuitAtTitle = key(3, SDLK_ESCAPE);
+// Past both title pictures to the main menu, then "EXIT GAME": the credits roll
+// for a while, and escape there ends the program.
+const std::string kThroughCredits =
+    key(3, SDLK_SPACE) + key(6, SDLK_SPACE) + click(10, 320, 370) + key(80, SDLK_ESCAPE);
+// To the high score list and back (escape there writes hscore.dat), then quit.
+const std::string kThroughHighScores = key(3, SDLK_SPACE) + key(6, SDLK_SPACE) +
+                                       click(10, 500, 270) + key(20, SDLK_ESCAPE) +
+                                       key(25, SDLK_ESCAPE);
+
+std::string garbage(size_t n, unsigned seed) {
+  std::string bytes(n, '\0');
+  for (char &c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+void le(std::string &out, unsigned value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// A RIFF WAVE file of silence: `format` 1 is PCM, 3 IEEE float.
+std::string wav(unsigned format, unsigned channels, unsigned rate, unsigned bits, unsigned frames) {
+  const unsigned align = channels * bits / 8, data = frames * align;
+  std::string out = "RIFF";
+  le(out, 36 + data, 4);
+  out += "WAVEfmt ";
+  le(out, 16, 4);
+  le(out, format, 2);
+  le(out, channels, 2);
+  le(out, rate, 4);
+  le(out, rate * align, 4);
+  le(out, align, 2);
+  le(out, bits, 2);
+  out += "data";
+  le(out, data, 4);
+  out.append(data, bits == 8 ? '\x80' : '\0');
+  return out;
+}
+
+// An 8-bit palettised BMP (the game's screens are 16-bit).
+std::string bmp8(int w, int h) {
+  const int row = (w + 3) / 4 * 4, palette = 256 * 4, pixels = row * h;
+  std::string out = "BM";
+  le(out, 54 + palette + pixels, 4);
+  le(out, 0, 4);
+  le(out, 54 + palette, 4);
+  le(out, 40, 4);
+  le(out, w, 4);
+  le(out, h, 4);
+  le(out, 1, 2);
+  le(out, 8, 2);
+  le(out, 0, 4);
+  le(out, pixels, 4);
+  le(out, 2835, 4);
+  le(out, 2835, 4);
+  le(out, 256, 4);
+  le(out, 0, 4);
+  for (int i = 0; i < 256; ++i) le(out, static_cast<unsigned>(i * 0x010101), 4);
+  out.append(pixels, '\x07');
+  return out;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+std::string sourcedata() {
+  const char *dir = std::getenv("VANTORIX_DATADIR");
+  return dir != nullptr ? dir : "";
+}
+
+// `$D` in an expected line stands for the data folder of the run.
+std::string expand(std::string line, const std::string &datadir) {
+  for (size_t at; (at = line.find("$D")) != std::string::npos;) line.replace(at, 2, datadir);
+  return line;
+}
+
+// A whole line of stdout; an expected line ending in '*' only has to start it.
+bool saw(const GameRun::Result &result, const std::string &expected) {
+  if (expected.empty() || expected.back() != '*') return result.printed(expected);
+  const std::string start = expected.substr(0, expected.size() - 1);
+  for (const std::string &line : lines(result.out)) {
+    if (line.compare(0, start.size(), start) == 0) return true;
+  }
+  return false;
+}
+
+struct Case {
+  const char *what;
+  std::function<void(const DataCopy &)> fault;
+  std::vector<std::string> expected;  // whole lines of stdout
+  bool unprivileged = false;
+  std::string script = kThroughCredits;
+};
+
+class BadInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::ifstream(sourcedata() + "/arial.ttf").good())
+        << "no generated data tree at VANTORIX_DATADIR=" << sourcedata();
+  }
+
+  GameRun::Result play(const Case &c, const DataCopy &data, bool leakcheck) const {
+    c.fault(data);
+    if (c.unprivileged) data.givetonobody();
+    GameRun run;
+    run.datadir = data.root();
+    run.workdir = data.workdir();
+    run.script = c.script;
+    run.unprivileged = c.unprivileged;
+    // A failed start-up leaves the system alive by design; only full runs must end clean.
+    if (!leakcheck) run.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    const GameRun::Result result = run.run();
+    EXPECT_FALSE(result.timedout);
+    for (const std::string &line : c.expected) {
+      EXPECT_TRUE(saw(result, expand(line, data.root())))
+          << "missing line: " << expand(line, data.root()) << "\n--- stdout:\n"
+          << result.out << "--- stderr:\n"
+          << result.err;
+    }
+    return result;
+  }
+
+  // Blocks in the tracker's leak report of a run that ended normally; -1 in
+  // builds without the tracker, where the sanitizer's leak check fails the run
+  // itself. Libraries the game loads may hold a few blocks of their own to the
+  // end, so a faulty run is compared with a run on the intact data.
+  static int leakedblocks(const DataCopy &data) {
+    std::ifstream report(data.workdir() + "/memleaks.log");
+    if (!report) return -1;
+    std::string line;
+    while (std::getline(report, line)) {
+      if (line.find(kNoLeaks) != std::string::npos) return 0;
+      int count = 0;
+      if (std::sscanf(line.c_str(), "%d memory leak", &count) == 1) return count;
+    }
+    return -2;  // a report without its count line
+  }
+
+  int baselineleaks() {
+    if (baseline_ == kUnknown) {
+      DataCopy data(sourcedata());
+      const Case intact{"intact data", [](auto &) {}, {}, false, kThroughCredits};
+      const GameRun::Result result = play(intact, data, true);
+      EXPECT_EQ(result.status, 0) << result.out << result.err;
+      baseline_ = leakedblocks(data);
+    }
+    return baseline_;
+  }
+
+  void expectnoleaks(const DataCopy &data) {
+    const int leaked = leakedblocks(data);
+    if (leaked == -1) return;
+    EXPECT_EQ(leaked, baselineleaks()) << data.read("../run/memleaks.log");
+  }
+
+ private:
+  static constexpr int kUnknown = -100;
+  int baseline_ = kUnknown;
+};
+
+TEST_F(BadInput, StartupStopsCleanlyWithTheMessageOfTheFault) {
+  const std::vector<Case> cases = {
+      {"font missing",
+       [](auto &d) { d.remove("arial.ttf"); },
+       {"failed to load font $D/arial.ttf with size 14"}},
+      {"font empty",
+       [](auto &d) { d.put("arial.ttf", ""); },
+       {"failed to load font $D/arial.ttf with size 14"}},
+      {"font is binary garbage",
+       [](auto &d) { d.put("arial.ttf", garbage(5000, 1)); },
+       {"failed to load font $D/arial.ttf with size 14"}},
+      {"font unreadable",
+       [](auto &d) { d.chmod("arial.ttf", 0); },
+       {"failed to load font $D/arial.ttf with size 14"},
+       true},
+      {"last sample missing",
+       [](auto &d) { d.remove("sfx/10.wav"); },
+       {"loaded succesfully sample $D/sfx/9.wav", "Could not load sample $D/sfx/10.wav:"}},
+      {"sample empty",
+       [](auto &d) { d.put("sfx/1.wav", ""); },
+       {"Could not load sample $D/sfx/1.wav:"}},
+      {"sample is text",
+       [](auto &d) { d.put("sfx/2.wav", "not a sound\n"); },
+       {"Could not load sample $D/sfx/2.wav:"}},
+      {"sample in a WAV encoding the mixer cannot read",
+       [](auto &d) { d.put("sfx/4.wav", wav(3, 1, 22050, 32, 100)); },
+       {"Could not load sample $D/sfx/4.wav:"}},
+      {"sample truncated inside its header",
+       [](auto &d) { d.put("sfx/5.wav", wav(1, 2, 22050, 16, 100).substr(0, 30)); },
+       {"Could not load sample $D/sfx/5.wav:"}},
+      {"overlay bitmap missing",
+       [](auto &d) { d.remove("gfx/display/timer.bmp"); },
+       {"failed to load sprite $D/gfx/display/timer.bmp"}},
+      {"overlay bitmap truncated",
+       [](auto &d) {
+         const std::string bmp = d.read("gfx/display/gameover.bmp");
+         d.put("gfx/display/gameover.bmp", bmp.substr(0, bmp.size() / 3));
+       },
+       {"failed to load sprite $D/gfx/display/gameover.bmp"}},
+      {"text where a bitmap belongs",
+       [](auto &d) { d.put("gfx/display/nextwave.bmp", "BM but not really\n"); },
+       {"failed to load sprite $D/gfx/display/nextwave.bmp"}},
+      {"menu bitmap empty",
+       [](auto &d) { d.put("gfx/menu/hs.bmp", ""); },
+       {"failed to load sprite $D/gfx/menu/hs.bmp"}},
+      {"menu bitmap is binary garbage",
+       [](auto &d) { d.put("gfx/menu/cursor.bmp", "BM" + garbage(3000, 2)); },
+       {"failed to load sprite $D/gfx/menu/cursor.bmp"}},
+      {"credits missing",
+       [](auto &d) { d.remove("credits"); },
+       {"hey....where's the credit file?"}},
+      {"credits empty",
+       [](auto &d) { d.put("credits", ""); },
+       {"hmpf....no content in the credits file??"}},
+      {"credits unreadable",
+       [](auto &d) { d.chmod("credits", 0); },
+       {"hey....where's the credit file?"},
+       true},
+      {"no hscore.dat and a read-only data folder",
+       [](auto &d) {
+         d.remove("hscore.dat");
+         d.chmod(".", 0555);
+       },
+       {"failed to open hscore.dat", "creating dummy highscore tables...",
+        "failed to create hscore.dat"},
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DataCopy data(sourcedata());
+    const GameRun::Result result = play(c, data, false);
+    EXPECT_EQ(result.status, kStartupFailed) << result.out << result.err;
+    EXPECT_TRUE(result.printed(kHint));
+    EXPECT_FALSE(result.printed(kFarewell));
+  }
+}
+
+TEST_F(BadInput, DataFolderMissingStopsStartUp) {
+  DataCopy data(sourcedata());
+  GameRun run;
+  run.datadir = data.root() + "/nowhere";
+  run.workdir = data.workdir();
+  run.script = kQuitAtTitle;
+  run.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+  const GameRun::Result result = run.run();
+  EXPECT_EQ(result.status, kStartupFailed) << result.out << result.err;
+  EXPECT_TRUE(result.printed("config file: " + run.datadir + "/config.cfg doesn't exist"));
+  EXPECT_TRUE(result.printed("failed to load font " + run.datadir + "/arial.ttf with size 14"));
+  EXPECT_TRUE(result.printed(kHint));
+}
+
+TEST_F(BadInput, GameGoesOnPastFaultsThatDoNotStopIt) {
+  const std::string longline = "P1_SHOT=" + std::string(10000, '7') + "\n";
+  const std::vector<Case> cases = {
+      {"config missing",
+       [](auto &d) { d.remove("config.cfg"); },
+       {"config file: $D/config.cfg doesn't exist",
+        "failed to read left key for player one: using left arrow",
+        "failed to read special key for player two: using right shift"}},
+      {"config empty",
+       [](auto &d) { d.put("config.cfg", ""); },
+       {"failed to read left key for player one: using left arrow"}},
+      {"config unreadable",
+       [](auto &d) { d.chmod("config.cfg", 0); },
+       {"config file: $D/config.cfg doesn't exist"},
+       true},
+      {"config line of 10,000 characters",
+       [&](auto &d) { d.put("config.cfg", longline + "P1_LEFT=97\nP2_LEFT=" + longline); },
+       {"player one left key:a"}},
+      {"config numbers negative, huge, not a number, with trailing text",
+       [](auto &d) {
+         d.put("config.cfg", "P1_LEFT=-5\nP1_RIGHT=99999999999\nP1_SHOT=abc\nP1_SPECIAL=97 junk\n");
+       },
+       {"player one left key:unknown key", "player one special key:a"}},
+      {"config is binary garbage",
+       [](auto &d) { d.put("config.cfg", garbage(20000, 3)); },
+       {"reading key maps"}},
+      {"sample of another depth, rate and channel count",
+       [](auto &d) { d.put("sfx/3.wav", wav(1, 1, 11025, 8, 500)); },
+       {"loaded succesfully sample $D/sfx/3.wav"}},
+      {"menu music is a corrupt Ogg",
+       [](auto &d) { d.put("sfx/menu.ogg", "OggS" + garbage(4000, 4)); },
+       {"Could not load ogg $D/sfx/menu.ogg: *"}},
+      {"menu bitmap of another depth",
+       [](auto &d) { d.put("gfx/menu/credits.bmp", bmp8(640, 480)); },
+       {"loaded sprite $D/gfx/menu/credits.bmp"}},
+      {"credits are binary garbage", [](auto &d) { d.put("credits", garbage(3000, 5)); }, {}},
+      {"credits with lone line feeds, printf codes and a 300-character line",
+       [](auto &d) { d.put("credits", "a\nb %s %n\n" + std::string(300, 'w') + "\r\n"); },
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DataCopy data(sourcedata());
+    const GameRun::Result result = play(c, data, true);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_TRUE(result.printed(kFarewell));
+    expectnoleaks(data);
+  }
+}
+}  // namespace
+
+namespace {
+// 30 rows as the game writes them: name, score, hit ratio, waves.
+std::string tablefile(int rows, int from = 0) {
+  std::string out;
+  for (int i = from; i < from + rows; ++i) {
+    out += "row" + std::to_string(i) + " " + std::to_string(100000 - 10 * i) + " " +
+           std::to_string(i % 101) + " " + std::to_string(i % 26) + "\n";
+  }
+  return out;
+}
+
+std::string emptyrows(int rows) {
+  std::string out;
+  for (int i = 0; i < rows; ++i) out += " 0 0 0\n";
+  return out;
+}
+
+std::string repeated(const std::string &line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+struct ScoreCase {
+  const char *what;
+  std::function<void(const DataCopy &)> fault;
+  std::vector<std::string> expected;
+  std::string after;  // hscore.dat once the game has ended
+  bool unprivileged = false;
+};
+}  // namespace
+
+TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
+  const std::string table = tablefile(30);
+  const std::string named = " 900 50 3\n" + std::string(40, 'N') + " 800 40 2\n" + tablefile(28, 2);
+  const std::vector<ScoreCase> cases = {
+      {"missing",
+       [](auto &d) { d.remove("hscore.dat"); },
+       {"failed to open hscore.dat", "creating dummy highscore tables...",
+        "dummy tables generated,saving to hscore.dat", "highscores saved"},
+       repeated("QuiLaX@ 666 100 0\n", 30)},
+      {"empty", [](auto &d) { d.put("hscore.dat", ""); }, {"hishcores loaded"}, emptyrows(30)},
+      {"five lines",
+       [](auto &d) { d.put("hscore.dat", tablefile(5)); },
+       {"hishcores loaded"},
+       tablefile(5) + emptyrows(25)},
+      {"500 lines",
+       [](auto &d) { d.put("hscore.dat", tablefile(500)); },
+       {"hishcores loaded"},
+       table},
+      {"names of 0 and 40 characters",
+       [&](auto &d) { d.put("hscore.dat", named); },
+       {"hishcores loaded"},
+       " 900 50 3\n" + std::string(10, 'N') + " 800 40 2\n" + tablefile(28, 2)},
+      {"read-only data folder, writable file",
+       [&](auto &d) {
+         d.put("hscore.dat", table);
+         d.chmod(".", 0555);
+       },
+       {"hishcores loaded", "highscores saved"},
+       table,
+       true},
+      {"read-only data folder and file",
+       [&](auto &d) {
+         d.put("hscore.dat", table);
+         d.chmod("hscore.dat", 0444);
+         d.chmod(".", 0555);
+       },
+       {"hishcores loaded", "failed to create hscore.dat"},
+       table,
+       true},
+  };
+  for (const ScoreCase &sc : cases) {
+    SCOPED_TRACE(sc.what);
+    DataCopy data(sourcedata());
+    const Case c{sc.what, sc.fault, sc.expected, sc.unprivileged, kThroughHighScores};
+    const GameRun::Result result = play(c, data, true);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(data.read("hscore.dat"), sc.after);
+    expectnoleaks(data);
+  }
+}
+
+TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
+  DataCopy data(sourcedata());
+  const Case c{"garbage",
+               [](auto &d) { d.put("hscore.dat", garbage(6000, 6)); },
+               {"hishcores loaded", "highscores saved"},
+               false,
+               kThroughHighScores};
+  const GameRun::Result first = play(c, data, true);
+  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  const std::string saved = data.read("hscore.dat");
+  EXPECT_EQ(lines(saved).size(), 30u);
+
+  // What was saved once reads back as the same tables.
+  const Case again{"saved garbage", [](auto &) {}, {"hishcores loaded"}, false, kThroughHighScores};
+  const GameRun::Result second = play(again, data, true);
+  EXPECT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_EQ(data.read("hscore.dat"), saved);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+// A throw-away copy of a data tree to break one thing in. Files are hard
+// links to the source until changed: every change replaces the file with one
+// of its own, so the source tree is never touched. hscore.dat is always an
+// own copy, since the game writes it. A working folder for the game's logs
+// sits next to the data.
+class DataCopy {
+ public:
+  explicit DataCopy(const std::string &source);
+  ~DataCopy();
+  DataCopy(const DataCopy &) = delete;
+  DataCopy &operator=(const DataCopy &) = delete;
+
+  // The data folder, ending without '/'.
+  const std::string &root() const { return data_; }
+  const std::string &workdir() const { return work_; }
+  std::string path(const std::string &relative) const { return data_ + "/" + relative; }
+
+  void put(const std::string &relative, const std::string &bytes) const;
+  std::string read(const std::string &relative) const;
+  bool exists(const std::string &relative) const;
+  void remove(const std::string &relative) const;
+  void chmod(const std::string &relative, mode_t mode) const;
+  // Hands the whole copy (data and working folder) to the unprivileged user;
+  // modes stay as they are.
+  void givetonobody() const;
+
+ private:
+  void own(const std::string &relative) const;
+
+  std::string top_, data_, work_;
+};
