@@ -255,8 +255,9 @@ void log(const char *format, ...) {
   va_end(args);
 
   if (cleanupLogOnFirstRun) doCleanupLogOnFirstRun();
+  // Same reasoning as the leak report: no writable working folder, no log.
   FILE *fp = fopen("memory.log", "ab");
-  m_assert(fp != nullptr);
+  if (fp == nullptr) return;
   fprintf(fp, "%s\r\n", line);
   fclose(fp);
 }

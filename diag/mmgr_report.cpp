@@ -124,8 +124,10 @@ void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
 }
 
 void dumpLeakReport() {
+  // A player may start the game from a folder they cannot write (say "/"):
+  // the report is then skipped rather than ending a good run in an abort.
   FILE *fp = fopen("memleaks.log", "w+b");
-  m_assert(fp != nullptr);
+  if (fp == nullptr) return;
 
   const sDate date = now();
   fputs(ruleLine, fp);

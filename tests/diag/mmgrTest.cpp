@@ -547,6 +547,19 @@ TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
   }
 }
 
+// A working folder that cannot take the reports (here one removed under the
+// running program, which even root cannot write into) costs the reports only:
+// the program still ends with its own exit status.
+TEST(TrackerExit, NoWritableWorkingFolderSkipsTheReports) {
+  TempTree run;
+  const std::string gone = run.path("gone");
+  const std::string command = "mkdir '" + gone + "' && cd '" + gone + "' && rmdir '" + gone +
+                              "' && '" MMGR_EXIT_HELPER "' 1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
 // The optimiser drops a write into a block that nothing reads before its
 // release; this makes the write visible, as it is when real code does it.
 void keepWrites(const volatile void *block) { asm volatile("" : : "r"(block) : "memory"); }
