@@ -70,6 +70,24 @@ bool cUtil::collision(SDL_Rect objekt1, SDL_Rect objekt2) {
   return true;
 }
 
+namespace {
+Sint16 saturate(int v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<Sint16>(v);
+}
+}  // namespace
+
+SDL_Rect cUtil::edgerect(int left, int top, int right, int bottom) {
+  SDL_Rect r;
+  r.x = saturate(left);
+  r.y = saturate(top);
+  // Stored as the signed value's bits, which collision() reads back as signed.
+  r.w = static_cast<Uint16>(saturate(right));
+  r.h = static_cast<Uint16>(saturate(bottom));
+  return r;
+}
+
 void cUtil::drawpixel(SDL_Surface *screen, int x, int y, Uint8 R, Uint8 G, Uint8 B) {
   const Uint32 color = SDL_MapRGB(screen->format, R, G, B);
   const bool locked = SDL_MUSTLOCK(screen);

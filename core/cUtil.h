@@ -38,6 +38,9 @@ class cUtil {
                                                    const std::string &value);
   // True when the two collision rectangles overlap (touching edges count).
   static bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
+  // A collision rectangle from its edges. Edges beyond SDL_Rect's 16 bits
+  // saturate instead of wrapping back onto the screen.
+  static SDL_Rect edgerect(int left, int top, int right, int bottom);
   // Sets one pixel; (x, y) must lie inside the surface.
   static void drawpixel(SDL_Surface *screen, int x, int y, Uint8 R, Uint8 G, Uint8 B);
 

@@ -336,7 +336,7 @@ void cPlayer::shot_reset() {
 SDL_Rect cPlayer::getcolrect(int offx, int offy) {
   int w = gfx_sprite[mvstate].getwidth(&anim_sprite[mvstate]);
   int h = gfx_sprite[mvstate].getheight(&anim_sprite[mvstate]);
-  return cWeaponMan::edgerect(posx + offx, posy + offy, posx + w - offx, posy + h - offy);
+  return cUtil::edgerect(posx + offx, posy + offy, posx + w - offx, posy + h - offy);
 }
 
 void cPlayer::render(SDL_Surface *screen) {

@@ -4,7 +4,6 @@
 
 #include "core/cUtil.h"
 #include "players/cPlayerMan.h"
-#include "players/cWeaponMan.h"
 
 namespace {
 // Drift of a steering projectile toward its target ship, pixels per second.
@@ -44,5 +43,5 @@ void cWeapon::render(SDL_Surface *screen, cSpriteAnim *anim) {
 SDL_Rect cWeapon::getcolrect(cSpriteAnim *anim, int offx, int offy) {
   int w = anim->getwidth(&anim_sprite);
   int h = anim->getheight(&anim_sprite);
-  return cWeaponMan::edgerect(posx + offx, posy + offy, posx + w - offx, posy + h - offy);
+  return cUtil::edgerect(posx + offx, posy + offy, posx + w - offx, posy + h - offy);
 }

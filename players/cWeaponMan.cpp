@@ -5,6 +5,7 @@
 
 #include "core/cDataDir.h"
 #include "core/cSystem.h"
+#include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemy.h"
@@ -61,25 +62,7 @@ std::string framepath(int type) {
   return std::string();
 }
 
-// Signed reading of the right/bottom edges kept in SDL_Rect's unsigned fields.
-int right(const SDL_Rect &r) { return static_cast<Sint16>(r.w); }
-int bottom(const SDL_Rect &r) { return static_cast<Sint16>(r.h); }
-
-Sint16 saturate(int v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<Sint16>(v);
-}
 }  // namespace
-
-SDL_Rect cWeaponMan::edgerect(int left, int top, int rightEdge, int bottomEdge) {
-  SDL_Rect r;
-  r.x = saturate(left);
-  r.y = saturate(top);
-  r.w = static_cast<Uint16>(saturate(rightEdge));
-  r.h = static_cast<Uint16>(saturate(bottomEdge));
-  return r;
-}
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
@@ -208,9 +191,5 @@ void cWeaponMan::render(SDL_Surface *screen) {
 }
 
 bool cWeaponMan::collision(SDL_Rect objekt1, SDL_Rect objekt2) {
-  if (bottom(objekt1) < objekt2.y) return false;
-  if (objekt1.y > bottom(objekt2)) return false;
-  if (right(objekt1) < objekt2.x) return false;
-  if (objekt1.x > right(objekt2)) return false;
-  return true;
+  return cUtil::collision(objekt1, objekt2);
 }

@@ -24,13 +24,9 @@ class cWeaponMan {
   // Moves every projectile, drops those off screen and applies the hit rules.
   void update();
   void render(SDL_Surface *screen);
-  // Overlap of two edge-form rectangles (x, y left/top; w, h right/bottom).
-  // Edges compare as signed 16-bit values, so a box partly above or left of
-  // the screen keeps its place.
+  // The hit rules' overlap test of two collision rectangles: cUtil's, so
+  // that every collision of the game follows the same edge rules.
   bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
-  // Builds an edge-form rectangle; coordinates beyond 16 bits saturate instead
-  // of wrapping back onto the screen.
-  static SDL_Rect edgerect(int left, int top, int right, int bottom);
 
   // The projectiles in flight, in creation order.
   const std::list<cWeapon> &getweapons() const { return lWeapon; }

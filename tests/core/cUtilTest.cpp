@@ -156,6 +156,19 @@ TEST(Collision, OverlapIsSymmetricAndEdgesCount) {
   }
 }
 
+TEST(Collision, EdgeRectHoldsTheEdgesAndKeepsFarOnesFar) {
+  const SDL_Rect r = cUtil::edgerect(-5, -6, 70, 80);
+  EXPECT_EQ(r.x, -5);
+  EXPECT_EQ(r.y, -6);
+  EXPECT_EQ(r.w, 70);
+  EXPECT_EQ(r.h, 80);
+  // Beyond 16 bits an edge would wrap back onto the screen; it saturates.
+  const SDL_Rect screen = cUtil::edgerect(0, 0, 639, 479);
+  EXPECT_FALSE(cUtil::collision(cUtil::edgerect(65536 + 10, 50, 65536 + 14, 60), screen));
+  EXPECT_FALSE(cUtil::collision(cUtil::edgerect(-65536 - 14, 50, -65536 - 10, 60), screen));
+  EXPECT_FALSE(cUtil::collision(cUtil::edgerect(100, -65536 - 30, 104, -65536 - 20), screen));
+}
+
 TEST(DrawPixel, EveryPixelSize) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
   for (int bpp : {8, 16, 24, 32}) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "core/cUtil.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/players/World.h"
@@ -16,7 +17,7 @@ std::vector<const cWeapon *> shots() {
   return v;
 }
 
-SDL_Rect edges(int l, int t, int r, int b) { return cWeaponMan::edgerect(l, t, r, b); }
+SDL_Rect edges(int l, int t, int r, int b) { return cUtil::edgerect(l, t, r, b); }
 }  // namespace
 
 class WeaponTest : public World {};
