@@ -220,7 +220,7 @@ Image render_shape(const Shape &shape, const ShapeView &view) {
              x < std::min(W, static_cast<int>(lx + R + 2)); ++x) {
           const float d = std::hypot(x + 0.5f - lx, y + 0.5f - ly) / R;
           if (d >= 1) continue;
-          const float k = (1 - d) * (1 - d) * pulse;
+          const float k = std::pow(1 - d, 1.3f) * pulse;
           const Col core = mix(m.colour, Col(1, 1, 1), std::max(0.0f, k * 1.4f - 0.6f));
           Col &c = canvas.at(x, y);
           if (c.a >= 0.5f) {

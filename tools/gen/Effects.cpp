@@ -108,13 +108,13 @@ Image glyph_text(const Font &font, const std::string &text) {
 }
 
 Image heart_glyph() {
-  Image img(12, 11);
-  for (int y = 0; y < 11; ++y)
-    for (int x = 0; x < 12; ++x) {
-      const float px = (x + 0.5f - 6) / 6, py = (y + 0.5f - 4.5f) / 6;
-      // Classic implicit heart curve.
-      const float a = px * px + py * py - 0.5f;
-      if (a * a * a - px * px * (-py) * (-py) * (-py) * 1.2f <= 0) img.at(x, y) = Col(1, 1, 1, 1);
+  Image img(13, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 13; ++x) {
+      // The implicit heart (x^2 + y^2 - 1)^3 = x^2 y^3, y pointing up.
+      const float X = (x + 0.5f - 6.5f) / 5.2f, Y = -(y + 0.5f - 5.5f) / 5.2f + 0.15f;
+      const float a = X * X + Y * Y - 1;
+      if (a * a * a - X * X * Y * Y * Y <= 0) img.at(x, y) = Col(1, 1, 1, 1);
     }
   return img;
 }

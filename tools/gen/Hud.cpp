@@ -136,7 +136,7 @@ bool gen_hud(const Context &cx) {
   cx.sheet("hud", sheet, 4);
 
   Font huge(cx.font("LiberationSans-BoldItalic.ttf"), 64),
-      big(cx.font("LiberationSans-BoldItalic.ttf"), 50);
+      big(cx.font("LiberationSans-BoldItalic.ttf"), 44);
   Font sub(cx.font("LiberationSans-Bold.ttf"), 18);
   if (!huge.ok() || !big.ok() || !sub.ok()) return false;
   // Game over at (110, 200): 420 wide is centred on the screen.

@@ -261,11 +261,11 @@ const SectorInfo kSectors[5] = {{"OUTER BELT", "scouts and drones at the rim"},
 Image sector_picture(const Context &cx, const Fonts &f, int group) {
   const Image bg = stage_background(cx, group * 5 + 5);
   // Crop the middle of the background down to the picture.
-  Image img = bg.scaled(kPicW * 640 / 480 * kPicH / kPicW, kPicH);
+  const Image img = bg.scaled(kPicW, kPicW * 480 / 640);
   Image out(kPicW, kPicH);
+  const int top = (img.h() - kPicH) / 2;
   for (int y = 0; y < kPicH; ++y)
-    for (int x = 0; x < kPicW; ++x)
-      out.at(x, y) = img.get(std::min(img.w() - 1, x + (img.w() - kPicW) / 2), y);
+    for (int x = 0; x < kPicW; ++x) out.at(x, y) = img.get(x, y + top);
   // Sample enemies of the sector.
   const int types[5][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}};
   for (int i = 0; i < 2; ++i) {
@@ -352,9 +352,11 @@ Image highscore_screen(const Context &cx, const Fonts &f) {
   const int rows[10] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
   const Box table = {36, 72, 604, 477};
   panel(img, table, cx.col("menu_score"));
+  // One stripe per row, meeting halfway between the rows' text lines.
   for (int i = 0; i < 10; ++i) {
-    const int y0 = rows[i] - 4, y1 = rows[i] + 19;
-    const Col stripe = (i % 2 == 0) ? Col(0.13f, 0.1f, 0.12f) : Col(0.08f, 0.07f, 0.1f);
+    const int y0 = i == 0 ? rows[0] - 6 : (rows[i - 1] + rows[i]) / 2 + 8;
+    const int y1 = i == 9 ? table.y1 - 4 : (rows[i] + rows[i + 1]) / 2 + 7;
+    const Col stripe = (i % 2 == 0) ? Col(0.13f, 0.1f, 0.12f) : Col(0.07f, 0.065f, 0.09f);
     for (int y = y0; y <= y1; ++y)
       for (int x = table.x0 + 8; x <= table.x1 - 8; ++x)
         img.at(x, y) = Col(stripe.r, stripe.g, stripe.b, 1);
@@ -399,8 +401,9 @@ Image title_screen(const Context &cx, const Fonts &f) {
   blit_keyed(img, wing1, 120, 270);
   blit_keyed(img, wing2, kW - 120 - wing2.w(), 270);
   // Keep the band behind "PRESS SPACE" (printed at 250, 460) dark.
-  for (int y = 452; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) img.at(x, y) = img.at(x, y) * 0.4f;
+  for (int y = 430; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      img.at(x, y) = img.at(x, y) * (1 - 0.6f * std::min(1.0f, (y - 430) / 24.0f));
   return img;
 }
 
