@@ -20,7 +20,6 @@ const char kDummyName[] = "QuiLaX@";
 const long kDummyScore = 666;
 const int kDummyHitRatio = 100;  // percent
 const int kDummyWaves = 0;
-const int kNameSample = 3;  // played when a name is confirmed
 
 // Screen rows of the table, y in pixels from the top, one per row.
 const int kRowY[] = {
@@ -318,7 +317,7 @@ void cHScore::update() {
     namepos = 0;
     scorepos = 0;
     bnewscore = false;
-    cSound::getInstance()->playwav(kNameSample);
+    cSound::getInstance()->playwav(cSound::kSampleName);
   }
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 const char kVersion[] = "Final";
-const int kClickSample = 2;
 const int kCursorSize = 16;  // pixels right and below the mouse that touch a hotspot
 const int kHoverOffsetX = 40, kHoverOffsetY = 16;
 const int kPressSpaceX = 250, kPressSpaceY = 460;
@@ -98,7 +97,7 @@ bool undermouse(const SDL_Rect &spot) {
 // A pending click is consumed only by a hotspot under the mouse.
 bool clicked(bool under) {
   if (!under || cKeyboard::getInstance()->getmousepressed() <= 0) return false;
-  cSound::getInstance()->playwav(kClickSample);
+  cSound::getInstance()->playwav(cSound::kSampleClick);
   return true;
 }
 

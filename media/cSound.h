@@ -9,17 +9,21 @@
 // Background music (one looped Ogg track at a time) and the game's samples.
 // With the sound system switched off in config.cfg every operation does
 // nothing and reports success.
-//
-// Sample indices (file sfx/<index + 1>.wav):
-//   0 player hit without shield / enemy destroyed   5 enemy fires
-//   1 player hit with shield / enemy hit            6 (unused)
-//   2 menu entry clicked                            7 fire, weapon 7-9, 13-15
-//   3 high score name entered                       8 shield comes up
-//   4 power-up collected                            9 fire, weapon 10-12
 class cSound {
   VTX_SINGLETON(cSound)
 
  public:
+  // Sample indices; sample i is loaded from sfx/<i + 1>.wav.
+  static constexpr int kSampleKill = 0;       // ship hit without shield, enemy destroyed
+  static constexpr int kSampleHit = 1;        // ship hit while shielded, enemy hit
+  static constexpr int kSampleClick = 2;      // menu entry clicked
+  static constexpr int kSampleName = 3;       // high score name entered
+  static constexpr int kSamplePowerup = 4;    // power-up collected
+  static constexpr int kSampleEnemyShot = 5;  // enemy fires
+  static constexpr int kSampleUnused = 6;     // loaded, never played
+  static constexpr int kSampleShot = 7;       // fire, weapon levels 7-9 and 13-15
+  static constexpr int kSampleShield = 8;     // a ship's shield comes up
+  static constexpr int kSampleRageShot = 9;   // fire, weapon levels 10-12
   static constexpr int kNumSamples = 10;
 
   cSound();

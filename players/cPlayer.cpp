@@ -24,7 +24,6 @@ constexpr Sint32 kHitTime = 750;           // ms hidden after a hit
 constexpr Sint32 kShieldTime = 2500;       // ms shielded after that
 constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
 constexpr int kSuicideMode = 1;
-constexpr int kSampleShield = 8;
 constexpr int kDefaultType = 2;
 constexpr int kStartLives = 3;
 
@@ -40,9 +39,9 @@ struct sShipType {
 };
 constexpr int kNumShipTypes = 3;
 constexpr sShipType kShipTypes[] = {
-    {'r', "gfx/player/shield/rage.bmp", 10, 12, 9},   // 0 rage
-    {'f', "gfx/player/shield/fury.bmp", 13, 15, 7},   // 1 fury
-    {'b', "gfx/player/shield/banshee.bmp", 7, 9, 7},  // 2 banshee
+    {'r', "gfx/player/shield/rage.bmp", 10, 12, cSound::kSampleRageShot},  // 0 rage
+    {'f', "gfx/player/shield/fury.bmp", 13, 15, cSound::kSampleShot},      // 1 fury
+    {'b', "gfx/player/shield/banshee.bmp", 7, 9, cSound::kSampleShot},     // 2 banshee
 };
 static_assert(sizeof(kShipTypes) / sizeof(kShipTypes[0]) == kNumShipTypes, "one row per ship");
 
@@ -270,7 +269,7 @@ void cPlayer::updateshield() {
     if (t - shielddelay > kHitTime) {
       shielddelay = t;
       shieldstate = kShieldUp;
-      cSound::getInstance()->playwav(kSampleShield);
+      cSound::getInstance()->playwav(cSound::kSampleShield);
     }
   } else if (t - shielddelay > kShieldTime) {
     shielddelay = t;

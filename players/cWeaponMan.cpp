@@ -32,10 +32,6 @@ constexpr int kShipInset = 10;
 // Points for a hit that leaves the enemy alive.
 constexpr int kHitScore = 10;
 
-// Samples (see the sound table).
-constexpr int kSampleKill = 0;
-constexpr int kSampleHit = 1;
-
 // Where each projectile type's frame set lives; types count up from `first`.
 struct sFramePath {
   int first;
@@ -133,10 +129,10 @@ bool cWeaponMan::hitships(cWeapon &shot) {
     if (!pm->alive(i)) continue;
     if (!collision(box, pm->getcolrect(i, kShipInset, kShipInset))) continue;
     if (pm->getshieldstate(i) != 0) {
-      cSound::getInstance()->playwav(kSampleHit);
+      cSound::getInstance()->playwav(cSound::kSampleHit);
       return true;
     }
-    cSound::getInstance()->playwav(kSampleKill);
+    cSound::getInstance()->playwav(cSound::kSampleKill);
     const int x = pm->getposx(i);
     const int y = pm->getposy(i);
     cEffectMan *fx = cEffectMan::getInstance();
@@ -159,7 +155,7 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
 
     cPlayerMan *pm = cPlayerMan::getInstance();
     const int owner = shot.getowner();
-    cSound::getInstance()->playwav(kSampleHit);
+    cSound::getInstance()->playwav(cSound::kSampleHit);
     pm->addshot_treffer(owner);
     enemy->setenergy(enemy->getenergy() - shot.getenergy());
     cEffectMan *fx = cEffectMan::getInstance();
@@ -174,7 +170,7 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
       fx->add(kEffectExplosion, x, y);
       fx->add(kEffectBurst, x + 50, y + 50);
       fx->add(kEffectFlash, 0, 0);
-      cSound::getInstance()->playwav(kSampleKill);
+      cSound::getInstance()->playwav(cSound::kSampleKill);
       const int type = enemy->getsprite();
       if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
     }
