@@ -1,0 +1,165 @@
+// hscore.dat under faults: the save killed at random moments, and saves onto
+// a full or size-limited file system. The file on disk must always read as
+// the old or the new tables, never empty or cut short.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "frontend/cHScore.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/TempTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kKills = 1000;
+constexpr int kLongestWaitUs = 3000;  // a save with its fsync takes about this long
+
+std::string oldtables() {
+  std::string out;
+  for (int i = 0; i < 30; ++i) {
+    out += "old" + std::to_string(i) + " " + std::to_string(5000 - i) + " 50 " +
+           std::to_string(i % 7) + "\n";
+  }
+  return out;
+}
+
+// Loads the old tables from `tree` and enters a result: what a save writes next.
+std::string newtables(const TempTree &tree) {
+  tree.write("hscore.dat", oldtables());
+  cHScore::delInstance();
+  cHScore *tables = cHScore::getInstance();
+  stdoutOf([&] {
+    tables->load();
+    tables->checkfornewentry(999999, 77, 12, 1);
+    tables->save();
+  });
+  const std::string text = tree.read("hscore.dat");
+  tree.write("hscore.dat", oldtables());
+  return text;
+}
+
+class HScoreFaults : public ::testing::Test {
+ protected:
+  void SetUp() override { tree.use_as_datadir(); }
+  void TearDown() override { cHScore::delInstance(); }
+  TempTree tree;
+};
+
+TEST_F(HScoreFaults, KilledSavesLeaveTheOldOrTheNewTables) {
+  const std::string before = oldtables(), after = newtables(tree);
+  ASSERT_NE(before, after);
+  std::mt19937 random(20240601);
+  std::uniform_int_distribution<int> wait(0, kLongestWaitUs);
+  int sawold = 0, sawnew = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    tree.write("hscore.dat", before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
+      for (;;) cHScore::getInstance()->save();
+    }
+    usleep(static_cast<useconds_t>(wait(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+    const std::string disk = tree.read("hscore.dat");
+    ASSERT_TRUE(disk == before || disk == after) << "kill " << kill << " left:\n" << disk;
+    (disk == before ? sawold : sawnew)++;
+  }
+  // Both outcomes happened, so the kills did land before and after saves.
+  EXPECT_GT(sawold, 0);
+  EXPECT_GT(sawnew, 0);
+  int strays = 0;  // temporary files of killed saves
+  for (const auto &entry : fs::directory_iterator(tree.root())) {
+    strays += entry.path().filename().string().rfind("hscore.dat.", 0) == 0;
+  }
+  std::printf("%d kills: old tables %d times, new %d times, %d temporary files left\n", kKills,
+              sawold, sawnew, strays);
+}
+
+TEST_F(HScoreFaults, SaveBeyondTheFileSizeLimitKeepsTheOldFile) {
+  const std::string before = oldtables(), after = newtables(tree);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = saved;
+  tight.rlim_cur = before.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  bool ok = true;
+  const std::string out = stdoutOf([&] { ok = cHScore::getInstance()->save(); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "failed to create hscore.dat\n");
+  EXPECT_EQ(tree.read("hscore.dat"), before);
+  EXPECT_TRUE(cHScore::getInstance()->save());
+  EXPECT_EQ(tree.read("hscore.dat"), after);
+}
+
+// A small tmpfs of our own, in a mount namespace of this test process only.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string &dir) : dir_(dir) {
+    if (unshare(CLONE_NEWNS) != 0) return;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+  // Takes every free byte with one filler file.
+  void fill() const {
+    FILE *filler = std::fopen((dir_ + "/filler").c_str(), "wb");
+    if (filler == nullptr) return;
+    const std::string block(512, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    std::fclose(filler);
+    // Byte by byte into the last partial block.
+    filler = std::fopen((dir_ + "/filler").c_str(), "ab");
+    while (filler != nullptr && std::fputc('f', filler) != EOF && std::fflush(filler) == 0) {
+    }
+    if (filler != nullptr) std::fclose(filler);
+  }
+  void unfill() const { fs::remove(dir_ + "/filler"); }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+TEST_F(HScoreFaults, SaveOntoAFullFileSystemKeepsTheOldFile) {
+  SmallFileSystem disk(tree.root());
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here: " << std::strerror(errno);
+  const std::string before = oldtables(), after = newtables(tree);
+  disk.fill();
+  bool ok = true;
+  const std::string out = stdoutOf([&] { ok = cHScore::getInstance()->save(); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "failed to create hscore.dat\n");
+  EXPECT_EQ(tree.read("hscore.dat"), before);
+  for (const auto &entry : fs::directory_iterator(tree.root())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "hscore.dat" || name == "filler") << "left behind: " << name;
+  }
+  disk.unfill();
+  EXPECT_TRUE(cHScore::getInstance()->save());
+  EXPECT_EQ(tree.read("hscore.dat"), after);
+}
+}  // namespace
