@@ -45,6 +45,19 @@ constexpr sShipType kShipTypes[] = {
 };
 static_assert(sizeof(kShipTypes) / sizeof(kShipTypes[0]) == kNumShipTypes, "one row per ship");
 
+// Banking frame sets, loaded left before right: kBankStages per direction
+// from consecutive indices.
+struct sBankDirection {
+  int first;         // frame set index of stage 1
+  const char *file;  // file name before the stage number
+};
+constexpr int kBankStages = 3;
+constexpr sBankDirection kBankSets[] = {
+    {cPlayer::kBankLeft, "links"},    // links1.txt .. links3.txt
+    {cPlayer::kBankRight, "rechts"},  // rechts1.txt .. rechts3.txt
+};
+static_assert(cPlayer::kBankRight + kBankStages == cPlayer::kNumFrameSets, "sets fill the array");
+
 // One projectile of a pattern, relative to the ship. Speeds derive from the
 // pattern's speed entry S: dirx = dirxSign * S, diry = S + diryExtra.
 struct sShot {
@@ -166,21 +179,14 @@ bool cPlayer::load(int type) {
   char rel[64];
   snprintf(rel, sizeof(rel), "gfx/player/%c/normal.txt", ship.letter);
   if (!loadset(gfx_sprite[0], anim_sprite[0], cDataDir::path(rel), true)) return false;
-  for (int stage = 1; stage <= 3; stage++) {
-    // Only the last banking stage of each direction loops.
-    const bool looped = stage == 3;
-    snprintf(rel, sizeof(rel), "gfx/player/%c/links%i.txt", ship.letter, stage);
-    if (!loadset(gfx_sprite[kBankLeft + stage - 1], anim_sprite[kBankLeft + stage - 1],
-                 cDataDir::path(rel), looped)) {
-      return false;
-    }
-  }
-  for (int stage = 1; stage <= 3; stage++) {
-    const bool looped = stage == 3;
-    snprintf(rel, sizeof(rel), "gfx/player/%c/rechts%i.txt", ship.letter, stage);
-    if (!loadset(gfx_sprite[kBankRight + stage - 1], anim_sprite[kBankRight + stage - 1],
-                 cDataDir::path(rel), looped)) {
-      return false;
+  for (const sBankDirection &bank : kBankSets) {
+    for (int stage = 1; stage <= kBankStages; stage++) {
+      snprintf(rel, sizeof(rel), "gfx/player/%c/%s%i.txt", ship.letter, bank.file, stage);
+      const int set = bank.first + stage - 1;
+      // Only the last stage of each direction loops.
+      if (!loadset(gfx_sprite[set], anim_sprite[set], cDataDir::path(rel), stage == kBankStages)) {
+        return false;
+      }
     }
   }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/cSystem.h"
 #include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
+#include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/Input.h"
 #include "tests/players/SampleLog.h"
@@ -425,6 +428,58 @@ TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShie
   video.clear();
   pm->render(video.screen());
   EXPECT_EQ(video.pixel(25, 445), video.mapped(200, 40, 90)) << "ship frame, no shield over it";
+}
+
+// What a loader printed, without the lines of single frames and anim file
+// details: the files it opened in order, and its own lines.
+std::vector<std::string> loadsteps(const std::string &out) {
+  std::vector<std::string> steps;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const bool frame = line.find(".txt.") != std::string::npos;
+    const bool detail = line.rfind("anim file contains", 0) == 0 ||
+                        line.rfind("loaded succesfully anim file", 0) == 0;
+    if (!frame && !detail) steps.push_back(line);
+  }
+  return steps;
+}
+
+TEST_F(PlayerManTest, LoadersOpenTheirFilesInOrderAndSayWhenDone) {
+  const auto sprite = [&](const std::string &rel) { return "loaded sprite " + tree.path(rel); };
+  const auto anim = [&](const std::string &rel) { return "loading anim file:" + tree.path(rel); };
+
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  ASSERT_TRUE(pm->create(2));
+  bool ok = false;
+  std::vector<std::string> expected = {sprite("gfx/player/shield/fury.bmp"),
+                                       anim("gfx/player/f/normal.txt")};
+  for (const char *side : {"links", "rechts"}) {
+    for (int stage = 1; stage <= 3; stage++) {
+      expected.push_back(
+          anim(std::string("gfx/player/f/") + side + std::to_string(stage) + ".txt"));
+    }
+  }
+  for (int i = 0; i <= 4; i++)
+    expected.push_back(sprite("gfx/display/m" + std::to_string(i) + ".bmp"));
+  expected.push_back(sprite("gfx/display/score2.bmp"));
+  expected.push_back(sprite("gfx/display/l1.bmp"));
+  expected.push_back(anim("gfx/display/special.txt"));
+  expected.push_back("display graphics succesfully loaded");
+  expected.push_back("player graphics succesfully loaded");
+  EXPECT_EQ(loadsteps(stdoutOf([&] { ok = pm->load(1, 1); })), expected);
+  EXPECT_TRUE(ok);
+
+  cWeaponMan::delInstance();
+  expected.clear();
+  for (int t = 0; t <= 6; t++)
+    expected.push_back(anim("gfx/schuss/" + std::to_string(t) + "/ani.txt"));
+  for (int f = 1; f <= 11; f++)
+    expected.push_back(anim("gfx/schuss/norm/" + std::to_string(f) + "s.txt"));
+  for (int f = 1; f <= 5; f++)
+    expected.push_back(anim("gfx/schuss/shunter/" + std::to_string(f) + ".txt"));
+  expected.push_back("weapon graphics succesfully loaded");
+  EXPECT_EQ(loadsteps(stdoutOf([&] { ok = cWeaponMan::getInstance()->load(); })), expected);
+  EXPECT_TRUE(ok);
 }
 
 TEST_F(PlayerManTest, ProjectileFrameSetsLoadOrFailAsAWhole) {
