@@ -335,16 +335,34 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
   }
   EXPECT_GE(lines, 10);
 
-  // High scores: 30 lines "%s %i %i %i", each table sorted from the top.
+  // High scores: 30 lines of name, score, hit ratio and waves, each table
+  // sorted from the top. The game may save names with blanks (the tree can
+  // be played from the build directory), so the last three words are the
+  // numbers and the name is what comes before them.
   std::istringstream hs(slurp(cDataDir::path("hscore.dat")));
   std::string line;
   std::vector<long> scores;
   while (std::getline(hs, line)) {
-    char name[64];
-    int score, ratio, waves;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%63s %i %i %i", name, &score, &ratio, &waves), 4) << line;
-    EXPECT_LE(std::string(name).size(), 10u) << line;
+    const std::vector<std::string> w = words(line);
+    ASSERT_GE(w.size(), 3u) << line;
+    const size_t n = w.size();
+    // Walk back over the three numbers to where the name ends.
+    size_t name_end = line.find_last_not_of(" \t\r") + 1;
+    for (int k = 0; k < 3; ++k) {
+      name_end = line.find_last_of(" \t", name_end - 1);
+      ASSERT_NE(name_end, std::string::npos) << line;
+      name_end = line.find_last_not_of(" \t", name_end);
+      name_end = name_end == std::string::npos ? 0 : name_end + 1;
+    }
+    EXPECT_LE(name_end, 10u) << "name longer than 10 characters: " << line;
+    char *end = nullptr;
+    const long score = std::strtol(w[n - 3].c_str(), &end, 10);
+    EXPECT_EQ(*end, '\0') << line;
+    const long ratio = std::strtol(w[n - 2].c_str(), &end, 10);
+    EXPECT_EQ(*end, '\0') << line;
     EXPECT_TRUE(ratio >= 0 && ratio <= 100) << line;
+    std::strtol(w[n - 1].c_str(), &end, 10);
+    EXPECT_EQ(*end, '\0') << line;
     scores.push_back(score);
   }
   ASSERT_EQ(scores.size(), 30u);

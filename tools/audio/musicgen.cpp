@@ -18,7 +18,9 @@
 namespace {
 
 constexpr double kTailSeconds = 5.0;
-constexpr float kTargetPeak = 0.84f;  // headroom for the encoder's overshoot
+// Music sits below the samples (explosions peak at 0.75) and keeps headroom
+// for the encoder's overshoot, so that the mixer rarely has to clip the sum.
+constexpr float kTargetPeak = 0.6f;
 
 struct Instrument {
   Wave wave = Wave::Saw;
@@ -237,11 +239,13 @@ bool load(const std::string &path, Score &sc) {
 
 struct Mix {
   Stereo dry, echo_send, verb_send;
+  double energy = 0;  // sum of squares of what the current part adds (for --stats)
   explicit Mix(size_t n) : dry(n), echo_send(n), verb_send(n) {}
 };
 
 void add(Mix &m, size_t i, float v, float pan, float echo, float verb) {
   if (i >= m.dry.size()) return;
+  m.energy += static_cast<double>(v) * v;
   const float gl = std::cos((pan + 1) * 0.785398f), gr = std::sin((pan + 1) * 0.785398f);
   m.dry.l[i] += v * gl;
   m.dry.r[i] += v * gr;
@@ -329,10 +333,12 @@ void render_drum(Mix &m, const std::string &kind, bool accent, size_t start, flo
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s SCORE OUT.ogg\n", argv[0]);
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "--stats")) {
+    std::fprintf(stderr, "usage: %s SCORE OUT.ogg [--stats]\n", argv[0]);
     return 2;
   }
+  const bool stats = argc == 4;
+  std::map<std::string, double> part_energy;
   Score sc;
   if (!load(argv[1], sc)) return 1;
   const double step_sec = 240.0 / sc.bpm / sc.steps;  // 4/4 bars
@@ -352,6 +358,13 @@ int main(int argc, char **argv) {
     const Section &sec = sc.sections[sname];
     const size_t sec_steps = static_cast<size_t>(sec.bars) * sc.steps;
     for (const Part &p : sec.parts) {
+      const double before = mix.energy;
+      struct Count {
+        Mix &m;
+        double before;
+        double &into;
+        ~Count() { into += m.energy - before; }
+      } count{mix, before, part_energy[p.target]};
       if (p.target == "drums") {
         size_t pos = 0, ref = 0;
         while (pos < sec_steps) {
@@ -399,6 +412,15 @@ int main(int argc, char **argv) {
   for (size_t i = 0; i < mix.dry.size(); ++i) {
     out.l[i % length] += mix.dry.l[i];
     out.r[i % length] += mix.dry.r[i];
+  }
+  if (stats) {
+    double total = 0;
+    for (size_t i = 0; i < length; ++i) total += 0.5 * (out.l[i] * out.l[i] + out.r[i] * out.r[i]);
+    std::printf("mix rms %.1f dBFS before levelling, peak %.2f\n",
+                10 * std::log10(total / length + 1e-12), peak(out));
+    for (const auto &[name, e] : part_energy)
+      std::printf("  %-6s %6.1f dB of the mix\n", name.c_str(),
+                  10 * std::log10(e / (2 * total) + 1e-12));
   }
   const float p = peak(out);
   if (p > 0)

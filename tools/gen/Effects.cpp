@@ -30,13 +30,23 @@ Image explosion_frame(int f) {
       if (edge > 1) continue;
       // Late frames hollow out into a ring of smoke.
       const float hollow = t > 0.45f ? (t - 0.45f) * 1.6f : 0;
-      if (edge < hollow * 0.8f && n < 0.62f) continue;
+      if (hollow > 0 && edge < hollow * 0.8f && n < 0.62f) continue;
       const float core = (1 - edge) * (0.5f + n);
       const float k = core * heat + (t > 0.6f ? 0 : 0.1f);
       if (t > 0.75f && n < 0.5f + (t - 0.75f) * 1.5f) continue;  // dissolve
       const Col c = fire_ramp(std::max(0.0f, k));
       img.at(x, y) = Col(c.r, c.g, c.b, 1);
     }
+  // A thin shock ring races ahead of the fireball in the first frames.
+  if (t > 0 && t < 0.25f) {
+    const float ring = radius * (1.15f + t);
+    for (int y = 0; y < kExpH; ++y)
+      for (int x = 0; x < kExpW; ++x) {
+        const float d = std::fabs(std::hypot(x + 0.5f - kExpCx, y + 0.5f - kExpCy) - ring);
+        if (d < 0.9f && img.at(x, y).a < 0.5f)
+          img.at(x, y) = mix(Col(1, 0.9f, 0.6f, 1), Col(1, 0.5f, 0.2f, 1), t * 2.5f);
+      }
+  }
   // Sparks thrown out in the early frames.
   Rng rng(500 + f);
   // Late frames keep a few cooling embers, so the last one still shows.
@@ -46,7 +56,7 @@ Image explosion_frame(int f) {
                   r = radius * static_cast<float>(rng.range(0.6, 1.2));
       const int sx = static_cast<int>(kExpCx + std::cos(a) * r),
                 sy = static_cast<int>(kExpCy + std::sin(a) * r);
-      if (img.inside(sx, sy)) img.at(sx, sy) = fire_ramp(0.45f - (t - 0.6f));
+      if (img.inside(sx, sy)) img.at(sx, sy) = fire_ramp(0.75f - (t - 0.6f));
     }
   if (t < 0.6f)
     for (int i = 0; i < 14; ++i) {
