@@ -1,0 +1,15 @@
+#pragma once
+#include <SDL/SDL.h>
+
+// The clock the game sees in the benchmark binaries. SDL_GetTicks and
+// SDL_Delay are wrapped at link time. In real mode they pass through; in fake
+// mode the game's time stands still while a frame is worked out and only a
+// delay moves it on, so a paced frame is always exactly kMinFrame of game time
+// and a frame's CPU cost never changes what the game does next.
+namespace benchclock {
+// Switches to the fake clock for good, starting at `from` milliseconds.
+void usefake(Uint32 from);
+bool fake();
+// Monotonic wall time in nanoseconds (CLOCK_MONOTONIC), unaffected by the fake clock.
+long long monotonicns();
+}  // namespace benchclock

@@ -1,0 +1,351 @@
+// Linked into the real game (core/main.cpp) to make the benchmark's game
+// binary: at every screen flip it plays one step of a scripted session, the
+// way a player would (keys held for several frames, the mouse moved before a
+// click, press and release in separate frames), and writes the figures it
+// takes to the report file.
+//
+//   VTX_DRIVE      startup | setup | wholegame | play
+//   VTX_REPORT     file to append "name value" lines to
+//   VTX_T0_NS      CLOCK_MONOTONIC of the spawn, for the start-up figure
+//   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
+//   VTX_PLAY_FRAMES  frames measured by the play session (default 250)
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bench/Clock.h"
+#include "core/cDataDir.h"
+#include "core/cUtil.h"
+#include "frontend/cMenu.h"
+
+namespace {
+constexpr int kFailStatus = 86;
+constexpr long kMaxFrames = 20000;   // no session of the driver is longer
+constexpr long kMenuTimeout = 500;   // frames to wait for a screen to show
+constexpr long kGameTimeout = 6000;  // frames a whole suicide game may take
+constexpr int kTimedMarker = 7;      // `which` of the button event that starts the set-up clock
+constexpr int kDefaultPlayFrames = 250;
+constexpr Uint32 kFakeStartMs = 1000;
+
+// Hotspot centres of the menu screens.
+constexpr int kNewGame[] = {320, 160};
+constexpr int kTwoPlayers[] = {120, 55};
+constexpr int kSuicide[] = {100, 265};
+constexpr int kEndless[] = {510, 265};
+constexpr int kPrevious[] = {110, 265};
+constexpr int kNext[] = {510, 265};
+constexpr int kConfirm[] = {315, 365};
+
+struct Step {
+  enum Kind {
+    kMenu,       // wait for menustate a (at most b frames)
+    kFrames,     // wait a flips
+    kKey,        // key a down (b = 1) or up (b = 0)
+    kMove,       // mouse to (a, b)
+    kButton,     // button down (a = 1) or up (a = 0); b = 1 starts the set-up clock
+    kMark,       // report `name`: ns since the spawn (a = 0) or since the timed click (a = 1)
+    kCpuStart,   // start measuring CPU time
+    kCpuStop,    // report CPU time, wall time and frames since kCpuStart
+    kLoopUntil,  // back to step b unless menustate is a; fails after kGameTimeout frames
+  } kind;
+  int a = 0;
+  int b = 0;
+  const char *name = "";
+};
+
+std::vector<Step> g_steps;
+size_t g_next = 0;
+long g_frame = 0;
+long g_waitstart = 0;
+long long g_timedclick = 0;
+long long g_cpustart[3];  // thread CPU, process CPU, wall
+long g_cpuframes = 0;
+bool g_started = false;
+bool g_waiting = false;
+
+[[noreturn]] void fail(const char *why) {
+  std::fprintf(stderr, "driver: %s (frame %ld, step %zu)\n", why, g_frame, g_next);
+  std::_Exit(kFailStatus);
+}
+
+long long cputime(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void report(const std::string &name, long long value) {
+  const char *path = std::getenv("VTX_REPORT");
+  if (path == nullptr) return;
+  FILE *f = std::fopen(path, "a");
+  if (f == nullptr) fail("cannot write the report");
+  std::fprintf(f, "%s %lld\n", name.c_str(), value);
+  std::fclose(f);
+}
+
+int configkey(const char *name, int fallback) {
+  const auto value = cUtil::getconfigvalue(cDataDir::path("config.cfg"), name);
+  return value ? std::atoi(value->c_str()) : fallback;
+}
+
+void push(const SDL_Event &e) {
+  SDL_Event copy = e;
+  if (SDL_PushEvent(&copy) < 0) fail("event queue full");
+}
+
+// Script building blocks.
+void add(Step::Kind kind, int a = 0, int b = 0, const char *name = "") {
+  g_steps.push_back(Step{kind, a, b, name});
+}
+void frames(int n) { add(Step::kFrames, n); }
+void menu(int state, int timeout = kMenuTimeout) { add(Step::kMenu, state, timeout); }
+void tap(int key) {
+  add(Step::kKey, key, 1);
+  frames(3);
+  add(Step::kKey, key, 0);
+  frames(2);
+}
+void click(const int (&at)[2], bool timed = false) {
+  add(Step::kMove, at[0], at[1]);
+  frames(2);
+  add(Step::kButton, 1, timed ? 1 : 0);
+  frames(3);
+  add(Step::kButton, 0);
+  frames(2);
+}
+
+void titles() {
+  menu(cMenu::STATE_MAKER);
+  tap(SDLK_SPACE);
+  menu(cMenu::STATE_TITLE);
+  tap(SDLK_SPACE);
+  menu(cMenu::STATE_MAIN);
+}
+
+// From the main menu to the ship selection of a two-player game of `mode`.
+void twoplayers(const int (&mode)[2]) {
+  click(kNewGame);
+  menu(cMenu::STATE_MODE);
+  click(kTwoPlayers);
+  click(mode);
+  menu(cMenu::STATE_STAGE);
+  click(kConfirm);
+  menu(cMenu::STATE_SHIP);
+  click(kConfirm);  // first player: rage
+  click(kNext);     // second player: fury
+}
+
+void quitfrommain() {
+  menu(cMenu::STATE_MAIN);
+  tap(SDLK_ESCAPE);
+}
+
+// Both ships fire and sweep across the screen; one sweep each way.
+void sweep(const int (&left)[2], const int (&right)[2]) {
+  for (int p = 0; p < 2; ++p) add(Step::kKey, left[p], 1);
+  frames(40);
+  for (int p = 0; p < 2; ++p) add(Step::kKey, left[p], 0);
+  for (int p = 0; p < 2; ++p) add(Step::kKey, right[p], 1);
+  frames(40);
+  for (int p = 0; p < 2; ++p) add(Step::kKey, right[p], 0);
+}
+
+void build(const std::string &mode) {
+  const int left[2] = {configkey("P1_LEFT", SDLK_LEFT), configkey("P2_LEFT", SDLK_LEFT)};
+  const int right[2] = {configkey("P1_RIGHT", SDLK_RIGHT), configkey("P2_RIGHT", SDLK_RIGHT)};
+  const int shot[2] = {configkey("P1_SHOT", SDLK_RCTRL), configkey("P2_SHOT", SDLK_RCTRL)};
+  if (mode == "startup") {
+    add(Step::kMark, 0, 0, "startup_ns");
+    tap(SDLK_ESCAPE);
+  } else if (mode == "setup") {
+    titles();
+    twoplayers(kEndless);
+    // The final confirm; the clock stops at the flip of the first play frame.
+    add(Step::kMove, kConfirm[0], kConfirm[1]);
+    frames(2);
+    add(Step::kButton, 1, 1);
+    frames(2);
+    add(Step::kMark, 1, 0, "setup_ns");
+    frames(2);
+    add(Step::kButton, 0);
+    frames(5);
+    tap(SDLK_ESCAPE);  // only a running game goes back to the main menu on Escape
+    quitfrommain();
+  } else if (mode == "wholegame") {
+    titles();
+    click(kNewGame);
+    menu(cMenu::STATE_MODE);
+    click(kTwoPlayers);
+    click(kSuicide);
+    menu(cMenu::STATE_STAGE);
+    click(kNext);
+    click(kConfirm);
+    menu(cMenu::STATE_SHIP);
+    click(kConfirm);
+    click(kNext);
+    click(kConfirm);
+    for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 1);
+    const int loop = static_cast<int>(g_steps.size());
+    sweep(left, right);
+    add(Step::kLoopUntil, cMenu::STATE_HIGHSCORE, loop);
+    for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
+    for (const char *c = "bench"; *c != '\0'; ++c) tap(*c);
+    tap(SDLK_RETURN);
+    tap(SDLK_ESCAPE);
+    quitfrommain();
+  } else if (mode == "play") {
+    const char *env = std::getenv("VTX_PLAY_FRAMES");
+    const int measured = env != nullptr ? std::atoi(env) : kDefaultPlayFrames;
+    titles();
+    twoplayers(kEndless);
+    click(kConfirm);
+    for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 1);
+    frames(50);  // let the first shots and enemy moves settle in
+    add(Step::kCpuStart);
+    const int sweeps = measured / 80 > 0 ? measured / 80 : 1;
+    for (int i = 0; i < sweeps; ++i) sweep(left, right);
+    add(Step::kCpuStop);
+    for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
+    tap(SDLK_ESCAPE);
+    quitfrommain();
+  } else {
+    fail("VTX_DRIVE names no session");
+  }
+}
+
+void start() {
+  g_started = true;
+  const char *mode = std::getenv("VTX_DRIVE");
+  build(mode != nullptr ? mode : "");
+}
+
+// Runs the steps due at this flip; returns at the first one that waits.
+void step() {
+  cMenu *m = cMenu::getInstance();
+  while (g_next < g_steps.size()) {
+    const Step &s = g_steps[g_next];
+    switch (s.kind) {
+      case Step::kMenu:
+        if (!g_waiting) {
+          g_waiting = true;
+          g_waitstart = g_frame;
+        }
+        if (m->getmenustate() != s.a) {
+          if (g_frame - g_waitstart > s.b) fail("the expected screen did not show");
+          return;
+        }
+        g_waiting = false;
+        break;
+      case Step::kFrames:
+        if (!g_waiting) {
+          g_waiting = true;
+          g_waitstart = g_frame;
+        }
+        if (g_frame - g_waitstart < s.a) return;
+        g_waiting = false;
+        break;
+      case Step::kKey: {
+        SDL_Event e{};
+        e.type = s.b != 0 ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = s.b != 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = static_cast<SDLKey>(s.a);
+        push(e);
+        break;
+      }
+      case Step::kMove: {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Uint16>(s.a);
+        e.motion.y = static_cast<Uint16>(s.b);
+        push(e);
+        break;
+      }
+      case Step::kButton: {
+        SDL_Event e{};
+        e.type = s.a != 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = s.a != 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.which = s.b != 0 ? kTimedMarker : 0;
+        push(e);
+        break;
+      }
+      case Step::kMark: {
+        const long long now = benchclock::monotonicns();
+        if (s.a == 0) {
+          const char *t0 = std::getenv("VTX_T0_NS");
+          if (t0 == nullptr) fail("VTX_T0_NS is not set");
+          report(s.name, now - std::atoll(t0));
+        } else {
+          if (g_timedclick == 0) fail("the timed click was never read");
+          report(s.name, now - g_timedclick);
+        }
+        break;
+      }
+      case Step::kCpuStart:
+        g_cpustart[0] = cputime(CLOCK_THREAD_CPUTIME_ID);
+        g_cpustart[1] = cputime(CLOCK_PROCESS_CPUTIME_ID);
+        g_cpustart[2] = benchclock::monotonicns();
+        g_cpuframes = g_frame;
+        break;
+      case Step::kCpuStop:
+        report("thread_cpu_ns", cputime(CLOCK_THREAD_CPUTIME_ID) - g_cpustart[0]);
+        report("process_cpu_ns", cputime(CLOCK_PROCESS_CPUTIME_ID) - g_cpustart[1]);
+        report("wall_ns", benchclock::monotonicns() - g_cpustart[2]);
+        report("frames", g_frame - g_cpuframes);
+        break;
+      case Step::kLoopUntil:
+        if (!g_waiting) {
+          g_waiting = true;
+          g_waitstart = g_frame;
+        }
+        if (m->getmenustate() != s.a) {
+          if (g_frame - g_waitstart > kGameTimeout) fail("the game did not end");
+          // g_waiting stays set: the timeout runs over all rounds of the loop.
+          g_next = static_cast<size_t>(s.b);
+          continue;
+        }
+        g_waiting = false;
+        break;
+    }
+    ++g_next;
+  }
+}
+}  // namespace
+
+extern "C" {
+int __real_SDL_Flip(SDL_Surface *screen);
+int __real_SDL_PollEvent(SDL_Event *event);
+
+int __wrap_SDL_Flip(SDL_Surface *screen) {
+  const int result = __real_SDL_Flip(screen);
+  if (!g_started) start();
+  ++g_frame;
+  if (g_frame > kMaxFrames) fail("too many frames");
+  step();
+  return result;
+}
+
+int __wrap_SDL_PollEvent(SDL_Event *event) {
+  const int got = __real_SDL_PollEvent(event);
+  if (got != 0 && event != nullptr && event->type == SDL_MOUSEBUTTONDOWN &&
+      event->button.which == kTimedMarker) {
+    g_timedclick = benchclock::monotonicns();
+  }
+  return got;
+}
+}
+
+// The fake clock must be on before the game first reads the time.
+namespace {
+struct FakeClockSwitch {
+  FakeClockSwitch() {
+    const char *fake = std::getenv("VTX_FAKECLOCK");
+    if (fake != nullptr && std::strcmp(fake, "1") == 0) benchclock::usefake(kFakeStartMs);
+  }
+} g_fakeclockswitch;
+}  // namespace

@@ -1,0 +1,67 @@
+#include "bench/Game.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "bench/Clock.h"
+#include "core/cDataDir.h"
+#include "core/cSystem.h"
+
+namespace {
+constexpr Uint32 kFakeStartMs = 1000;
+constexpr int kStateQuit = 3;
+int g_framesleft = 0;
+int g_savedstdout = -1;
+bool g_started = false;
+}  // namespace
+
+extern "C" {
+int __real_SDL_Flip(SDL_Surface *screen);
+
+// Ends the main loop after the frame that used up the count.
+int __wrap_SDL_Flip(SDL_Surface *screen) {
+  const int result = __real_SDL_Flip(screen);
+  if (g_framesleft > 0 && --g_framesleft == 0) cSystem::getInstance()->setgamestate(kStateQuit);
+  return result;
+}
+}
+
+namespace game {
+void mute() {
+  std::fflush(stdout);
+  g_savedstdout = dup(STDOUT_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, STDOUT_FILENO);
+  close(null);
+}
+
+void unmute() {
+  std::fflush(stdout);
+  dup2(g_savedstdout, STDOUT_FILENO);
+  close(g_savedstdout);
+}
+
+bool start() {
+  if (g_started) return true;
+  bool ok = false;
+  quietly([&] { ok = cSystem::getInstance()->init(); });
+  if (!ok) {
+    std::fprintf(stderr, "the game does not start with the data in %s\n", cDataDir::root().c_str());
+    return false;
+  }
+  benchclock::usefake(SDL_GetTicks() + kFakeStartMs);
+  g_started = true;
+  return true;
+}
+
+SDL_Surface *screen() { return SDL_GetVideoSurface(); }
+
+void run(int state, int frames) {
+  if (frames <= 0) return;
+  g_framesleft = frames;
+  cSystem::getInstance()->setgamestate(state);
+  cSystem::getInstance()->gameLoop();
+}
+}  // namespace game

@@ -1,0 +1,241 @@
+// Figures of whole runs of the real game binary (core/main.cpp with the
+// scripted player of Driver.cpp): start-up, game set-up, peak memory of a
+// whole game, and CPU share in play under an X server.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/Clock.h"
+
+extern char **environ;
+
+namespace {
+constexpr double kNsPerS = 1e9;
+
+struct Outcome {
+  int status = -1;
+  long maxrsskb = 0;
+  std::map<std::string, long long> figures;
+  std::string error;
+};
+
+std::string workdir() {
+  static std::string dir;
+  if (dir.empty()) {
+    char templ[] = "/tmp/vtxbench.XXXXXX";
+    if (mkdtemp(templ) == nullptr) return "/tmp";
+    dir = templ;
+  }
+  return dir;
+}
+
+bool replaced(const char *entry, const std::vector<std::string> &extra) {
+  for (const std::string &x : extra) {
+    // "NAME=value" replaces NAME, "-NAME" removes it.
+    const std::string key = x[0] == '-' ? x.substr(1) : x.substr(0, x.find('='));
+    if (std::strncmp(entry, key.c_str(), key.size()) == 0 && entry[key.size()] == '=') return true;
+  }
+  return false;
+}
+
+// Runs `program` with the changed environment in its own working folder, its
+// output in run.log there; reads back the driver's report.
+Outcome spawn(const std::string &program, const std::vector<std::string> &extra) {
+  Outcome out;
+  const std::string dir = workdir();
+  const std::string reportpath = dir + "/report.txt";
+  std::remove(reportpath.c_str());
+
+  std::vector<std::string> env;
+  for (char **e = environ; *e != nullptr; ++e) {
+    if (!replaced(*e, extra)) env.emplace_back(*e);
+  }
+  for (const std::string &x : extra) {
+    if (x[0] != '-') env.push_back(x);
+  }
+  env.push_back("VTX_REPORT=" + reportpath);
+  env.push_back("VTX_T0_NS=" + std::to_string(benchclock::monotonicns()));
+  std::vector<char *> envp;
+  for (std::string &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int log = open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log >= 0) {
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      close(log);
+    }
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    out.error = "fork failed";
+    return out;
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) {
+    out.error = "wait failed";
+    return out;
+  }
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  out.maxrsskb = usage.ru_maxrss;
+  std::ifstream report(reportpath);
+  std::string name;
+  long long value = 0;
+  while (report >> name >> value) out.figures[name] = value;
+  if (out.status != 0)
+    out.error =
+        "the game ended with status " + std::to_string(out.status) + ": see " + dir + "/run.log";
+  return out;
+}
+
+std::vector<std::string> dummydrivers() {
+  return {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+}
+
+Outcome rungame(const std::string &drive, std::vector<std::string> extra, bool fakeclock = false) {
+  extra.push_back("VTX_DRIVE=" + drive);
+  if (fakeclock) extra.push_back("VTX_FAKECLOCK=1");
+  return spawn(VTX_BENCH_GAME, extra);
+}
+
+bool figure(benchmark::State &state, const Outcome &out, const char *name, long long &value) {
+  if (!out.error.empty()) {
+    state.SkipWithError(out.error.c_str());
+    return false;
+  }
+  auto it = out.figures.find(name);
+  if (it == out.figures.end()) {
+    state.SkipWithError("the driver reported no figure");
+    return false;
+  }
+  value = it->second;
+  return true;
+}
+
+void startup(benchmark::State &state, const std::vector<std::string> &env) {
+  for (auto _ : state) {
+    const Outcome out = rungame("startup", env);
+    long long ns = 0;
+    if (!figure(state, out, "startup_ns", ns)) return;
+    state.SetIterationTime(static_cast<double>(ns) / kNsPerS);
+  }
+}
+
+void BM_StartUp(benchmark::State &state) { startup(state, dummydrivers()); }
+
+void BM_SetUp(benchmark::State &state) {
+  for (auto _ : state) {
+    const Outcome out = rungame("setup", dummydrivers());
+    long long ns = 0;
+    if (!figure(state, out, "setup_ns", ns)) return;
+    state.SetIterationTime(static_cast<double>(ns) / kNsPerS);
+  }
+}
+
+void BM_WholeGamePeakRSS(benchmark::State &state) {
+  long maxkb = 0;
+  for (auto _ : state) {
+    const long long t0 = benchclock::monotonicns();
+    const Outcome out = rungame("wholegame", dummydrivers(), true);
+    if (!out.error.empty()) {
+      state.SkipWithError(out.error.c_str());
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(benchclock::monotonicns() - t0) / kNsPerS);
+    if (out.maxrsskb > maxkb) maxkb = out.maxrsskb;
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(maxkb) / 1024.0;
+}
+
+// Under X: the displays come from scripts/bench.sh.
+const char *display(int depth) {
+  return std::getenv(depth == 24 ? "VTX_BENCH_DISPLAY24" : "VTX_BENCH_DISPLAY16");
+}
+
+std::vector<std::string> xdrivers(int depth) {
+  return {std::string("DISPLAY=") + display(depth), "-SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+}
+
+void cpushare(benchmark::State &state, const Outcome &out) {
+  long long cpu = 0, process = 0, wall = 0, frames = 0;
+  if (!figure(state, out, "thread_cpu_ns", cpu) || !figure(state, out, "process_cpu_ns", process) ||
+      !figure(state, out, "wall_ns", wall) || !figure(state, out, "frames", frames)) {
+    return;
+  }
+  state.SetIterationTime(static_cast<double>(cpu) / static_cast<double>(frames) / kNsPerS);
+  state.counters["core_pct"] = 100.0 * static_cast<double>(cpu) / static_cast<double>(wall);
+  state.counters["process_core_pct"] =
+      100.0 * static_cast<double>(process) / static_cast<double>(wall);
+  state.counters["fps"] = static_cast<double>(frames) * kNsPerS / static_cast<double>(wall);
+}
+
+void xplay(benchmark::State &state, int depth) {
+  for (auto _ : state) cpushare(state, rungame("play", xdrivers(depth)));
+}
+
+void xreference(benchmark::State &state, int depth) {
+  for (auto _ : state) cpushare(state, spawn(VTX_BENCH_REFLOOP, xdrivers(depth)));
+}
+
+void BM_X24PlayFrame(benchmark::State &state) { xplay(state, 24); }
+void BM_X24ReferenceFrame(benchmark::State &state) { xreference(state, 24); }
+void BM_X16PlayFrame(benchmark::State &state) { xplay(state, 16); }
+void BM_X16ReferenceFrame(benchmark::State &state) { xreference(state, 16); }
+void BM_X24StartUp(benchmark::State &state) { startup(state, xdrivers(24)); }
+
+struct Register {
+  Register() {
+    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SetUp", BM_SetUp)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WholeGamePeakRSS", BM_WholeGamePeakRSS)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    if (display(24) != nullptr) {
+      benchmark::RegisterBenchmark("BM_X24StartUp", BM_X24StartUp)
+          ->UseManualTime()
+          ->Iterations(10)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_X24ReferenceFrame", BM_X24ReferenceFrame)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X24PlayFrame", BM_X24PlayFrame)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMicrosecond);
+    }
+    if (display(16) != nullptr) {
+      benchmark::RegisterBenchmark("BM_X16ReferenceFrame", BM_X16ReferenceFrame)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X16PlayFrame", BM_X16PlayFrame)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+} g_register;
+}  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, as scripts/play.sh builds the game) in
+# build-bench and runs them: frame costs on SDL's dummy driver beside bare SDL
+# loops, start-up, game set-up, peak memory of a whole game, and CPU shares in
+# play under two X servers (Xvfb, 24-bit and 16-bit). Ends with the figures
+# against their goals. Extra arguments go to the benchmark binary, e.g.
+#   scripts/bench.sh --benchmark_filter=Busiest
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vtx_bench
+
+servers=()
+cleanup() { for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+# Starts an X server of depth $1 on a free display, its name in $display.
+# -noreset: like a desktop, where other clients always stay connected, the
+# server does not start over whenever its last client leaves.
+xserver() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -screen 0 "640x480x$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  servers+=($!)
+  read -r -t 20 display <"$fifo"
+  rm -f "$fifo"
+  display=":$display"
+}
+if command -v Xvfb >/dev/null; then
+  xserver 24
+  export VTX_BENCH_DISPLAY24=$display
+  xserver 16
+  export VTX_BENCH_DISPLAY16=$display
+else
+  echo "Xvfb not found: the figures under X are left out (scripts/deps.sh installs it)" >&2
+fi
+export VANTORIX_DATADIR="$PWD/$build/data/"
+"$build/bench/vtx_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 "$@"
