@@ -7,6 +7,7 @@
 
 #include "media/cFont.h"
 #include "media/cSound.h"
+#include "tests/harness/StartupTree.h"
 #include "tests/harness/TempTree.h"
 
 namespace {
@@ -19,13 +20,6 @@ std::vector<const Mix_Chunk *> g_calibration;
 std::map<const SDL_Surface *, Probe::Text> g_pending;
 int g_fakeFont;
 
-void put32(std::string &s, Uint32 v) {
-  for (int i = 0; i < 4; i++) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-void put16(std::string &s, Uint16 v) {
-  s.push_back(static_cast<char>(v & 0xff));
-  s.push_back(static_cast<char>(v >> 8));
-}
 }  // namespace
 
 extern "C" {
@@ -78,23 +72,6 @@ const Text *findText(const std::string &text) {
 const std::vector<int> &samples() { return g_samples; }
 void clearSamples() { g_samples.clear(); }
 
-std::string wav(int frames) {
-  std::string s = "RIFF";
-  put32(s, 36 + frames);
-  s += "WAVEfmt ";
-  put32(s, 16);
-  put16(s, 1);      // PCM
-  put16(s, 1);      // mono
-  put32(s, 11025);  // rate
-  put32(s, 11025);  // bytes per second
-  put16(s, 1);      // block align
-  put16(s, 8);      // bits
-  s += "data";
-  put32(s, frames);
-  s.append(frames, static_cast<char>(0x80));
-  return s;
-}
-
 bool startMedia(const TempTree &tree) {
   tree.write("arial.ttf", "not read: the font is faked at the library boundary");
   if (!cFont::initttf() || !cFont::getInstance()->load(tree.path("arial.ttf"), 14)) return false;
@@ -102,7 +79,7 @@ bool startMedia(const TempTree &tree) {
   if (!sound->init()) return false;
   for (int i = 0; i < cSound::kNumSamples; i++) {
     const std::string file = "sfx/" + std::to_string(i + 1) + ".wav";
-    tree.write(file, wav(64 + 16 * i));
+    tree.write(file, wavBytes(64 + 16 * i));
     if (!sound->loadwav(i, tree.path(file))) return false;
   }
   g_calibrating = true;

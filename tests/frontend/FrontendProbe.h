@@ -32,6 +32,4 @@ void clearSamples();
 // cSound and cFont on them (SDL must be up) and learns which chunk is which
 // sample. Returns false when a step fails.
 bool startMedia(const TempTree &tree);
-// A mono 8-bit WAV of `frames` samples.
-std::string wav(int frames);
 }  // namespace Probe

@@ -5,8 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+const char *const kTestFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
 namespace {
-const char *const kFontSource = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 const char *const kBitmaps[] = {
     "gfx/display/gameover.bmp", "gfx/display/nextwave.bmp", "gfx/display/timer.bmp",
@@ -48,8 +49,8 @@ std::string wavBytes(int frames) {
 
 void writeStartupTree(const TempTree &tree, const std::string &config) {
   tree.write("config.cfg", config);
-  std::ifstream font(kFontSource, std::ios::binary);
-  if (!font) throw std::runtime_error(std::string("missing font ") + kFontSource);
+  std::ifstream font(kTestFont, std::ios::binary);
+  if (!font) throw std::runtime_error(std::string("missing font ") + kTestFont);
   std::ostringstream bytes;
   bytes << font.rdbuf();
   tree.write("arial.ttf", bytes.str());

@@ -3,6 +3,9 @@
 
 #include "tests/harness/TempTree.h"
 
+// A TrueType font of the system, for tests that need a real one.
+extern const char *const kTestFont;
+
 // Bytes of a PCM WAV file: `frames` sample frames of 8-bit mono silence-ish
 // noise at 22050 Hz (about 45 us each).
 std::string wavBytes(int frames = 2205);

@@ -5,10 +5,11 @@
 #include "media/cFont.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/SdlVideo.h"
+#include "tests/harness/StartupTree.h"
 
 namespace {
 
-const char *const kFontFile = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+const char *const kFontFile = kTestFont;
 
 class FontTest : public SdlVideoTest {
  protected:

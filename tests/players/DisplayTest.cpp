@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "media/cFont.h"
 #include "players/cDisplay.h"
 #include "players/cPlayerMan.h"
 #include "tests/players/World.h"
@@ -10,9 +9,7 @@ class DisplayTest : public World {
  protected:
   void SetUp() override {
     World::SetUp();
-    ASSERT_TRUE(cFont::initttf());
-    ASSERT_TRUE(cFont::getInstance()->load(
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 14));
+    loadfont();
   }
   SDL_Color black() { return video.mapped(0, 0, 0); }
   SDL_Color gauge(int level) { return video.mapped(static_cast<Uint8>(50 * level + 50), 10, 10); }

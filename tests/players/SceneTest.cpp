@@ -3,7 +3,6 @@
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
-#include "media/cFont.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/players/World.h"
@@ -15,9 +14,7 @@ class SceneTest : public World {
  protected:
   void SetUp() override {
     World::SetUp();
-    ASSERT_TRUE(cFont::initttf());
-    ASSERT_TRUE(cFont::getInstance()->load(
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 14));
+    loadfont();
     ASSERT_TRUE(cEffectMan::getInstance()->load());
     ASSERT_TRUE(cPowerupMan::getInstance()->load());
   }

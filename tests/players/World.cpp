@@ -14,31 +14,10 @@
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/StartupTree.h"
 #include "tests/players/SampleLog.h"
 
 namespace {
-// A mono 16-bit PCM WAV of `frames` silent samples.
-std::string wav(int frames) {
-  auto le = [](std::string &s, unsigned v, int bytes) {
-    for (int i = 0; i < bytes; i++) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  const unsigned data = static_cast<unsigned>(frames) * 2;
-  std::string s = "RIFF";
-  le(s, 36 + data, 4);
-  s += "WAVEfmt ";
-  le(s, 16, 4);
-  le(s, 1, 2);      // PCM
-  le(s, 1, 2);      // mono
-  le(s, 22050, 4);  // rate
-  le(s, 44100, 4);  // bytes per second
-  le(s, 2, 2);      // block align
-  le(s, 16, 2);     // bits
-  s += "data";
-  le(s, data, 4);
-  s.append(data, '\0');
-  return s;
-}
-
 // An anim file of `frames` bitmaps of w x h, each in its own colour.
 void anim(const TempTree &tree, const std::string &rel, int frames, int w, int h, unsigned char r) {
   std::string words;
@@ -52,7 +31,7 @@ void anim(const TempTree &tree, const std::string &rel, int frames, int w, int h
 
 void writeData(const TempTree &tree) {
   tree.write("config.cfg", "SOUNDSYSTEM=1\n");
-  for (int i = 1; i <= 10; i++) tree.write("sfx/" + std::to_string(i) + ".wav", wav(64 * i));
+  for (int i = 1; i <= 10; i++) tree.write("sfx/" + std::to_string(i) + ".wav", wavBytes(64 * i));
   for (const char *letter : {"r", "f", "b"}) {
     const std::string dir = std::string("gfx/player/") + letter + "/";
     anim(tree, dir + "normal.txt", 2, 50, 50, 200);
@@ -129,6 +108,11 @@ void World::TearDown() {
   dropManagers();
   // The system takes sound, clock, font and SDL itself with it.
   cSystem::delInstance();
+}
+
+void World::loadfont() {
+  ASSERT_TRUE(cFont::initttf());
+  ASSERT_TRUE(cFont::getInstance()->load(kTestFont, 14));
 }
 
 void World::ships(int num, int type0, int type1) {

@@ -23,6 +23,8 @@ class World : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Starts SDL_ttf and opens a real font, for tests that draw texts.
+  void loadfont();
   // Creates `num` ships and loads them with `types`.
   void ships(int num, int type0 = 2, int type1 = 2);
   cPlayer &ship(int nr);
