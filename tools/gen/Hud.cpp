@@ -32,7 +32,8 @@ Image gauge(const Context &cx, int level) {
   const int cw = (kGaugeW - 4 - (kGaugeCells - 1) * 2) / kGaugeCells;
   for (int i = 0; i < kGaugeCells; ++i) {
     const int x0 = 2 + i * (cw + 2);
-    const Col on = mix(cx.col("hud_cell_low"), cx.col("hud_cell_full"), i / float(kGaugeCells - 1));
+    // Every lit cell takes the colour of the level: red when nearly spent, cyan when full.
+    const Col on = level > 0 ? cx.col("hud_level" + std::to_string(level)) : off;
     for (int y = 2; y < kGaugeH - 2; ++y)
       for (int x = x0; x < x0 + cw; ++x) {
         const float v = 1 - (y - 2) / float(kGaugeH - 4);

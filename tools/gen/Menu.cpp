@@ -267,7 +267,7 @@ Image sector_picture(const Context &cx, const Fonts &f, int group) {
   for (int y = 0; y < kPicH; ++y)
     for (int x = 0; x < kPicW; ++x) out.at(x, y) = img.get(x, y + top);
   // Sample enemies of the sector.
-  const int types[5][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}};
+  const int types[5][2] = {{0, 1}, {2, 3}, {1, 4}, {4, 5}, {6, 5}};
   for (int i = 0; i < 2; ++i) {
     const Shape s = shape_or_die(cx, "gfx/enemies/e" + std::to_string(types[group][i]) + ".shape");
     ShapeView v;
@@ -298,11 +298,13 @@ Image sector_picture(const Context &cx, const Fonts &f, int group) {
 
 struct ShipBlurb {
   const char *name, *role, *special;
-  int power, spread, charge;  // 1..5 bars
+  int power, spread, burst;  // 1..5 bars: top gun level's damage, its reach, the special
 };
-const ShipBlurb kBlurbs[3] = {{"RAGE", "heavy gunship", "special: scatter missile", 5, 2, 3},
-                              {"FURY", "strike fighter", "special: triple missile", 3, 4, 4},
-                              {"BANSHEE", "interceptor", "special: nova sphere", 3, 5, 3}};
+// Top levels: rage two heavy plasma shots, fury one wave as wide as the ship,
+// banshee three shots fanning out; specials burst into four, three or two.
+const ShipBlurb kBlurbs[3] = {{"RAGE", "heavy gunship", "special: scatter missile", 4, 2, 5},
+                              {"FURY", "strike fighter", "special: triple missile", 2, 5, 3},
+                              {"BANSHEE", "interceptor", "special: nova sphere", 5, 4, 3}};
 
 Image ship_picture(const Context &cx, const Fonts &f, int type) {
   Image out(kPicW, kPicH);
@@ -323,8 +325,8 @@ Image ship_picture(const Context &cx, const Fonts &f, int type) {
   draw_text(out, f.title, b.name, 196, 18, style(Col(1, 1, 1), accent));
   TextStyle t = style(Col(0.85f, 0.9f, 1), Col(0.85f, 0.9f, 1), 1);
   draw_text(out, f.tiny, b.role, 198, 58, t);
-  const char *stat[3] = {"POWER", "SPREAD", "CHARGE"};
-  const int val[3] = {b.power, b.spread, b.charge};
+  const char *stat[3] = {"POWER", "SPREAD", "SPECIAL"};
+  const int val[3] = {b.power, b.spread, b.burst};
   for (int i = 0; i < 3; ++i) {
     draw_text(out, f.small, stat[i], 198, 86 + i * 26,
               style(Col(1, 1, 1), Col(0.8f, 0.85f, 0.9f), 1));
