@@ -83,7 +83,7 @@ bool load(const std::string &path, std::vector<Sound> &out) {
   Sound *cur = nullptr;
   while (std::getline(in, line)) {
     ++lineno;
-    line = line.substr(0, line.find('#'));
+    if (line.find('#') != std::string::npos) line.resize(line.find('#'));
     std::istringstream ss(line);
     std::string cmd;
     if (!(ss >> cmd)) continue;

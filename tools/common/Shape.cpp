@@ -71,7 +71,7 @@ bool load_shape(const std::string &path, Shape &out) {
     // '#' starts a comment unless it begins a colour (followed by a hex digit).
     if (hash != std::string::npos &&
         (hash + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[hash + 1]))))
-      line = line.substr(0, hash);
+      line.resize(hash);
     std::istringstream ss(line);
     std::string cmd;
     if (!(ss >> cmd)) continue;

@@ -88,7 +88,7 @@ bool parse_file(const std::string &path, std::map<int, Stage> &stages) {
   };
   while (std::getline(in, line)) {
     ++no;
-    line = line.substr(0, line.find('#'));
+    if (line.find('#') != std::string::npos) line.resize(line.find('#'));
     std::istringstream ss(line);
     std::string cmd;
     if (!(ss >> cmd)) continue;
