@@ -76,7 +76,9 @@ class HScore : public SdlVideoTest {
     tree.write("hscore.dat", content);
     cHScore::delInstance();
     cHScore *hs = cHScore::getInstance();
+    CaptureStdout();
     EXPECT_TRUE(hs->load());
+    EXPECT_EQ(GetCapturedStdout(), "hishcores loaded\n");
     return hs;
   }
 

@@ -57,6 +57,19 @@ TEST_F(SoundTest, OnlyTheExactValueZeroSwitchesSoundOff) {
   }
 }
 
+TEST_F(SoundTest, AudioDeviceThatCannotOpenFailsInit) {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  bool ok = true;
+  const std::string out = start("SOUNDSYSTEM=1\n", ok);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.rfind("couldn't open audio: ", 0), 0u) << out;
+  EXPECT_GT(out.size(), std::string("couldn't open audio: \n").size()) << "with SDL's reason";
+  EXPECT_EQ(out.back(), '\n');
+  EXPECT_EQ(out.find("sound system initialized"), std::string::npos) << out;
+}
+
 TEST_F(SoundTest, SwitchedOffReadsNoSoundFile) {
   bool ok = false;
   start("SOUNDSYSTEM=0\n", ok);

@@ -7,6 +7,7 @@
 #include "enemies/cEnemyMan.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
+#include "tests/players/EffectLog.h"
 #include "tests/players/SampleLog.h"
 #include "tests/players/World.h"
 
@@ -18,6 +19,7 @@ size_t explosions() { return cEffectMan::getInstance()->geteffects().size(); }
 size_t particles() { return cEffectMan::getInstance()->getparticlesystems().size(); }
 bool flash() { return cEffectMan::getInstance()->getflash(); }
 size_t inflight() { return wm()->getweapons().size(); }
+using Effects = std::vector<EffectLog::Effect>;
 }  // namespace
 
 // Projectiles are placed so that one 20 ms frame of motion brings them onto
@@ -27,6 +29,7 @@ class HitTest : public World {
   void SetUp() override {
     World::SetUp();
     ships(2, 2, 0);
+    EffectLog::clear();
     pm()->setposx(0, 100);  // ship 0 box with insets 10: (110, 430)-(140, 460)
     pm()->setposx(1, 400);
   }
@@ -53,6 +56,14 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
     }
   }
   EXPECT_FALSE(slot(3)->getalive());
+  // Sparks where each shot struck (moved to y 129), then the kill around the enemy.
+  EXPECT_EQ(EffectLog::added(), (Effects{{3, 210, 129},
+                                         {3, 210, 129},
+                                         {3, 210, 129},
+                                         {3, 210, 129},
+                                         {0, 200, 100},
+                                         {2, 250, 150},
+                                         {1, 0, 0}}));
   EXPECT_EQ(pm()->getscore(0), 40 + 100);
   EXPECT_EQ(pm()->getshot_treffer(0), 5);
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{1, 0}));
@@ -107,6 +118,7 @@ TEST_F(HitTest, EnemyShotOnAnUnshieldedShipCostsALife) {
   EXPECT_EQ(pm()->getshieldstate(0), 1);
   EXPECT_EQ(pm()->getplayer(1)->getlives(), 3);
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{0}));
+  EXPECT_EQ(EffectLog::added(), (Effects{{0, 100, 420}, {2, 150, 445}, {1, 0, 0}}));
   EXPECT_EQ(explosions(), 1u);
   EXPECT_EQ(particles(), 1u);
   EXPECT_TRUE(flash());
