@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/cDataDir.h"
@@ -12,6 +13,7 @@
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
 #include "enemies/cStage.h"
+#include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
@@ -73,6 +75,101 @@ const KeyBinding kKeyBindings[] = {
 static_assert(std::size(kKeyBindings) == kNumKeyBindings);
 
 std::string configpath() { return cDataDir::path(kConfigFile); }
+}  // namespace
+
+// Match rules.
+namespace {
+constexpr int kModeSuicide = 1;
+constexpr int kModeEndless = 2;
+constexpr int kModeStory = 3;
+constexpr int kLastWave = 25;
+constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
+constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
+constexpr long kClockStepMs = 1000;    // the suicide clock steps once more than this has passed
+constexpr long kGameOverMs = 3499;     // the game is left once more than this has passed
+constexpr int kWaveShield = 2;         // shield state of every ship as a wave starts
+constexpr int kEndlessBonus = 2500;    // points per cleared wave and player
+constexpr int kPointsPerPercent = 25;  // story bonus per percent of hit ratio
+
+enum { kOverlayGameOver = 0, kOverlayNextWave = 1, kOverlayTimer = 2 };
+
+// Screen positions, top-left corners in pixels.
+constexpr int kTimerX = 284, kTimerY = 4;
+constexpr int kClockX = 302, kClockY = 8;
+constexpr int kGameOverX = 110, kGameOverY = 200;
+constexpr int kSuicideBannerX = 130, kSuicideBannerY = 200;
+constexpr int kResultBannerX = 130, kResultBannerY = 150;
+constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
+constexpr int kPauseX = 300, kPauseY = 400;
+
+constexpr const char *kMenuMusic = "sfx/menu.ogg";
+
+// Story mode changes the music as these waves begin.
+struct sWaveTrack {
+  int wave;
+  const char *music;
+};
+constexpr int kNumStoryTracks = 4;
+const sWaveTrack kStoryTracks[] = {
+    {6, "sfx/track2.ogg"},   // second stage group
+    {11, "sfx/track3.ogg"},  // third
+    {16, "sfx/track4.ogg"},  // fourth
+    {21, "sfx/track5.ogg"},  // fifth
+};
+static_assert(std::size(kStoryTracks) == kNumStoryTracks);
+
+long ticks() { return static_cast<long>(SDL_GetTicks()); }
+
+bool pressed(const std::optional<sKeyEvent> &event) { return event && event->pressed == 1; }
+
+std::string stagepath(int wave) {
+  return cDataDir::path("lvl/stage" + std::to_string(wave) + ".lvl");
+}
+
+// What the result screens, the story bonus and the high score entry count:
+// player one's figures, or with two players both players' added up.
+struct sTally {
+  int score = 0;
+  int shots = 0;
+  int hits = 0;
+  int waves = 0;
+};
+
+sTally tally() {
+  cPlayerMan *players = cPlayerMan::getInstance();
+  sTally sum;
+  for (int i = 0; i < players->getnum() && i < cSystem::kNumPlayers; ++i) {
+    sum.score += players->getscore(i);
+    sum.shots += players->getshot_anzahl(i);
+    sum.hits += players->getshot_treffer(i);
+    sum.waves += players->getwaves(i);
+  }
+  return sum;
+}
+
+// Hits per shot as shown and stored, in single precision. Without a shot
+// fired there is no quotient; that counts as no hit at all.
+float hitratio(const sTally &t) {
+  return t.shots > 0 ? static_cast<float>(t.hits) / static_cast<float>(t.shots) : 0.0f;
+}
+int percent(float ratio) { return static_cast<int>(static_cast<double>(ratio) * 100); }
+int shownbonus(float ratio) {
+  return static_cast<int>(static_cast<double>(ratio) * 100 * kPointsPerPercent);
+}
+// The bonus paid is computed in double precision, so it can be one more than
+// the one shown.
+int paidbonus(const sTally &t) {
+  if (t.shots <= 0) return 0;
+  return static_cast<int>(static_cast<double>(t.hits) / t.shots * 100 * kPointsPerPercent);
+}
+
+bool anyalive() {
+  cPlayerMan *players = cPlayerMan::getInstance();
+  for (int i = 0; i < players->getnum(); ++i) {
+    if (players->alive(i)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cSystem)
@@ -226,8 +323,164 @@ void cSystem::gameLoop() {
   }
 }
 
-// The match rules fill these four.
-void cSystem::control() {}
-void cSystem::check_env() {}
-void cSystem::sysrender() {}
-void cSystem::sysupdate() {}
+void cSystem::newmatch() {
+  bpause = false;
+  bnextwave = false;
+  nextwave_delay = 0;
+}
+
+void cSystem::leavegame() {
+  cPlayerMan::delInstance();
+  cWeaponMan::delInstance();
+  cEnemyMan::delInstance();
+  cStage::delInstance();
+  cEffectMan::delInstance();
+  cPowerupMan::delInstance();
+  cSound *sound = cSound::getInstance();
+  sound->stopogg();
+  sound->playogg(cDataDir::path(kMenuMusic));
+}
+
+void cSystem::control() {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  if (pressed(keyboard->getkey(SDLK_ESCAPE))) {
+    gamestate = kStateMenu;
+    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    leavegame();
+  }
+  if (pressed(keyboard->getkey(SDLK_p))) bpause = !bpause;
+  if (bpause || bgameover || gamestate != kStatePlay) return;
+  // The number of ships is asked anew for every one.
+  cPlayerMan *players = cPlayerMan::getInstance();
+  for (int i = 0; i < players->getnum() && i < kNumPlayers; ++i) {
+    if (players->alive(i)) players->handlekeys(i, keymap[i]);
+  }
+}
+
+void cSystem::check_env() {
+  const long now = ticks();
+  if (cEnemyMan::getInstance()->checkenemies() && !bgameover && !bnextwave) wavecleared(now);
+  if (bnextwave && !bgameover && now - nextwave_delay >= nextwave_time) startnextwave();
+}
+
+void cSystem::wavecleared(long now) {
+  ++act_stage;
+  // Only player one's counter counts; the two are added wherever waves show.
+  cPlayerMan::getInstance()->addwave(0);
+  if (gamemode == kModeSuicide || gamemode == kModeEndless) {
+    // The five stages of the chosen group repeat.
+    const int first = stage_selected * kWavesPerGroup + 1;
+    if (act_stage > first + kWavesPerGroup - 1) act_stage = first;
+  }
+  if (act_stage <= kLastWave) {
+    bnextwave = true;
+    nextwave_delay = now;
+    nextwave_time = gamemode == kModeSuicide ? kSuicidePauseMs : kWavePauseMs;
+  } else {
+    bgameover = true;
+    gameover_delay = now;
+  }
+}
+
+void cSystem::startnextwave() {
+  bnextwave = false;
+  nextwave_delay = 0;
+  const std::string path = stagepath(act_stage);
+  cStage::delInstance();
+  cStage *stage = cStage::getInstance();
+  cEnemyMan *enemies = cEnemyMan::getInstance();
+  enemies->destroy();
+  enemies->create();
+  // A stage that fails to load leaves an empty wave, cleared on the next frame.
+  if (!stage->load(path.c_str(), enemies)) return;
+
+  cPlayerMan *players = cPlayerMan::getInstance();
+  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, kWaveShield);
+  const bool two = players->getnum() > 1;
+  if (gamemode == kModeStory) {
+    const int bonus = paidbonus(tally());
+    players->addscore(0, bonus);
+    if (two) players->addscore(1, bonus);
+  }
+  if (gamemode == kModeEndless) {
+    players->addscore(0, kEndlessBonus);
+    if (two) players->addscore(1, kEndlessBonus);
+  }
+  // Player two's counters run over the whole game.
+  players->shot_reset(0);
+  if (gamemode != kModeStory) return;
+  for (const sWaveTrack &track : kStoryTracks) {
+    if (track.wave != act_stage) continue;
+    cSound *sound = cSound::getInstance();
+    sound->stopogg();
+    sound->playogg(cDataDir::path(track.music));
+  }
+}
+
+void cSystem::sysrender() {
+  cFont *font = cFont::getInstance();
+  if (gamemode == kModeSuicide) {
+    gfx_sprite[kOverlayTimer].render(screen, kTimerX, kTimerY);
+    // In the colour the HUD left.
+    font->print(screen, kClockX, kClockY, "%i", time_suicide);
+  }
+  if (bgameover) gfx_sprite[kOverlayGameOver].render(screen, kGameOverX, kGameOverY);
+  if (bnextwave) {
+    if (gamemode == kModeSuicide) {
+      gfx_sprite[kOverlayNextWave].render(screen, kSuicideBannerX, kSuicideBannerY);
+    } else if (gamemode == kModeStory || gamemode == kModeEndless) {
+      renderresults();
+    }
+  }
+  if (bpause) font->print(screen, kPauseX, kPauseY, "PAUSE");
+}
+
+// The counters before the bonus: it is paid as the pause ends.
+void cSystem::renderresults() {
+  cFont *font = cFont::getInstance();
+  const sTally t = tally();
+  gfx_sprite[kOverlayNextWave].render(screen, kResultBannerX, kResultBannerY);
+  font->setcolor(255, 255, 255);
+  int y = kResultY;
+  font->print(screen, kResultX, y, "SCORE: %20c%d", ' ', t.score);
+  if (gamemode == kModeStory) {
+    const float ratio = hitratio(t);
+    font->print(screen, kResultX, y += kResultLine, "SHOT COUNT: %10c%d", ' ', t.shots);
+    font->print(screen, kResultX, y += kResultLine, "SHOT HITS: %15c%d", ' ', t.hits);
+    font->print(screen, kResultX, y += kResultLine, "HIT RATIO: %17c%d %%", ' ', percent(ratio));
+    font->print(screen, kResultX, y += kResultLine, "BONUS SCORE: %8c%d", ' ', shownbonus(ratio));
+  } else {
+    font->print(screen, kResultX, y += kResultLine, "WAVE: %23c%d", ' ', t.waves);
+    font->print(screen, kResultX, y += kResultLine, "BONUS SCORE: %8c%d", ' ', kEndlessBonus);
+  }
+  font->setcolor(0, 0, 0);
+}
+
+void cSystem::sysupdate() {
+  const long now = ticks();
+  if (gamemode == kModeSuicide && !bgameover && !bnextwave &&
+      now - time_suicide_delay > kClockStepMs) {
+    time_suicide_delay = now;
+    --time_suicide;
+    if (time_suicide <= 0) {
+      bgameover = true;
+      gameover_delay = now;
+    }
+  }
+  if (!bgameover && !anyalive()) {
+    bgameover = true;
+    gameover_delay = now;
+  }
+  if (bgameover && now - gameover_delay > kGameOverMs) finishgame();
+}
+
+void cSystem::finishgame() {
+  bgameover = false;
+  gamestate = kStateMenu;
+  cMenu::getInstance()->setmenustate(cMenu::STATE_HIGHSCORE);
+  const sTally t = tally();
+  cHScore *hscore = cHScore::getInstance();
+  hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);
+  hscore->setmode(gamemode);
+  leavegame();
+}

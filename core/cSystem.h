@@ -45,6 +45,13 @@ class cSystem {
   void setactstage(int group);
   bool getgameover() const { return bgameover; }
   bool getnextwave() const { return bnextwave; }
+  // Clears the pause and a pending next wave, which a game left in those
+  // phases would otherwise hand on to the next one. The menu calls it when a
+  // mode is chosen.
+  void newmatch();
+  // Destroys the play managers and brings back the menu music. The caller has
+  // set the game and menu states; a failed game set-up backs out through here.
+  void leavegame();
 
  private:
   friend struct cSystemProbe;  // white-box access for the tests
@@ -61,6 +68,11 @@ class cSystem {
   void sysrender();
   // Suicide clock, end of the game, game-over delay.
   void sysupdate();
+  // The steps of the match rules above.
+  void wavecleared(long now);
+  void startnextwave();
+  void renderresults();
+  void finishgame();
 
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];

@@ -5,12 +5,17 @@
 #include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
+#include "effects/cEffects.h"
+#include "effects/cPowerup.h"
+#include "enemies/cEnemyMan.h"
+#include "enemies/cStage.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "players/cPlayerMan.h"
+#include "players/cWeaponMan.h"
 
 namespace {
 const char kVersion[] = "Final";
@@ -20,9 +25,10 @@ const int kPressSpaceX = 250, kPressSpaceY = 460;
 const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
 const int kPictureX = 150, kPictureY = 0;  // stage and ship pictures
-const int kGameStatePlay = 1, kGameStateQuit = 3;
+const int kGameStatePlay = 1, kGameStateMenu = 2, kGameStateQuit = 3;
 const int kModeSuicide = 1, kModeEndless = 2, kModeStory = 3;
 const int kNumScoreTables = 3;
+const int kWavesPerGroup = 5;  // stage group g begins with wave g * 5 + 1
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
 const char *const kSpriteFiles[] = {
@@ -92,6 +98,18 @@ bool undermouse(const SDL_Rect &spot) {
   mouse.w = static_cast<Uint16>(x + kCursorSize);
   mouse.h = static_cast<Uint16>(y + kCursorSize);
   return cUtil::collision(spot, mouse);
+}
+
+// The enemy frame sets and the first wave of stage group `group`, in fresh slots.
+bool loadwave(int group) {
+  cEnemyMan *enemies = cEnemyMan::getInstance();
+  if (!enemies->load()) return false;
+  cStage *stage = cStage::getInstance();
+  enemies->destroy();
+  enemies->create();
+  const std::string path =
+      cDataDir::path("lvl/stage" + std::to_string(group * kWavesPerGroup + 1) + ".lvl");
+  return stage->load(path.c_str(), enemies);
 }
 
 // A pending click is consumed only by a hotspot under the mouse.
@@ -213,9 +231,34 @@ void cMenu::render(SDL_Surface *screen) {
   }
 }
 
-// The game set-up fills this in; for now it only hands back the selection.
 bool cMenu::loadgamedata() {
-  releaseselection();
+  cPlayerMan *players = cPlayerMan::getInstance();
+  cPowerupMan *powerups = cPowerupMan::getInstance();
+  cSound *sound = cSound::getInstance();
+  cUtil *util = cUtil::getInstance();
+  cSystem *system = cSystem::getInstance();
+  // The group the system was given: always the first in story mode.
+  const int group = system->getgamemode() == kModeStory ? 0 : stageselected;
+
+  bool ok = playerselected != nullptr && players->load(0, playerselected[0]) &&
+            (num_player != 2 || players->load(1, playerselected[1]));
+  if (ok) {
+    releaseselection();
+    ok = powerups->load() && loadwave(group) && cWeaponMan::getInstance()->load() &&
+         cEffectMan::getInstance()->load();
+  }
+  if (!ok) {
+    // A half-loaded game must not run: back to the main menu, after the
+    // loaders' own messages.
+    releaseselection();
+    system->setgamestate(kGameStateMenu);
+    menustate = STATE_MAIN;
+    system->leavegame();
+    return false;
+  }
+  sound->stopogg();
+  sound->playogg(cDataDir::path("sfx/track" + std::to_string(group + 1) + ".ogg"));
+  util->updatetime();
   return true;
 }
 
@@ -235,6 +278,7 @@ void cMenu::releaseselection() {
 void cMenu::choosemode(int mode, int nextstate) {
   cSystem *system = cSystem::getInstance();
   system->setgamemode(mode);
+  system->newmatch();
   if (mode == kModeStory) system->setactstage(0);
   menustate = nextstate;
   cPlayerMan::getInstance()->create(num_player);

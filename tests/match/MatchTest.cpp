@@ -1,0 +1,601 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/cEnemyMan.h"
+#include "frontend/cHScore.h"
+#include "frontend/cMenu.h"
+#include "players/cPlayerMan.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/harness/GameTree.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/SystemProbe.h"
+#include "tests/harness/TempTree.h"
+#include "tests/match/FrameLog.h"
+#include "tests/match/MatchGame.h"
+#include "tests/match/Play.h"
+
+using namespace Play;
+
+namespace {
+using Probe = cSystemProbe;
+
+cPlayerMan *players() { return cPlayerMan::getInstance(); }
+cHScore *hscore() { return cHScore::getInstance(); }
+int menustate() { return cMenu::getInstance()->getmenustate(); }
+long now() { return static_cast<long>(FakeClock::now()); }
+
+const char *const kStoryMusic[] = {"track1", "track2", "track3", "track4", "track5"};
+}  // namespace
+
+using Match = MatchGame;
+
+// Story mode from the first wave to the last, the game-over banner, the high
+// score screen and a named entry. Every wave is cleared by shots of player
+// one; it never fires a shot itself, so every hit ratio is 0.
+TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
+  struct sWave {
+    int stage = 0;
+    int background = 0;  // width of the background drawn while it ran
+    int shieldAtStart = -1;
+    size_t tracks = 0;  // music files asked for when it began
+    bool resultsShown = false;
+  };
+  std::map<int, sWave> waves;
+  long overAt = 0;
+  int finalScore = -1;
+
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play");
+  for (int w = 1; w <= 25; ++w) {
+    s.act([&, w] {
+      EXPECT_EQ(Probe::act_stage(), w);
+      waves[w].stage = Probe::act_stage();
+      waves[w].shieldAtStart = players()->getshieldstate(0);
+      waves[w].tracks = FrameLog::music().size();
+    });
+    s.during(
+        [&, w] {
+          if (!Probe::bnextwave() && !Probe::bgameover()) return false;
+          // This frame still drew the wave just cleared.
+          for (const FrameLog::Blit &b : FrameLog::drawn()) {
+            if (b.x == 0 && b.y == 0 && b.h == 10) waves[w].background = b.w;
+          }
+          return true;
+        },
+        snipe, 50, "wave " + std::to_string(w) + " cleared");
+    if (w == 25) break;
+    s.frames(1).act([&, w] {
+      // The counters before the bonus: two kills, no shot fired.
+      const std::string score = std::to_string(players()->getscore(0));
+      waves[w].resultsShown = FrameLog::drew(kNextWaveW, kOverlayH, 130, 150) &&
+                              FrameLog::text(field("SCORE: ", 20, score)) &&
+                              FrameLog::text(field("SHOT COUNT: ", 10, "0")) &&
+                              FrameLog::text(field("SHOT HITS: ", 15, "2")) &&
+                              FrameLog::text(field("HIT RATIO: ", 17, "0 %")) &&
+                              FrameLog::text(field("BONUS SCORE: ", 8, "0"));
+    });
+    s.until([] { return !Probe::bnextwave(); }, 200, "wave " + std::to_string(w + 1));
+  }
+  s.act([&] {
+    EXPECT_TRUE(Probe::bgameover());
+    EXPECT_EQ(Probe::act_stage(), 26);
+    overAt = now();
+    finalScore = players()->getscore(0);
+  });
+  s.frames(1).act([] { EXPECT_TRUE(FrameLog::drew(kGameOverW, kOverlayH, 110, 200)); });
+  s.until([] { return !playing(); }, 200, "the end of the game");
+  s.act([&] {
+    EXPECT_GT(now() - overAt, 3499);
+    EXPECT_LE(now() - overAt, 3520);
+    EXPECT_EQ(menustate(), cMenu::STATE_HIGHSCORE);
+    EXPECT_EQ(hscore()->getshowmode(), 2);
+    EXPECT_TRUE(hscore()->entername());
+  });
+  for (SDLKey letter : {SDLK_v, SDLK_t, SDLK_x}) s.tap(letter).frames(1);
+  s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
+  s.tap(SDLK_ESCAPE).until([] { return menustate() == cMenu::STATE_MAIN; }, 5, "main menu");
+  stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+
+  for (int w = 1; w <= 25; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(waves[w].stage, w);
+    EXPECT_EQ(waves[w].background, 10 + w);  // stage w's own file was loaded
+    if (w > 1) {
+      EXPECT_EQ(waves[w].shieldAtStart, 2);
+    }
+    if (w < 25) {
+      EXPECT_TRUE(waves[w].resultsShown);
+    }
+    // The track changes as waves 6, 11, 16 and 21 begin.
+    EXPECT_EQ(waves[w].tracks, static_cast<size_t>((w - 1) / 5 + 1));
+  }
+  // Two kills a wave, enemy type (wave - 1) % 7: 2 x (3 x 3850 + 1450); no bonus.
+  EXPECT_EQ(finalScore, 26000);
+  const SCOREENTRY &entry = hscore()->getentry(2, 0);
+  EXPECT_EQ(hscore()->getname(2, 0), "vtx ENTRY");
+  EXPECT_EQ(entry.score, 26000);
+  EXPECT_EQ(entry.waves, 25);
+  EXPECT_EQ(entry.hitratio, 0);
+  EXPECT_EQ(tree.read("hscore.dat").find("vtx ENTRY 26000 0 25\n"),
+            20 * std::string("QuiLaX@ 666 100 0\n").size());
+
+  std::vector<std::string> expected;
+  for (const char *track : kStoryMusic)
+    expected.push_back(tree.path(std::string("sfx/") + track + ".ogg"));
+  expected.push_back(tree.path("sfx/menu.ogg"));
+  EXPECT_EQ(FrameLog::music(), expected);
+}
+
+namespace {
+// One wave of a story game: what the ships fire and hit, what the result
+// screen shows and what the pause then pays.
+struct sStoryWave {
+  int shots[2];
+  int hits[2];
+  const char *ratio;  // shown, percent
+  const char *bonus;  // shown
+  int paid;           // to every player
+};
+
+// Fires and counts a wave's shots and hits, clears it, checks the result
+// screen and the bonus paid when the pause ends.
+void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
+  const SDLKey shotkey[2] = {SDLK_RCTRL, kP2Shot};
+  for (int p = 0; p < numplayers; ++p) fire(s, p, shotkey[p], wave.shots[p]);
+  auto before = std::make_shared<std::vector<int>>();
+  s.act([=] {
+    for (int p = 0; p < numplayers; ++p) {
+      for (int h = 0; h < wave.hits[p]; ++h) players()->addshot_treffer(p);
+      before->push_back(players()->getscore(p));
+    }
+    clearwave();
+  });
+  s.until(Probe::bnextwave, 3, "the pause after the wave");
+  s.frames(1).act([=] {
+    int score = 0, shots = 0, hits = 0;
+    for (int p = 0; p < numplayers; ++p) {
+      score += (*before)[p];
+      shots += wave.shots[p];
+      hits += wave.hits[p];
+    }
+    EXPECT_TRUE(FrameLog::drew(MatchGame::kNextWaveW, MatchGame::kOverlayH, 130, 150));
+    const std::string lines[] = {
+        field("SCORE: ", 20, std::to_string(score)),
+        field("SHOT COUNT: ", 10, std::to_string(shots)),
+        field("SHOT HITS: ", 15, std::to_string(hits)),
+        field("HIT RATIO: ", 17, std::string(wave.ratio) + " %"),
+        field("BONUS SCORE: ", 8, wave.bonus),
+    };
+    for (int i = 0; i < 5; ++i) {
+      const FrameLog::Blit *line = FrameLog::textat(220, 250 + 20 * i);
+      ASSERT_NE(line, nullptr) << lines[i];
+      EXPECT_EQ(line->text, lines[i]);
+      EXPECT_EQ(line->r + line->g + line->b, 3 * 255) << "white";
+    }
+  });
+  s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+  s.act([=] {
+    for (int p = 0; p < numplayers; ++p)
+      EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
+    EXPECT_EQ(players()->getshot_anzahl(0), 0);  // player one's counters start again
+    if (numplayers == 2) {
+      EXPECT_EQ(players()->getshot_anzahl(1), wave.shots[1]);  // not player two's
+    }
+  });
+}
+}  // namespace
+
+// 12 of 30 shows 40 and 1000 and pays 1000; 7 of 10 shows 69 and 1749 (the
+// single-precision ratio) but pays 1750; a game that ends on 7 of 10 stores 69.
+TEST_F(Match, StoryBonusFromTheHitRatioOnePlayer) {
+  const sStoryWave waves[] = {
+      {{30, 0}, {12, 0}, "40", "1000", 1000},
+      {{10, 0}, {7, 0}, "69", "1749", 1750},
+  };
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play");
+  for (const sStoryWave &wave : waves) playstorywave(s, wave, 1);
+  fire(s, 0, SDLK_RCTRL, 10);
+  s.act([] {
+    for (int h = 0; h < 7; ++h) players()->addshot_treffer(0);
+    kill(0);
+  });
+  s.until([] { return !playing(); }, 200, "the end of the game");
+  stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+  const SCOREENTRY &entry = hscore()->getentry(2, 0);
+  EXPECT_EQ(hscore()->getname(2, 0), "NEW ENTRY");
+  EXPECT_EQ(entry.score, 2750);
+  EXPECT_EQ(entry.hitratio, 69);
+  EXPECT_EQ(entry.waves, 2);
+}
+
+// Two players: the ratio of the sums, 15 of 50, shows 30 and pays 750 to each.
+TEST_F(Match, StoryBonusFromTheHitRatioTwoPlayers) {
+  Script s;
+  startgame(s, {3, 2, 0, {0, 1}});
+  s.until(playing, 5, "play");
+  playstorywave(s, {{20, 30}, {10, 5}, "30", "750", 750}, 2);
+  stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+}
+
+// Endless mode, two players, last group: waves 21 to 25 repeat; each cleared
+// wave pays 2500 to each player after a 2.5-second result screen.
+TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
+  std::vector<int> stages;
+  Script s;
+  startgame(s, {2, 2, 4, {0, 1}});
+  s.until(playing, 5, "play");
+  for (int k = 1; k <= 7; ++k) {
+    auto clearedAt = std::make_shared<long>(0);
+    auto scores = std::make_shared<std::vector<int>>();
+    s.act([&] { stages.push_back(Probe::act_stage()); });
+    s.during(Probe::bnextwave, snipe, 50, "wave cleared");
+    s.act([=] {
+      *clearedAt = now();
+      *scores = {players()->getscore(0), players()->getscore(1)};
+    });
+    s.frames(1).act([=] {
+      EXPECT_TRUE(FrameLog::drew(kNextWaveW, kOverlayH, 130, 150));
+      const FrameLog::Blit *score = FrameLog::textat(220, 250);
+      const FrameLog::Blit *wave = FrameLog::textat(220, 270);
+      ASSERT_TRUE(score != nullptr && wave != nullptr);
+      EXPECT_EQ(score->text, field("SCORE: ", 20, std::to_string((*scores)[0] + (*scores)[1])));
+      EXPECT_EQ(wave->text, field("WAVE: ", 23, std::to_string(k)));
+      EXPECT_EQ(FrameLog::count(field("BONUS SCORE: ", 8, "2500")), 1);
+      EXPECT_EQ(FrameLog::count("HIT RATIO:"), 0);
+    });
+    s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+    s.act([=] {
+      EXPECT_GE(now() - *clearedAt, 2500);
+      EXPECT_LE(now() - *clearedAt, 2520);
+      EXPECT_EQ(players()->getscore(0), (*scores)[0] + 2500);
+      EXPECT_EQ(players()->getscore(1), (*scores)[1] + 2500);
+    });
+  }
+  s.frames(2).tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
+  stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+  EXPECT_EQ(stages, (std::vector<int>{21, 22, 23, 24, 25, 21, 22}));
+  // Escape: the main menu and its music, no entry.
+  EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+  EXPECT_FALSE(hscore()->entername());
+  EXPECT_EQ(hscore()->getentry(1, 0).score, 666);
+  EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
+}
+
+// Suicide mode, third group: the 90-second clock steps once a second while a
+// wave runs and stands still between waves (1.5 s, banner only); waves 11 to
+// 15 repeat; at 0 the game is over and 3.5 s later the suicide table shows.
+TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
+  struct sSeen {
+    std::vector<int> stages;
+    std::vector<long> steps;  // times of the clock's steps
+    int shown = -1;           // the clock value of the previous frame
+    int stage = 0;
+    bool first = true;    // the first call comes in the menu's last frame
+    bool paused = false;  // the previous frame was between waves
+    long clearedAt = 0;
+  } seen;
+  int startclock = -1;
+  long overAt = 0;
+
+  Script s;
+  startgame(s, {1, 1, 2});
+  s.until(playing, 5, "play");
+  s.act([&] {
+    startclock = Probe::time_suicide();
+    seen.shown = startclock;
+  });
+  s.during(
+      Probe::bgameover,
+      [&] {
+        const int clock = Probe::time_suicide();
+        if (!seen.first) {
+          // Drawn before this frame's step: the value the last frame left.
+          EXPECT_TRUE(FrameLog::drew(kTimerW, kOverlayH, 284, 4));
+          const FrameLog::Blit *text = FrameLog::textat(302, 8);
+          ASSERT_NE(text, nullptr);
+          EXPECT_EQ(text->text, std::to_string(seen.shown));
+        }
+        if (clock != seen.shown) {
+          EXPECT_EQ(clock, seen.shown - 1);
+          seen.steps.push_back(now());
+        }
+        if (Probe::bnextwave()) {
+          if (!seen.paused) seen.clearedAt = now();
+          if (seen.paused) {
+            EXPECT_EQ(clock, seen.shown) << "the clock stands still between waves";
+            EXPECT_TRUE(FrameLog::drew(kNextWaveW, kOverlayH, 130, 200));
+            EXPECT_EQ(FrameLog::count("SCORE:"), 0);
+          }
+        } else if (seen.paused) {
+          EXPECT_GE(now() - seen.clearedAt, 1500);
+          EXPECT_LE(now() - seen.clearedAt, 1520);
+        }
+        if (Probe::act_stage() != seen.stage && !Probe::bnextwave()) {
+          seen.stage = Probe::act_stage();
+          seen.stages.push_back(seen.stage);
+        }
+        seen.shown = clock;
+        seen.first = false;
+        seen.paused = Probe::bnextwave();
+        if (seen.stages.size() < 7 && !Probe::bnextwave()) snipe();
+      },
+      6000, "the clock to run out");
+  s.act([&] {
+    EXPECT_EQ(Probe::time_suicide(), 0);
+    if (seen.shown == 1) seen.steps.push_back(now());  // the last step ended the game
+    overAt = now();
+  });
+  s.frames(1).act([] { EXPECT_TRUE(FrameLog::drew(kGameOverW, kOverlayH, 110, 200)); });
+  s.until([] { return !playing(); }, 200, "the high score screen");
+  s.act([&] {
+    EXPECT_GT(now() - overAt, 3499);
+    EXPECT_LE(now() - overAt, 3520);
+  });
+  stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+
+  EXPECT_EQ(startclock, 90);
+  EXPECT_EQ(seen.stages, (std::vector<int>{11, 12, 13, 14, 15, 11, 12}));
+  ASSERT_EQ(seen.steps.size(), 90u);
+  for (size_t i = 1; i < seen.steps.size(); ++i) EXPECT_GT(seen.steps[i] - seen.steps[i - 1], 1000);
+  EXPECT_EQ(menustate(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(hscore()->getshowmode(), 0);
+}
+
+// Escape during the game-over delay goes to the main menu and enters
+// nothing; without it the same game is entered 3.5 s later.
+class MatchGameOver : public MatchGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchGameOver, EscapeDuringTheDelayMakesNoEntry) {
+  const bool escape = GetParam();
+  writeStage(tree, 1, 1, "300 40 6 0 0 1\n");  // one enemy worth 900
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play");
+  s.during(Probe::bnextwave, snipe, 50, "wave cleared");
+  s.until([] { return !Probe::bnextwave(); }, 200, "wave 2");
+  s.act([] { kill(0); }).until(Probe::bgameover, 3, "game over").frames(100);
+  if (escape) {
+    s.tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
+    s.act([] { EXPECT_EQ(menustate(), cMenu::STATE_MAIN); }).frames(200);
+  } else {
+    s.until([] { return !playing(); }, 200, "the high score screen");
+  }
+  stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+  EXPECT_EQ(menustate(), escape ? cMenu::STATE_MAIN : cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(hscore()->entername(), !escape);
+  EXPECT_EQ(hscore()->getentry(2, 0).score, escape ? 666 : 900);
+  EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, MatchGameOver, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                           return param.param ? "Escape" : "Wait";
+                         });
+
+// p pressed twice within one frame's events toggles the pause once. While
+// paused nothing moves and the ships' keys are ignored; PAUSE is shown.
+TEST_F(Match, PauseKeyToggledOncePerFrame) {
+  std::vector<int> x0;
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play").frames(3);
+  s.act([] {
+    for (int i = 0; i < 2; ++i) {
+      Input::keyDown(SDLK_p);
+      Input::keyUp(SDLK_p);
+    }
+  });
+  s.frames(1).act([&] {
+    EXPECT_TRUE(Probe::bpause());
+    x0 = {cEnemyMan::getInstance()->getenemy(0)->getposx(), players()->getposx(0)};
+    Input::keyDown(SDLK_RIGHT);
+  });
+  s.frames(20).act([&] {
+    EXPECT_TRUE(Probe::bpause());
+    const FrameLog::Blit *pause = FrameLog::textat(300, 400);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->text, "PAUSE");
+    EXPECT_EQ(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
+    EXPECT_EQ(players()->getplayer(0)->getmvdirection(), 0) << "the right key was ignored";
+  });
+  s.tap(SDLK_p).frames(5).act([&] {
+    EXPECT_FALSE(Probe::bpause());
+    EXPECT_NE(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
+    EXPECT_EQ(FrameLog::textat(300, 400), nullptr);
+  });
+  stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+}
+
+// With two players the game goes on while one lives; the dead one's keys
+// reach no ship.
+TEST_F(Match, DeadSecondPlayerIsIgnored) {
+  Script s;
+  startgame(s, {3, 2, 0, {0, 1}});
+  s.until(playing, 5, "play");
+  s.act([] { kill(1); }).frames(10);
+  s.act([] {
+    EXPECT_FALSE(Probe::bgameover());
+    Input::keyDown(kP2Right);
+    Input::keyDown(SDLK_RIGHT);
+  });
+  s.frames(2).act([] {
+    EXPECT_EQ(players()->getplayer(1)->getmvdirection(), 0);
+    EXPECT_NE(players()->getplayer(0)->getmvdirection(), 0);
+    EXPECT_GT(players()->getposx(0), 0);
+    kill(0);
+  });
+  s.until(Probe::bgameover, 3, "game over");
+  stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+}
+
+// In suicide and endless mode the five stages of the chosen group repeat, in
+// every group; story mode ends once wave 25 is cleared.
+TEST_F(Match, ClearedWaveNumberPerModeAndGroup) {
+  struct sCase {
+    int mode, group, cleared;
+    int next;  // the wave that follows, 0 for the end of the game
+    int pause;
+  };
+  const sCase cases[] = {
+      {1, 0, 4, 5, 1500},   {1, 0, 5, 1, 1500},   {2, 0, 5, 1, 2500},   {2, 1, 10, 6, 2500},
+      {1, 2, 15, 11, 1500}, {2, 4, 24, 25, 2500}, {2, 4, 25, 21, 2500}, {3, 0, 5, 6, 2500},
+      {3, 0, 24, 25, 2500}, {3, 0, 25, 0, 0},
+  };
+  ASSERT_TRUE(cPlayerMan::getInstance()->create(1));
+  cEnemyMan::getInstance()->create();  // no enemy left: every call clears a wave
+  for (const sCase &c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "mode " << c.mode << " group " << c.group << " wave " << c.cleared);
+    Probe::gamemode() = c.mode;
+    Probe::stage_selected() = c.group;
+    Probe::act_stage() = c.cleared;
+    Probe::bnextwave() = false;
+    Probe::bgameover() = false;
+    Probe::check_env();
+    EXPECT_EQ(Probe::bgameover(), c.next == 0);
+    EXPECT_EQ(Probe::bnextwave(), c.next != 0);
+    if (c.next != 0) {
+      EXPECT_EQ(Probe::act_stage(), c.next);
+      EXPECT_EQ(Probe::nextwave_time(), c.pause);
+    }
+  }
+  EXPECT_EQ(cPlayerMan::getInstance()->getwaves(0), 10);
+}
+
+// A new game starts clean: a game left while paused, or between waves, hands
+// neither the pause nor the pending next wave (with its bonus) to the next.
+class MatchLeft : public MatchGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchLeft, NewGameStartsClean) {
+  const bool betweenwaves = GetParam();
+  const Play::Setup setup = betweenwaves ? Play::Setup{2} : Play::Setup{3};
+  Script s;
+  startgame(s, setup);
+  s.until(playing, 5, "play").frames(2);
+  if (betweenwaves) {
+    s.during(Probe::bnextwave, snipe, 50, "wave cleared").frames(5).tap(SDLK_ESCAPE);
+  } else {
+    // Escape and p in one frame: the game is left, then the pause toggles.
+    s.act([] {
+      Input::keyDown(SDLK_ESCAPE);
+      Input::keyDown(SDLK_p);
+    });
+  }
+  s.until([] { return !playing(); }, 3, "the menu");
+  s.act([&] {
+    EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+    EXPECT_TRUE(betweenwaves ? Probe::bnextwave() : Probe::bpause()) << "left over";
+    Input::keyUp(SDLK_ESCAPE);
+    Input::keyUp(SDLK_p);
+  });
+  newgame(s, setup);
+  s.until(playing, 5, "the second game").frames(3).act([] {
+    EXPECT_FALSE(Probe::bpause());
+    EXPECT_FALSE(Probe::bnextwave());
+    EXPECT_EQ(Probe::act_stage(), 1);
+    EXPECT_EQ(players()->getscore(0), 0) << "no wave bonus paid";
+    EXPECT_EQ(living(), 2);
+  });
+  stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, MatchLeft, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                           return param.param ? "BetweenWaves" : "WhilePaused";
+                         });
+
+// A set-up that fails leaves no half-loaded game: after the loaders' message
+// the play managers are gone, the main menu shows with its music, and the
+// next game starts normally once the file is back.
+class MatchSetup : public MatchGame, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
+  const std::string missing = GetParam();
+  const std::string saved = tree.read(missing);
+  tree.remove(missing);
+  bool shipdrawn = false;
+  Script s;
+  startgame(s, {3});
+  s.act([] {
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+    EXPECT_EQ(cMenu::getInstance()->getplayerselected(0), -1);
+    // Fresh managers: nothing of the failed game is left in them.
+    EXPECT_EQ(players()->getnum(), 0);
+    EXPECT_EQ(cEnemyMan::getInstance()->getenemy(0), nullptr);
+    EXPECT_EQ(cEnemyMan::getInstance()->getgfx(0)->getMaxNum(), 0);
+  });
+  auto frames = std::make_shared<int>(10);
+  s.during([frames] { return (*frames)-- <= 0; },
+           [&] {
+             shipdrawn = shipdrawn || FrameLog::drew(50, 50, 0, 420);
+             EXPECT_FALSE(playing());
+           },
+           20, "ten frames of menu");
+  s.act([&] {
+    EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
+    tree.write(missing, saved);
+  });
+  newgame(s, {3});
+  s.until(playing, 5, "the game with the file back").frames(2).act([&] {
+    EXPECT_EQ(Probe::act_stage(), 1);
+    EXPECT_EQ(living(), 2);
+    EXPECT_TRUE(FrameLog::drew(50, 50, 0, 420));
+  });
+  const std::string out = stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+  EXPECT_FALSE(shipdrawn) << "a play frame ran";
+  EXPECT_NE(out.find(tree.path(missing)), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, MatchSetup, ::testing::Values("lvl/stage1.lvl", "gfx/exp/exp.txt"),
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                           return param.index == 0 ? "StageFile" : "EffectFrames";
+                         });
+
+// The real program through a session of several games — a story game to a
+// named high score, endless left between waves, suicide left while paused, a
+// failed set-up, a story game left during the game-over delay — and out by
+// the menu: the leak report written at its end finds nothing.
+TEST(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
+  TempTree data;
+  writeGameTree(data, Play::kConfig);
+  data.remove("lvl/stage21.lvl");  // the last group cannot be set up
+  TempTree run;
+  const std::string command = "cd '" + run.root() + "' && VANTORIX_DATADIR='" + data.root() +
+                              "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MATCH_SESSION
+                              "' > out.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string out = run.read("out.txt");
+  EXPECT_EQ(out.find("session failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("session played\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("failed to open stage file:" + data.path("lvl/stage21.lvl") + "\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos);
+  EXPECT_NE(data.read("hscore.dat").find("abc ENTRY "), std::string::npos) << "the story entry";
+  ASSERT_TRUE(run.exists("memleaks.log"));
+  EXPECT_NE(run.read("memleaks.log").find("Congratulations! No memory leaks found!"),
+            std::string::npos)
+      << run.read("memleaks.log");
+}

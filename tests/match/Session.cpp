@@ -1,0 +1,82 @@
+// A scripted session for the real program (match_session = the game's main
+// plus this): several games played and left in every way the game allows,
+// then the program ends from the menu. The script is installed when the
+// start-up sets the window caption, so main() runs unchanged.
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/cHScore.h"
+#include "frontend/cMenu.h"
+#include "tests/harness/SystemProbe.h"
+#include "tests/match/Play.h"
+#include "tests/match/Script.h"
+
+using namespace Play;
+
+namespace {
+int menustate() { return cMenu::getInstance()->getmenustate(); }
+bool inmainmenu() { return !playing() && menustate() == cMenu::STATE_MAIN; }
+
+void clearwaves(Script &s, int waves) {
+  for (int w = 0; w < waves; ++w) {
+    s.during(cSystemProbe::bnextwave, snipe, 50, "a wave cleared");
+    s.until([] { return !cSystemProbe::bnextwave(); }, 200, "the next wave");
+  }
+}
+
+void build(Script &s) {
+  // Story: three waves, all lives lost, the high score screen with a name.
+  startgame(s, {3});
+  s.until(playing, 5, "story");
+  clearwaves(s, 3);
+  s.act([] { kill(0); }).until([] { return !playing(); }, 200, "the high score screen");
+  for (SDLKey letter : {SDLK_a, SDLK_b, SDLK_c}) s.tap(letter).frames(1);
+  s.tap(SDLK_RETURN).until([] { return !cHScore::getInstance()->entername(); }, 5, "the name");
+  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+
+  // Endless, two players: left by Escape during the pause after wave 2.
+  newgame(s, {2, 2, 1, {0, 1}});
+  s.until(playing, 5, "endless");
+  clearwaves(s, 1);
+  s.during(cSystemProbe::bnextwave, snipe, 50, "wave cleared").frames(10);
+  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+
+  // Suicide: left by Escape while paused.
+  newgame(s, {1, 1, 3});
+  s.until(playing, 5, "suicide").frames(30).tap(SDLK_p).frames(10);
+  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+
+  // Suicide in the last group, whose first stage file is missing: the set-up fails.
+  newgame(s, {1, 1, 4});
+  s.until(inmainmenu, 5, "the main menu after the failed set-up").frames(5);
+
+  // Story: all lives lost, then Escape during the game-over delay.
+  newgame(s, {3});
+  s.until(playing, 5, "story");
+  clearwaves(s, 1);
+  s.act([] { kill(0); }).until(cSystemProbe::bgameover, 5, "game over").frames(50);
+  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+
+  // The end, from the main menu.
+  s.act([] { std::printf("session played\n"); }).tap(SDLK_ESCAPE);
+  s.until([] { return cSystemProbe::gamestate() == 3; }, 5, "the end");
+}
+}  // namespace
+
+extern "C" {
+void __real_SDL_WM_SetCaption(const char *title, const char *icon);
+
+void __wrap_SDL_WM_SetCaption(const char *title, const char *icon) {
+  __real_SDL_WM_SetCaption(title, icon);
+  static Script session;
+  static bool built = false;
+  if (built) return;
+  built = true;
+  Script::onfailure(
+      [](const std::string &what) { std::printf("session failed: %s\n", what.c_str()); });
+  build(session);
+  session.install();
+}
+}
