@@ -69,11 +69,12 @@ Image explosion_frame(int f) {
   return img;
 }
 
+// Small: bursts throw 200 of them, and they must not bury the play field.
 Image particle() {
-  Image img(3, 3);
-  const Col edge(1, 0.6f, 0.2f, 1), core(1, 0.97f, 0.8f, 1);
-  img.at(1, 0) = img.at(0, 1) = img.at(2, 1) = img.at(1, 2) = edge;
-  img.at(1, 1) = core;
+  Image img(2, 2);
+  img.at(0, 0) = Col(1, 0.97f, 0.8f, 1);
+  img.at(1, 0) = img.at(0, 1) = Col(1, 0.7f, 0.25f, 1);
+  img.at(1, 1) = Col(0.85f, 0.4f, 0.12f, 1);
   return img;
 }
 
