@@ -1,7 +1,7 @@
 #pragma once
 #include "diag/mmgr.h"
 
-// The game's managers are singletons by design: a private static `instance`,
+// The game's managers are singletons: a private static `instance`,
 // `getInstance()` creating it on first use and `delInstance()` destroying it.
 // Callers fetch the instance whenever they need it and never keep the pointer
 // across a delInstance().

@@ -39,7 +39,7 @@ static_assert(sizeof kRowY / sizeof *kRowY == cHScore::NUM_ROWS, "one y per tabl
 const int kTitleX = 240, kTitleY = 80;
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
 const int kEndlessTable = 1;
-const int kHighlightedRow = 5;  // drawn in its own shade of red
+const int kShadedRow = 5;  // drawn in a red of its own
 
 const char *const kTitles[] = {
     "GAME MODE: SUICIDE",  // table 0
@@ -336,7 +336,7 @@ void cHScore::render(SDL_Surface *screen) {
     if (editing && j == scorepos) {
       font->setcolor(0, 255, 255);
     } else {
-      font->setcolor(255, 0, j == kHighlightedRow ? 5 : 0);
+      font->setcolor(255, 0, j == kShadedRow ? 5 : 0);
     }
     font->print(screen, kNameX, y, "%s", getname(showmode, j).c_str());
     font->print(screen, kScoreX, y, "%ld", entry.score);

@@ -299,18 +299,12 @@ void cMenu::update_startbild() {
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
   gfx_sprite[10].render(screen, 0, 0);
-  cFont *font = cFont::getInstance();
-  font->setcolor(255, 0, 0);
-  font->print(screen, kPressSpaceX, kPressSpaceY, "PRESS SPACE");
-  font->setcolor(255, 255, 255);
+  render_pressspace(screen);
 }
 
 void cMenu::render_startbild(SDL_Surface *screen) {
   gfx_sprite[0].render(screen, 0, 0);
-  cFont *font = cFont::getInstance();
-  font->setcolor(255, 0, 0);
-  font->print(screen, kPressSpaceX, kPressSpaceY, "PRESS SPACE");
-  font->setcolor(255, 255, 255);
+  render_pressspace(screen);
 }
 
 // ---- main menu
@@ -479,6 +473,14 @@ void cMenu::render_credits(SDL_Surface *screen) {
 }
 
 // ---- shared drawing
+
+// The prompt of both title pictures.
+void cMenu::render_pressspace(SDL_Surface *screen) {
+  cFont *font = cFont::getInstance();
+  font->setcolor(255, 0, 0);
+  font->print(screen, kPressSpaceX, kPressSpaceY, "PRESS SPACE");
+  font->setcolor(255, 255, 255);
+}
 
 void cMenu::render_hovertext(SDL_Surface *screen, const char *text) {
   cKeyboard *keyboard = cKeyboard::getInstance();

@@ -73,6 +73,7 @@ class cMenu {
   void newselection();
   void releaseselection();
   void render_hovertext(SDL_Surface *screen, const char *text);
+  void render_pressspace(SDL_Surface *screen);
   void render_cursor(SDL_Surface *screen);
 
   cSprite gfx_sprite[NUM_SPRITES];

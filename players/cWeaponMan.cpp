@@ -27,6 +27,10 @@ constexpr int kBansheeSpecial = 18;
 constexpr int kBansheeFragmentRight = 19;
 constexpr int kFragment = 20;
 constexpr int kRageSpecial = 21;
+// Speed entries of the fragments: the banshee's fly sideways, the rage's
+// along the diagonals.
+constexpr int kBansheeBurstSpeed = 16;
+constexpr int kRageBurstSpeed = 18;
 // Insets of a ship's box against enemy shots, pixels.
 constexpr int kShipInset = 10;
 // Points for a hit that leaves the enemy alive.
@@ -91,15 +95,16 @@ void cWeaponMan::add(int type, int posx, int posy, int dirx, int diry, int owner
 void cWeaponMan::addspecial(int type, int posx, int posy) {
   const int y = posy - kFragmentRise;
   if (type == kBansheeSpecial) {
-    const int s = WeaponVars::Speed[16];
-    add(kBansheeFragmentRight, posx, y, -s, 0, kFragmentOwner, WeaponVars::Energy[19]);
-    add(kFragment, posx, y, s, 0, kFragmentOwner, WeaponVars::Energy[20]);
+    const int s = WeaponVars::Speed[kBansheeBurstSpeed];
+    add(kBansheeFragmentRight, posx, y, -s, 0, kFragmentOwner,
+        WeaponVars::Energy[kBansheeFragmentRight]);
+    add(kFragment, posx, y, s, 0, kFragmentOwner, WeaponVars::Energy[kFragment]);
   } else if (type == kRageSpecial) {
-    const int s = WeaponVars::Speed[18];
+    const int s = WeaponVars::Speed[kRageBurstSpeed];
     // The four diagonals, in this order.
     const int dirs[4][2] = {{s, -s}, {s, s}, {-s, s}, {-s, -s}};
     for (const auto &d : dirs) {
-      add(kFragment, posx, y, d[0], d[1], kFragmentOwner, WeaponVars::Energy[20]);
+      add(kFragment, posx, y, d[0], d[1], kFragmentOwner, WeaponVars::Energy[kFragment]);
     }
   }
 }
