@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -575,10 +576,25 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchSetup, ::testing::Values("lvl/stage1.lvl", 
 // The real program through a session of several games — a story game to a
 // named high score, endless left between waves, suicide left while paused, a
 // failed set-up, a story game left during the game-over delay — and out by
-// the menu: the leak report written at its end finds nothing.
-TEST(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
+// the menu: the leak report written at its end finds nothing. On this test's
+// own tree, and on a copy of the generated data tree when there is one.
+class MatchSession : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
+  const bool generated = GetParam();
   TempTree data;
-  writeGameTree(data, Play::kConfig);
+  if (generated) {
+    const char *dir = std::getenv("VANTORIX_DATADIR");
+    if (dir == nullptr || !std::filesystem::exists(std::string(dir) + "/lvl/stage25.lvl")) {
+      GTEST_SKIP() << "no generated data tree";
+    }
+    std::filesystem::copy(dir, data.root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    data.remove("hscore.dat");  // the dummy tables, which a short story game beats
+  } else {
+    writeGameTree(data, Play::kConfig);
+  }
   data.remove("lvl/stage21.lvl");  // the last group cannot be set up
   TempTree run;
   const std::string command = "cd '" + run.root() + "' && VANTORIX_DATADIR='" + data.root() +
@@ -599,3 +615,8 @@ TEST(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
             std::string::npos)
       << run.read("memleaks.log");
 }
+
+INSTANTIATE_TEST_SUITE_P(Match, MatchSession, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                           return param.param ? "GeneratedData" : "TestTree";
+                         });
