@@ -6,14 +6,20 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
+#include "effects/cEffects.h"
+#include "effects/cPowerup.h"
+#include "enemies/cEnemyMan.h"
+#include "enemies/cStage.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
+#include "players/cWeaponMan.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/GameTree.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/SystemProbe.h"
@@ -113,8 +119,16 @@ class Menu : public SdlVideoTest {
   }
   void TearDown() override {
     cPlayerMan::delInstance();
+    cWeaponMan::delInstance();
+    cEnemyMan::delInstance();
+    cStage::delInstance();
+    cEffectMan::delInstance();
+    cPowerupMan::delInstance();
     cSystem::delInstance();
   }
+  // What a confirmed ship choice loads, so that the game can start. The
+  // menu's own bitmaps are loaded already and keep their colours.
+  void gamedata() { writeGameTree(tree); }
 
   cMenu *menu() { return cMenu::getInstance(); }
   int state() { return menu()->getmenustate(); }
@@ -434,6 +448,7 @@ TEST_F(Menu, StageAndShipStopAtTheirLimits) {
 }
 
 TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
+  gamedata();
   toShips(kEndless);
   click(kNext);
   click(kConfirm);
@@ -443,6 +458,7 @@ TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
 }
 
 TEST_F(Menu, TwoPlayersCannotShareAShip) {
+  gamedata();
   menu()->setmenustate(cMenu::STATE_MODE);
   click(kPlayers);
   EXPECT_EQ(menu()->getnumplayer(), 2);
