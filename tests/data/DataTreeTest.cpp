@@ -459,11 +459,11 @@ TEST(DataTree, SoundsLoadAndMusicLoopsCleanly) {
     EXPECT_NE(c, nullptr) << path << ": " << Mix_GetError();
     if (c) Mix_FreeChunk(c);
     // No sample reaches full scale.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8 *buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << path;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &buf, &len), nullptr) << path;
+    EXPECT_EQ(wav.format, AUDIO_S16LSB) << path;
     int peak = 0;
     for (Uint32 k = 0; k + 1 < len; k += 2)
       peak = std::max(peak,

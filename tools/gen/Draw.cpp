@@ -53,8 +53,8 @@ void lit_disc(Image &img, float cx, float cy, float rx, float ry, const Col &c) 
       const float l = std::sqrt(nx * nx + ny * ny + nz * nz);
       const float dif = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / l);
       Col col = c * (0.3f + 0.85f * dif);
-      const float spec = std::pow(std::max(0.0f, dif), 24.0f);
-      col = mix(col, Col(1, 1, 1), spec * 0.6f);
+      const float shine = std::pow(std::max(0.0f, dif), 24.0f);
+      col = mix(col, Col(1, 1, 1), shine * 0.6f);
       if (r2 > 0.82f) col = col * 0.55f;  // rim
       img.at(x, y) = Col(std::min(1.0f, col.r), std::min(1.0f, col.g), std::min(1.0f, col.b), 1);
     }
