@@ -6,21 +6,17 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
-#include "effects/cEffects.h"
-#include "effects/cPowerup.h"
-#include "enemies/cEnemyMan.h"
-#include "enemies/cStage.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
-#include "players/cWeaponMan.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/GameTree.h"
 #include "tests/harness/Input.h"
+#include "tests/harness/PlayManagers.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/SystemProbe.h"
 #include "tests/harness/TempTree.h"
@@ -118,12 +114,7 @@ class Menu : public SdlVideoTest {
     Probe::clearTexts();
   }
   void TearDown() override {
-    cPlayerMan::delInstance();
-    cWeaponMan::delInstance();
-    cEnemyMan::delInstance();
-    cStage::delInstance();
-    cEffectMan::delInstance();
-    cPowerupMan::delInstance();
+    dropPlayManagers();
     cSystem::delInstance();
   }
   // What a confirmed ship choice loads, so that the game can start. The

@@ -5,15 +5,13 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
-#include "effects/cEffects.h"
-#include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
-#include "enemies/cStage.h"
 #include "media/cFont.h"
 #include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/PlayManagers.h"
 #include "tests/harness/StartupTree.h"
 #include "tests/players/SampleLog.h"
 
@@ -74,15 +72,6 @@ void writeData(const TempTree &tree) {
          180);
   }
 }
-
-void dropManagers() {
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
-}
 }  // namespace
 
 void World::SetUp() {
@@ -105,7 +94,7 @@ void World::SetUp() {
 }
 
 void World::TearDown() {
-  dropManagers();
+  dropPlayManagers();
   // The system takes sound, clock, font and SDL itself with it.
   cSystem::delInstance();
 }
