@@ -187,6 +187,7 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   s.act([=] {
     for (int p = 0; p < numplayers; ++p)
       EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
+    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), 2);
     EXPECT_EQ(players()->getshot_anzahl(0), 0);  // player one's counters start again
     if (numplayers == 2) {
       EXPECT_EQ(players()->getshot_anzahl(1), wave.shots[1]);  // not player two's
@@ -269,6 +270,9 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
   stdoutOf([&] { s.run(); });
   ASSERT_FALSE(s.failed()) << s.why();
   EXPECT_EQ(stages, (std::vector<int>{21, 22, 23, 24, 25, 21, 22}));
+  // The group's track from the set-up on, no change between waves.
+  EXPECT_EQ(FrameLog::music(),
+            (std::vector<std::string>{tree.path("sfx/track5.ogg"), tree.path("sfx/menu.ogg")}));
   // Escape: the main menu and its music, no entry.
   EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
   EXPECT_FALSE(hscore()->entername());
@@ -355,6 +359,32 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
   for (size_t i = 1; i < seen.steps.size(); ++i) EXPECT_GT(seen.steps[i] - seen.steps[i - 1], 1000);
   EXPECT_EQ(menustate(), cMenu::STATE_HIGHSCORE);
   EXPECT_EQ(hscore()->getshowmode(), 0);
+  EXPECT_EQ(FrameLog::music(),
+            (std::vector<std::string>{tree.path("sfx/track3.ogg"), tree.path("sfx/menu.ogg")}));
+}
+
+// A stage file that cannot be read costs one pause and skips its wave: the
+// empty wave counts as cleared on the next frame.
+TEST_F(Match, MissingStageFileSkipsItsWave) {
+  tree.remove("lvl/stage2.lvl");
+  std::vector<int> stages, enemies;
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play");
+  for (int k = 0; k < 3; ++k) {
+    s.during(Probe::bnextwave, snipe, 50, "wave cleared");
+    s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+    s.act([&] {
+      stages.push_back(Probe::act_stage());
+      enemies.push_back(living());
+    });
+  }
+  const std::string out = stdoutOf([&] { s.run(); });
+  ASSERT_FALSE(s.failed()) << s.why();
+  EXPECT_EQ(stages, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(enemies, (std::vector<int>{0, 2, 2}));
+  EXPECT_NE(out.find("failed to open stage file:" + tree.path("lvl/stage2.lvl") + "\n"),
+            std::string::npos);
 }
 
 // Escape during the game-over delay goes to the main menu and enters
