@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <random>
+
+// A player for the real main loop: after every flip it looks at the game and
+// queues the input of the next frame. It walks the menus to every mode with
+// one and two players in turn, steers each ship under the enemies while
+// firing, throws specials, pauses, sometimes leaves a game with Escape, types
+// names into the high score table, and mixes in random keys and mouse events.
+// Seeded, so a run can be repeated.
+class Bot {
+ public:
+  struct Counts {
+    long frames = 0, playframes = 0, pausedframes = 0;
+    long games = 0, gamesbymode[4] = {}, gamesbyplayers[3] = {};
+    long escapes = 0, pauses = 0, specials = 0, names = 0, noise = 0;
+    long wavescleared = 0, bestscore = 0;
+  };
+
+  // `gameframes`: frames after which a game is left with Escape at the latest.
+  Bot(unsigned seed, long maxgameframes);
+  // After every flip.
+  void frame();
+  // From now on the bot heads for the end of the program.
+  void wrapup() { leaving = true; }
+  const Counts &counts() const { return count; }
+
+ private:
+  void menu();
+  void highscores();
+  void play();
+  void steer(int player);
+  void noise(bool playing);
+  void releaseall();
+
+  void afterwards(const SDL_Event &e);
+  void tap(SDLKey key);
+  void hold(SDLKey key, bool down);
+  void click(int x, int y);
+  int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  bool chance(int n) { return roll(n) == 0; }
+
+  std::mt19937 rng;
+  long gamecap;
+  bool leaving = false;
+  bool wasplaying = false;
+  bool wasnextwave = false;
+  int wait = 0;          // frames until the next menu action
+  int nextgame = 0;      // which mode and player count comes next
+  long gameframes = 0;   // frames of the running game
+  int pausefor = 0;      // frames until a pause is ended, 0 when not paused by us
+  int lettersleft = -1;  // letters still to type into a new high score name
+  // Releases, pushed a frame after their press. A fixed array: the soak
+  // counts the game's live blocks, and the bot's own must not move.
+  static constexpr int kMaxLater = 64;
+  SDL_Event later[kMaxLater];
+  int numlater = 0;
+  bool held[SDLK_LAST] = {};
+  Counts count;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include <ctime>
+#include <functional>
+
+// Per-frame access to the real main loop for in-process runs: test programs
+// that link FlipHook.cpp wrap SDL_Flip and time (-Wl,--wrap). The hook runs
+// after every flip, where a frame is complete and its input is about to be
+// polled. time() answers a chosen constant, so the game's random sequence,
+// which it seeds from time(), follows the run's seed.
+namespace FlipHook {
+void set(std::function<void()> hook);
+void settime(time_t seconds);
+long flips();
+}  // namespace FlipHook
