@@ -28,7 +28,6 @@ constexpr int kScreenBpp = 16;      // bits per pixel
 constexpr const char *kVersion = "Final";
 constexpr const char *kFontFile = "arial.ttf";
 constexpr int kFontSize = 14;  // points
-constexpr const char *kConfigFile = "config.cfg";
 
 constexpr int kStatePlay = 1;
 constexpr int kStateMenu = 2;
@@ -73,8 +72,6 @@ const KeyBinding kKeyBindings[] = {
      "failed to read special key for player two: using right shift\n"},
 };
 static_assert(std::size(kKeyBindings) == kNumKeyBindings);
-
-std::string configpath() { return cDataDir::path(kConfigFile); }
 }  // namespace
 
 // Match rules.
@@ -209,7 +206,7 @@ bool cSystem::initSDL() {
     std::printf("failed to initialize SDL\n");
     return false;
   }
-  const std::string mode = cUtil::getconfigvalue(configpath(), "SCREEN").value_or("0\n");
+  const std::string mode = cUtil::getconfigvalue(cUtil::configpath(), "SCREEN").value_or("0\n");
   Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
   if (mode != "0\n") flags |= SDL_FULLSCREEN;
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBpp, flags);
@@ -259,7 +256,7 @@ void cSystem::loadkeymaps() {
   std::printf("reading key maps\n");
   for (const KeyBinding &binding : kKeyBindings) {
     int &key = keymap[binding.player].*binding.field;
-    const auto value = cUtil::getconfigvalue(configpath(), binding.configkey);
+    const auto value = cUtil::getconfigvalue(cUtil::configpath(), binding.configkey);
     if (value) {
       key = std::atoi(value->c_str());
       std::printf(binding.readmessage, cKeyboard::keyname(key));

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cDataDir.h"
+
 // Shortest frame. SDL_Flip does not pace a software surface, and motion is
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
 // tables is a whole number of pixels per frame.
 constexpr long kMinFrameMs = 20;
+constexpr const char *kConfigFile = "config.cfg";
 // A config line is read in pieces of at most this many characters.
 constexpr int kConfigLineChars = 99;
 constexpr int kConfigBufferSize = 512;
@@ -31,6 +34,8 @@ void cUtil::pace() {
 float cUtil::sync(float Faktor) {
   return static_cast<float>(SyncDiff * (static_cast<double>(Faktor) / 1000.0));
 }
+
+std::string cUtil::configpath() { return cDataDir::path(kConfigFile); }
 
 std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
                                                  const std::string &value) {

@@ -31,6 +31,8 @@ class cUtil {
   // Length of the last frame in milliseconds.
   long getsyncdiff() const { return SyncDiff; }
 
+  // Where config.cfg lives, for getconfigvalue.
+  static std::string configpath();
   // The value of the first KEY=VALUE line whose key equals `value`, newline
   // kept; nothing when the file is missing, has no such line, or the line has
   // no text after its '='.

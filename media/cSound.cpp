@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/cDataDir.h"
 #include "core/cUtil.h"
 
 constexpr int kAudioRateHz = 22050;
@@ -24,7 +23,7 @@ cSound::~cSound() {
 
 bool cSound::init() {
   // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cUtil::getconfigvalue(cDataDir::path("config.cfg"), "SOUNDSYSTEM");
+  const auto value = cUtil::getconfigvalue(cUtil::configpath(), "SOUNDSYSTEM");
   if (value && *value == "0\n") {
     std::printf("sound system switched off\n");
     sound_on = false;
