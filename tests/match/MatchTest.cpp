@@ -640,6 +640,9 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
             std::string::npos);
   EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos);
   EXPECT_NE(data.read("hscore.dat").find("abc ENTRY "), std::string::npos) << "the story entry";
+  // Without the tracker (the sanitizer build) LeakSanitizer judges the session
+  // through the exit status above instead.
+  if (!VANTORIX_TRACKER_ACTIVE) return;
   ASSERT_TRUE(run.exists("memleaks.log"));
   EXPECT_NE(run.read("memleaks.log").find("Congratulations! No memory leaks found!"),
             std::string::npos)
