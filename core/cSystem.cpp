@@ -29,11 +29,7 @@ constexpr const char *kVersion = "Final";
 constexpr const char *kFontFile = "arial.ttf";
 constexpr int kFontSize = 14;  // points
 
-constexpr int kStatePlay = 1;
-constexpr int kStateMenu = 2;
-constexpr int kStateQuit = 3;
 constexpr int kSuicideSeconds = 90;
-constexpr int kWavesPerGroup = 5;
 
 const char *const kOverlayFiles[] = {
     "gfx/display/gameover.bmp",  // 0: game over
@@ -76,9 +72,6 @@ static_assert(std::size(kKeyBindings) == kNumKeyBindings);
 
 // Match rules.
 namespace {
-constexpr int kModeSuicide = 1;
-constexpr int kModeEndless = 2;
-constexpr int kModeStory = 3;
 constexpr int kLastWave = 25;
 constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
 constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
@@ -270,7 +263,7 @@ void cSystem::loadkeymaps() {
 void cSystem::setgamemode(int mode) {
   gamemode = mode;
   bgameover = false;
-  if (mode == 1) time_suicide = kSuicideSeconds;
+  if (mode == kModeSuicide) time_suicide = kSuicideSeconds;
 }
 
 void cSystem::setactstage(int group) {

@@ -15,15 +15,22 @@ typedef struct keymap {
 // The central singleton: the video surface, the overlay banners, the game
 // state that selects what the main loop runs, the state of a running match
 // and the players' key maps.
-//
-// Game state: 1 play, 2 menu, 3 quit (every value but 2 and 3 plays).
-// Game mode: 1 suicide, 2 endless, 3 story.
 class cSystem {
   VTX_SINGLETON(cSystem)
 
  public:
   static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
   static constexpr int kNumPlayers = 2;
+  // Game states; the main loop plays in every state but menu and quit.
+  static constexpr int kStatePlay = 1;
+  static constexpr int kStateMenu = 2;
+  static constexpr int kStateQuit = 3;
+  // Game modes; a mode's high score table is mode - 1.
+  static constexpr int kModeSuicide = 1;
+  static constexpr int kModeEndless = 2;
+  static constexpr int kModeStory = 3;
+  // Stage group g (0 to 4) begins with wave g * kWavesPerGroup + 1.
+  static constexpr int kWavesPerGroup = 5;
 
   cSystem();
   ~cSystem();

@@ -25,10 +25,12 @@ const int kPressSpaceX = 250, kPressSpaceY = 460;
 const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
 const int kPictureX = 150, kPictureY = 0;  // stage and ship pictures
-const int kGameStatePlay = 1, kGameStateMenu = 2, kGameStateQuit = 3;
-const int kModeSuicide = 1, kModeEndless = 2, kModeStory = 3;
-const int kNumScoreTables = 3;
-const int kWavesPerGroup = 5;  // stage group g begins with wave g * 5 + 1
+const int kGameStatePlay = cSystem::kStatePlay, kGameStateMenu = cSystem::kStateMenu,
+          kGameStateQuit = cSystem::kStateQuit;
+const int kModeSuicide = cSystem::kModeSuicide, kModeEndless = cSystem::kModeEndless,
+          kModeStory = cSystem::kModeStory;
+const int kNumScoreTables = cHScore::NUM_TABLES;
+const int kWavesPerGroup = cSystem::kWavesPerGroup;
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
 const char *const kSpriteFiles[] = {

@@ -23,7 +23,6 @@ constexpr Sint32 kChargePerGauge = 20;     // charge per HUD gauge level
 constexpr Sint32 kHitTime = 750;           // ms hidden after a hit
 constexpr Sint32 kShieldTime = 2500;       // ms shielded after that
 constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
-constexpr int kSuicideMode = 1;
 constexpr int kDefaultType = 2;
 constexpr int kStartLives = 3;
 
@@ -316,7 +315,7 @@ void cPlayer::addpwlife() {
 }
 
 void cPlayer::dellife() {
-  if (cSystem::getInstance()->getgamemode() == kSuicideMode) {
+  if (cSystem::getInstance()->getgamemode() == cSystem::kModeSuicide) {
     score -= kSuicidePenalty;
     if (score < 0) score = 0;
   } else if (lives > 0) {
