@@ -1,0 +1,416 @@
+// The installed game in a real X server, played as a person would: keys held
+// for several frames, the mouse moved onto a button before it is pressed, and
+// every press released in a later frame. Each test checks the screen against
+// the game's own pictures at the places the game draws them, and afterwards
+// its output, its exit status, the high score file and the leak report.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "tests/e2e/InstalledGame.h"
+#include "tests/e2e/Picture.h"
+#include "tests/e2e/XSession.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+// Menu hotspots (centres) and where the menu draws its pictures.
+constexpr int kNewGame[] = {320, 160};
+constexpr int kExit[] = {320, 370};
+constexpr int kOneOrTwo[] = {120, 55};
+constexpr int kSuicide[] = {100, 265};
+constexpr int kEndless[] = {510, 265};
+constexpr int kNext[] = {510, 265};
+constexpr int kConfirm[] = {315, 365};
+constexpr int kPlayersAt[] = {57, 27};
+constexpr int kChoiceAt[] = {150, 0};
+constexpr int kTimerAt[] = {284, 4};
+constexpr int kGameOverAt[] = {110, 200};
+constexpr int kScoreLabelAt[2][2] = {{8, 8}, {520, 8}};
+// The rows of a high score table, top edges of their texts.
+constexpr int kRows = 10;
+constexpr int kRowY[kRows] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
+
+constexpr double kScreenShown = 0.95;  // menus: all but text and pointer match
+constexpr double kPartShown = 0.9;     // what tells two look-alike screens apart
+constexpr double kPlayShown = 0.55;    // play: ships, shots and effects cover the rest
+constexpr double kOverlayShown = 0.75;
+
+// Seconds a screen may take to follow an input.
+constexpr auto kScreenTimeout = 10s;
+// The suicide clock is 90 s of real time; the game-over delay 3.5 s more.
+constexpr auto kSuicideTimeout = 120s;
+constexpr auto kExitTimeout = 15s;
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb kCyan = {0, 255, 255};  // the new entry's row
+constexpr Rgb kRed = {255, 0, 0};
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr int kColorTol = 40;
+
+class E2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    game = std::make_unique<InstalledGame>(name);
+    ASSERT_EQ(game->problem(), "");
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start (scripts/deps.sh installs xvfb)";
+    std::string out;
+    ASSERT_TRUE(run({"xdotool", "version"}, {"DISPLAY=" + x.display()}, &out))
+        << "xdotool is missing";
+    ASSERT_TRUE(run({"import", "-version"}, {}, &out)) << "ImageMagick's import is missing";
+    config = game->read("config.cfg");
+  }
+
+  const Picture &pic(const std::string &relative) {
+    auto it = pictures.find(relative);
+    if (it != pictures.end()) return it->second;
+    Picture p = Picture::loadbmp(game->data(relative));
+    EXPECT_FALSE(p.empty()) << "cannot read " << relative;
+    return pictures.emplace(relative, std::move(p)).first->second;
+  }
+
+  const Picture &menu(const std::string &name) { return pic("gfx/menu/" + name + ".bmp"); }
+
+  // A menu screen: its picture (none for an empty name), with the pointer and
+  // its hover text left out.
+  Expect screen(const std::string &name) {
+    Expect e;
+    if (!name.empty()) e.draw(menu(name), 0, 0);
+    e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
+    e.ignore(x.mousex() + 36, x.mousey() + 12, x.mousex() + 240, x.mousey() + 34);
+    return e;
+  }
+
+  // The mode screen with the badge for one or two players.
+  void seemode(int players) {
+    const std::string badge = players == 1 ? "1p" : "2p";
+    const std::string other = players == 1 ? "2p" : "1p";
+    const std::string what = "mode-" + badge;
+    see(what, screen("modi").draw(menu(badge), kPlayersAt[0], kPlayersAt[1]), kScreenShown);
+    Expect part;
+    part.drawunlike(menu(badge), menu(other), kPlayersAt[0], kPlayersAt[1]);
+    see(what + "-badge", part, kPartShown);
+  }
+
+  // The stage selection showing group `group` (1 to 5).
+  void seestage(int group) {
+    const std::string s = "s" + std::to_string(group);
+    see("stage-" + s, screen("zselect").draw(menu(s), kChoiceAt[0], kChoiceAt[1]), kScreenShown);
+  }
+
+  // The ship selection of `player` (1 or 2) showing `ship`.
+  void seeship(int player, const std::string &ship) {
+    const std::string bg = player == 1 ? "pselect1" : "pselect2";
+    const std::string other = player == 1 ? "pselect2" : "pselect1";
+    const std::string what = "ship-" + std::to_string(player) + "-" + ship;
+    const Picture &shown = menu(ship);
+    see(what, screen(bg).draw(shown, kChoiceAt[0], kChoiceAt[1]), kScreenShown);
+    Expect part = screen("");
+    part.drawunlike(menu(bg), menu(other), 0, 0);
+    part.ignore(kChoiceAt[0], kChoiceAt[1], kChoiceAt[0] + shown.w, kChoiceAt[1] + shown.h);
+    see(what + "-player", part, kPartShown);
+  }
+
+  std::string key(const char *config_key, int fallback) {
+    const std::string name = xkeyname(configkey(config, config_key, fallback));
+    EXPECT_NE(name, "") << config_key << " is a key this test cannot press";
+    return name;
+  }
+
+  // Waits for `expect` to score at least `share`; on a timeout the last
+  // screenshot is kept in the working folder under `what`.
+  void see(const std::string &what, const Expect &expect, double share,
+           std::chrono::milliseconds timeout = kScreenTimeout) {
+    double best = 0;
+    Seen s = waitfor(
+        x,
+        [&](const Picture &p) {
+          const double score = expect.score(p);
+          best = std::max(best, score);
+          return score >= share;
+        },
+        timeout);
+    last = s.last;
+    std::printf("%-26s match %.2f (wanted %.2f, %d points)\n", what.c_str(), best, share,
+                expect.points());
+    if (!s.held) {
+      const std::string file = game->workdir() + "/" + what + ".ppm";
+      s.last.saveppm(file);
+      ADD_FAILURE() << what << " not seen: best match " << best << " of " << expect.points()
+                    << " points, wanted " << share << "; last screenshot " << file;
+    }
+  }
+
+  // The row of the high score table drawn in the new entry's colour, or -1.
+  int highlightedrow(const Picture &p) const {
+    for (int r = 0; r < kRows; ++r) {
+      if (p.count(40, kRowY[r], 600, kRowY[r] + 17, kCyan.r, kCyan.g, kCyan.b, kColorTol) > 30) {
+        return r;
+      }
+    }
+    return -1;
+  }
+
+  void checkcleanend() {
+    EXPECT_EQ(game->wait(kExitTimeout), 0) << "the game did not end with status 0";
+    const std::string out = game->output();
+    EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos)
+        << out;
+    EXPECT_FALSE(std::regex_search(out, std::regex("(^|\n)failed"))) << out;
+    const std::string leaks = game->log("memleaks.log");
+    EXPECT_NE(leaks.find("Congratulations! No memory leaks found!"), std::string::npos) << leaks;
+    EXPECT_FALSE(std::regex_search(leaks, std::regex("[0-9]+ memory leaks? found:"))) << leaks;
+  }
+
+  XSession x;
+  std::unique_ptr<InstalledGame> game;
+  std::string config;
+  std::map<std::string, Picture> pictures;
+  Picture last;
+};
+
+struct Row {
+  std::string name;
+  long score;
+  int ratio;
+  int waves;
+};
+
+// The 30 rows of a high score file; names are one word in these tests.
+std::vector<Row> readscores(const std::string &text) {
+  std::vector<Row> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    Row r;
+    if (l >> r.name >> r.score >> r.ratio >> r.waves) rows.push_back(r);
+  }
+  return rows;
+}
+
+std::string writescores(const std::vector<Row> &rows) {
+  std::ostringstream out;
+  for (const Row &r : rows)
+    out << r.name << " " << r.score << " " << r.ratio << " " << r.waves << "\n";
+  return out.str();
+}
+
+// Tables a player might have: suicide scores down to 0, so that any result
+// enters, and entries in the other two tables that no test here may change.
+std::vector<Row> startingscores() {
+  std::vector<Row> rows;
+  for (int i = 0; i < kRows; ++i)
+    rows.push_back({"suicider", 900000 - 100000 * i > 0 ? 900000 - 100000 * i : 0, 50, 1});
+  for (int i = 0; i < kRows; ++i) rows.push_back({"endless", 50000 - 5000 * i, 40, 10 - i});
+  for (int i = 0; i < kRows; ++i) rows.push_back({"story", 80000 - 8000 * i, 60, 25 - i});
+  return rows;
+}
+
+TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
+  std::vector<Row> before = startingscores();
+  before[kRows - 1].score = 0;
+  game->write("hscore.dat", writescores(before));
+  x.move(320, 240);
+  ASSERT_TRUE(game->start(x.display()));
+
+  // The maker's title, then the game's; each waits for the space bar.
+  see("maker-title", screen("mirelux"), kScreenShown);
+  EXPECT_NE(game->output().find("hishcores loaded\n"), std::string::npos);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", screen("start"), kScreenShown);
+
+  // Hovering over an entry names it in white beside the pointer.
+  const int hx0 = kNewGame[0] + 40, hy0 = kNewGame[1] + 16, hx1 = hx0 + 120, hy1 = hy0 + 16;
+  const int whitebefore = last.count(hx0, hy0, hx1, hy1, kWhite.r, kWhite.g, kWhite.b, 10);
+  x.move(kNewGame[0], kNewGame[1]);
+  Seen hover = waitfor(
+      x,
+      [&](const Picture &p) {
+        return p.count(hx0, hy0, hx1, hy1, kWhite.r, kWhite.g, kWhite.b, 10) > whitebefore + 20;
+      },
+      kScreenTimeout);
+  EXPECT_TRUE(hover.held) << "no hover text beside the pointer";
+
+  x.click(kNewGame[0], kNewGame[1]);
+  seemode(1);
+  x.click(kSuicide[0], kSuicide[1]);
+  seestage(1);
+  x.click(kConfirm[0], kConfirm[1]);
+  seeship(1, "rage");
+  x.click(kConfirm[0], kConfirm[1]);
+
+  // Wave 1 of group 1 with the suicide clock over it.
+  Expect play;
+  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
+  see("suicide-play", play, kPlayShown);
+  Expect timer;
+  timer.draw(pic("gfx/display/timer.bmp"), kTimerAt[0], kTimerAt[1], true);
+  see("suicide-clock", timer, kOverlayShown);
+
+  // Fire all the time and sweep left and right under the enemies, taking
+  // their shots, until the clock runs out and the game-over banner shows.
+  const std::string fire = key("P1_SHOT", 305);
+  const std::string left = key("P1_LEFT", 276);
+  const std::string right = key("P1_RIGHT", 275);
+  Expect gameover;
+  gameover.draw(pic("gfx/display/gameover.bmp"), kGameOverAt[0], kGameOverAt[1], true);
+  x.keydown(fire);
+  const auto start = std::chrono::steady_clock::now();
+  bool over = false;
+  for (int sweep = 0; !over && std::chrono::steady_clock::now() - start < kSuicideTimeout;
+       ++sweep) {
+    x.press(sweep % 2 == 0 ? left : right, 600);
+    over = gameover.score(x.screenshot()) >= kOverlayShown;
+  }
+  x.keyup(fire);
+  ASSERT_TRUE(over) << "no game-over banner within the suicide clock";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 80s) << "the 90 s clock ended early";
+
+  // The high score screen follows with the result highlighted for its name.
+  Expect scores = screen("hs");
+  for (int y : kRowY) scores.ignore(0, y - 2, 640, y + 20);
+  scores.ignore(200, 76, 480, 100);
+  see("highscore-screen", scores, kScreenShown);
+  EXPECT_GT(last.count(240, 80, 420, 97, kRed.r, kRed.g, kRed.b, kColorTol), 30)
+      << "no table title";
+  Seen entry = waitfor(
+      x, [&](const Picture &p) { return highlightedrow(p) >= 0; }, kScreenTimeout);
+  ASSERT_TRUE(entry.held) << "no row waits for a name";
+  const int row = highlightedrow(entry.last);
+
+  x.type("ninelives");  // nine letters replace "NEW ENTRY" whole
+  x.press("Return");
+  Seen named = waitfor(
+      x, [&](const Picture &p) { return highlightedrow(p) < 0; }, kScreenTimeout);
+  EXPECT_TRUE(named.held) << "the row is still highlighted after Return";
+  x.press("Escape");  // writes the file
+  see("main-menu-after-scores", screen("start"), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+
+  const std::vector<Row> after = readscores(game->read("hscore.dat"));
+  ASSERT_EQ(after.size(), 30u) << game->read("hscore.dat");
+  EXPECT_EQ(after[row].name, "ninelives");
+  EXPECT_GE(after[row].score, 0);
+  EXPECT_GE(after[row].ratio, 0);
+  EXPECT_LE(after[row].ratio, 100);
+  EXPECT_GE(after[row].waves, 0);
+  // The new entry took its place in order; the old ones moved down one row.
+  for (int r = 0; r < kRows; ++r) {
+    if (r < row) {
+      EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
+    } else if (r > row) {
+      EXPECT_EQ(after[r].score, before[r - 1].score) << "row " << r;
+    }
+    if (r > 0) {
+      EXPECT_GE(after[r - 1].score, after[r].score) << "row " << r;
+    }
+  }
+  for (int r = kRows; r < 3 * kRows; ++r) {
+    EXPECT_EQ(after[r].name, before[r].name) << "row " << r;
+    EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
+  }
+}
+
+TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
+  const std::vector<Row> before = startingscores();
+  game->write("hscore.dat", writescores(before));
+  x.move(320, 240);
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", screen("start"), kScreenShown);
+
+  x.click(kNewGame[0], kNewGame[1]);
+  seemode(1);
+  x.click(kOneOrTwo[0], kOneOrTwo[1]);
+  seemode(2);
+  x.click(kEndless[0], kEndless[1]);
+  seestage(1);
+  x.click(kNext[0], kNext[1]);
+  seestage(2);
+  x.click(kConfirm[0], kConfirm[1]);
+
+  // Player one takes fury; player two may not take it too.
+  seeship(1, "rage");
+  x.click(kNext[0], kNext[1]);
+  seeship(1, "fury");
+  x.click(kConfirm[0], kConfirm[1]);
+  seeship(2, "rage");
+  x.click(kNext[0], kNext[1]);
+  seeship(2, "fury");
+  x.click(kConfirm[0], kConfirm[1]);
+  sleepms(500);  // 25 frames in which the game could have started
+  seeship(2, "fury");
+  x.click(kNext[0], kNext[1]);
+  seeship(2, "banshee");
+  x.click(kConfirm[0], kConfirm[1]);
+
+  // Group 2 begins at wave 6; both HUDs, no suicide clock.
+  Expect play;
+  play.draw(pic("gfx/bgs/stage6.bmp"), 0, 0);
+  see("endless-play", play, kPlayShown);
+  for (int p = 0; p < 2; ++p) {
+    Expect label;
+    label.draw(pic(p == 0 ? "gfx/display/score1.bmp" : "gfx/display/score2.bmp"),
+               kScoreLabelAt[p][0], kScoreLabelAt[p][1], true);
+    see(p == 0 ? "hud-one" : "hud-two", label, kOverlayShown);
+  }
+  Expect timer;
+  timer.draw(pic("gfx/display/timer.bmp"), kTimerAt[0], kTimerAt[1], true);
+  EXPECT_LT(timer.score(last), kOverlayShown) << "a suicide clock in an endless game";
+
+  const std::string fire[2] = {key("P1_SHOT", 305), key("P2_SHOT", 305)};
+  const std::string left[2] = {key("P1_LEFT", 276), key("P2_LEFT", 276)};
+  const std::string right[2] = {key("P1_RIGHT", 275), key("P2_RIGHT", 275)};
+  x.keydown(fire[0]);
+  x.keydown(fire[1]);
+  for (int sweep = 0; sweep < 6; ++sweep) {
+    x.keydown(sweep % 2 == 0 ? left[0] : right[0]);
+    x.keydown(sweep % 2 == 0 ? right[1] : left[1]);
+    sleepms(500);
+    x.keyup(sweep % 2 == 0 ? left[0] : right[0]);
+    x.keyup(sweep % 2 == 0 ? right[1] : left[1]);
+  }
+  x.keyup(fire[0]);
+  x.keyup(fire[1]);
+  see("endless-still-playing", play, kPlayShown);
+
+  // Escape leaves the game for the main menu, with no high score entry.
+  x.press("Escape");
+  see("main-menu-after-game", screen("start"), kScreenShown);
+
+  // "EXIT" rolls the credits upward over their picture; Escape there quits.
+  x.click(kExit[0], kExit[1]);
+  Expect credits;
+  credits.draw(menu("credits"), 0, 0);
+  see("credits", credits, 0.8);
+  const Picture first = last;
+  sleepms(1500);
+  const Picture later = x.screenshot();
+  EXPECT_GE(credits.score(later), 0.8);
+  EXPECT_GT(first.differing(later, 0, 0, 640, 480, kColorTol), 200) << "the credits do not roll";
+  x.press("Escape");
+  checkcleanend();
+
+  const std::vector<Row> after = readscores(game->read("hscore.dat"));
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t r = 0; r < after.size(); ++r) {
+    EXPECT_EQ(after[r].name, before[r].name) << "row " << r;
+    EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
+  }
+}
+}  // namespace

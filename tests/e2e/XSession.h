@@ -1,0 +1,61 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Picture.h"
+
+// A real X server (Xvfb, one 640x480 24-bit screen, the size of the game's
+// window) with a person at it: keys and buttons through xdotool, held for
+// several frames and released in later ones, screenshots through
+// ImageMagick's import.
+class XSession {
+ public:
+  XSession();
+  ~XSession();
+  XSession(const XSession &) = delete;
+  XSession &operator=(const XSession &) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string &display() const { return display_; }
+
+  // Key names as X knows them ("space", "Escape", "Control_R", "a").
+  void keydown(const std::string &key);
+  void keyup(const std::string &key);
+  // Down, held for `ms`, up.
+  void press(const std::string &key, int ms = 120);
+  void type(const std::string &letters);
+  void move(int x, int y);
+  int mousex() const { return mousex_; }
+  int mousey() const { return mousey_; }
+  // Moves there, then presses and releases the left button in separate frames.
+  void click(int x, int y);
+
+  Picture screenshot() const;
+
+ private:
+  void xdotool(const std::vector<std::string> &args) const;
+
+  pid_t server_ = -1;
+  std::string display_;
+  int mousex_ = 0;
+  int mousey_ = 0;
+};
+
+// Polls `condition` on fresh screenshots until it holds or `timeout` passes;
+// returns the last screenshot taken and whether the condition held.
+struct Seen {
+  bool held = false;
+  Picture last;
+};
+Seen waitfor(const XSession &x, const std::function<bool(const Picture &)> &condition,
+             std::chrono::milliseconds timeout);
+
+void sleepms(int ms);
+
+// Runs a program to its end; its standard output, or nothing when it failed.
+bool run(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+         std::string *out);
