@@ -1,0 +1,157 @@
+#include "tests/reliability/Monkey.h"
+
+#include <SDL/SDL.h>
+
+namespace {
+constexpr int kEventsPerFrame = 3;  // at most
+constexpr int kEscapeOneIn = 3000;  // keys that are Escape
+// Keys a player uses, drawn more often than the rest.
+constexpr SDLKey kPlayerKeys[] = {
+    SDLK_LEFT,   SDLK_RIGHT, SDLK_RCTRL,  SDLK_RSHIFT, SDLK_a,         SDLK_d, SDLK_LCTRL,
+    SDLK_LSHIFT, SDLK_SPACE, SDLK_RETURN, SDLK_p,      SDLK_BACKSPACE, SDLK_q, SDLK_z,
+};
+constexpr int kNumPlayerKeys = sizeof kPlayerKeys / sizeof *kPlayerKeys;
+// Points inside the menus' hotspots.
+constexpr int kHotspots[][2] = {
+    {320, 370}, {320, 150}, {120, 260}, {500, 260},              // main menu
+    {310, 360}, {110, 50},  {100, 260}, {310, 160}, {500, 260},  // modes
+    {100, 260}, {500, 260}, {310, 360},                          // stages and ships
+};
+constexpr int kNumHotspots = sizeof kHotspots / sizeof *kHotspots;
+
+// The opening, one step every few frames: both title pictures, "NEW GAME",
+// two players, the mode, the stage group and two different ships.
+constexpr int kStepFrames = 3;
+constexpr int kOpeningSteps = 9;
+constexpr int kModeSpot[][2] = {{0, 0}, {100, 260}, {500, 260}, {310, 160}};  // by mode
+}  // namespace
+
+void Monkey::press(int x, int y, bool down) {
+  SDL_Event e{};
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Uint16>(x);
+  e.motion.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+  SDL_Event b{};
+  b.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.x = e.motion.x;
+  b.button.y = e.motion.y;
+  SDL_PushEvent(&b);
+  pushed += 2;
+}
+
+void Monkey::opening() {
+  const int step = static_cast<int>(frames / kStepFrames);
+  const bool down = frames % kStepFrames == 0, up = frames % kStepFrames == 1;
+  if (!down && !up) return;
+  SDL_Event e{};
+  switch (step) {
+    case 1:
+    case 2:  // the two title pictures
+      e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDLK_SPACE;
+      SDL_PushEvent(&e);
+      ++pushed;
+      break;
+    case 3:
+      press(320, 150, down);  // NEW GAME
+      break;
+    case 4:
+      press(110, 50, down);  // two players
+      break;
+    case 5:
+      press(kModeSpot[openingmode][0], kModeSpot[openingmode][1], down);
+      break;
+    case 6:
+      // Story mode skips the stage group.
+      if (openingmode != 3) press(310, 360, down);
+      break;
+    case 7:
+      press(310, 360, down);  // first ship
+      break;
+    case 8:
+      press(500, 260, down);  // the second player takes another
+      break;
+    case 9:
+      press(310, 360, down);
+      break;
+    default:
+      break;
+  }
+}
+
+void Monkey::key(bool down) {
+  SDL_Event e{};
+  SDLKey sym;
+  if (roll(kEscapeOneIn) == 0) {
+    sym = SDLK_ESCAPE;
+  } else if (roll(3) > 0) {
+    sym = kPlayerKeys[roll(kNumPlayerKeys)];
+  } else {
+    sym = static_cast<SDLKey>(roll(SDLK_LAST));
+  }
+  e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  SDL_PushEvent(&e);
+  ++pushed;
+}
+
+void Monkey::click() {
+  int x = roll(640), y = roll(480);
+  if (roll(2) == 0) {
+    const int *spot = kHotspots[roll(kNumHotspots)];
+    x = spot[0] - 8 + roll(17);
+    y = spot[1] - 8 + roll(17);
+  }
+  SDL_Event e{};
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Uint16>(x);
+  e.motion.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+  SDL_Event b{};
+  buttondown = !buttondown;
+  b.button.type = buttondown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  b.button.state = buttondown ? SDL_PRESSED : SDL_RELEASED;
+  b.button.button = static_cast<Uint8>(roll(4) == 0 ? 1 + roll(5) : SDL_BUTTON_LEFT);
+  b.button.x = e.motion.x;
+  b.button.y = e.motion.y;
+  SDL_PushEvent(&b);
+  pushed += 2;
+}
+
+void Monkey::frame() {
+  ++frames;
+  if (stopping) {
+    if (frames % 2 == 0) {
+      SDL_Event e{};
+      e.key.type = SDL_KEYDOWN;
+      e.key.state = SDL_PRESSED;
+      e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
+      ++pushed;
+    }
+    return;
+  }
+  if (frames <= kStepFrames * (kOpeningSteps + 1)) {
+    opening();
+    return;
+  }
+  const int n = roll(kEventsPerFrame + 1);
+  for (int i = 0; i < n; ++i) {
+    switch (roll(3)) {
+      case 0:
+        key(true);
+        break;
+      case 1:
+        key(false);
+        break;
+      default:
+        click();
+        break;
+    }
+  }
+}
