@@ -172,10 +172,11 @@ TEST(Monkey, RandomInputNeverBreaksTheGame) {
     }
     EXPECT_EQ(o.broken, "") << "monkey seed " << child.seed << replay;
     const long growth = o.rssto - o.rssfrom;
-    if (kMeasureResident)
+    if (kMeasureResident) {
       EXPECT_LT(growth, kMaxGrowthBytes)
           << "monkey seed " << child.seed << ": resident high-water mark grew from " << o.rssfrom
           << " to " << o.rssto << " bytes" << replay;
+    }
     if (growth > worstgrowth) worstgrowth = growth;
     totalframes += o.frames;
     totalgames += o.games;
