@@ -33,6 +33,19 @@ const int kNumScoreTables = cHScore::NUM_TABLES;
 const int kWavesPerGroup = cSystem::kWavesPerGroup;
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
+enum {
+  kSpriteTitle = 0,
+  kSpriteMain,
+  kSpriteCredits,
+  kSpriteMode,
+  kSpriteOnePlayer,
+  kSpriteTwoPlayers,
+  kSpriteStage,
+  kSpriteShip1,
+  kSpriteShip2,
+  kSpriteHighscore,
+  kSpriteMaker,
+};
 const char *const kSpriteFiles[] = {
     "sbild.bmp",     // 0 title picture
     "start.bmp",     // 1 main menu
@@ -47,6 +60,7 @@ const char *const kSpriteFiles[] = {
     "mirelux.bmp",   // 10 maker's title picture
 };
 static_assert(sizeof kSpriteFiles / sizeof *kSpriteFiles == cMenu::NUM_SPRITES, "");
+static_assert(kSpriteMaker == cMenu::NUM_SPRITES - 1, "one file per sprite index");
 
 const char *const kStageFiles[] = {"s1.bmp", "s2.bmp", "s3.bmp", "s4.bmp", "s5.bmp"};
 static_assert(sizeof kStageFiles / sizeof *kStageFiles == cMenu::NUM_STAGEGROUPS, "");
@@ -300,12 +314,12 @@ void cMenu::update_startbild() {
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
-  gfx_sprite[10].render(screen, 0, 0);
+  gfx_sprite[kSpriteMaker].render(screen, 0, 0);
   render_pressspace(screen);
 }
 
 void cMenu::render_startbild(SDL_Surface *screen) {
-  gfx_sprite[0].render(screen, 0, 0);
+  gfx_sprite[kSpriteTitle].render(screen, 0, 0);
   render_pressspace(screen);
 }
 
@@ -333,7 +347,7 @@ void cMenu::update_main() {
 }
 
 void cMenu::render_main(SDL_Surface *screen) {
-  gfx_sprite[1].render(screen, 0, 0);
+  gfx_sprite[kSpriteMain].render(screen, 0, 0);
   cFont::getInstance()->setcolor(255, 255, 255);
   cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", kVersion);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
@@ -372,8 +386,9 @@ void cMenu::update_modi() {
 }
 
 void cMenu::render_modi(SDL_Surface *screen) {
-  gfx_sprite[3].render(screen, 0, 0);
-  gfx_sprite[num_player == 1 ? 4 : 5].render(screen, kPlayersIconX, kPlayersIconY);
+  gfx_sprite[kSpriteMode].render(screen, 0, 0);
+  gfx_sprite[num_player == 1 ? kSpriteOnePlayer : kSpriteTwoPlayers].render(screen, kPlayersIconX,
+                                                                            kPlayersIconY);
   for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
     if (text_gmode[i]) render_hovertext(screen, kModeHotspots[i].hover);
   }
@@ -400,7 +415,7 @@ void cMenu::update_stageselect() {
 }
 
 void cMenu::render_stageselect(SDL_Surface *screen) {
-  gfx_sprite[6].render(screen, 0, 0);
+  gfx_sprite[kSpriteStage].render(screen, 0, 0);
   if (stageselected >= 0 && stageselected < NUM_STAGEGROUPS) {
     gfx_stage[stageselected].render(screen, kPictureX, kPictureY);
   }
@@ -435,7 +450,7 @@ void cMenu::update_playerselect() {
 }
 
 void cMenu::render_playerselect(SDL_Surface *screen) {
-  gfx_sprite[pselected == 0 ? 7 : 8].render(screen, 0, 0);
+  gfx_sprite[pselected == 0 ? kSpriteShip1 : kSpriteShip2].render(screen, 0, 0);
   const int ship = getplayerselected(pselected);
   if (ship >= 0 && ship < NUM_SHIPTYPES) gfx_player[ship].render(screen, kPictureX, kPictureY);
   render_cursor(screen);
@@ -457,7 +472,7 @@ void cMenu::update_highscore() {
 }
 
 void cMenu::render_highscore(SDL_Surface *screen) {
-  gfx_sprite[9].render(screen, 0, 0);
+  gfx_sprite[kSpriteHighscore].render(screen, 0, 0);
   cHScore::getInstance()->render(screen);
   render_cursor(screen);
 }
@@ -470,7 +485,7 @@ void cMenu::update_credits() {
 }
 
 void cMenu::render_credits(SDL_Surface *screen) {
-  gfx_sprite[2].render(screen, 0, 0);
+  gfx_sprite[kSpriteCredits].render(screen, 0, 0);
   cCredits::getInstance()->render(screen);
 }
 
