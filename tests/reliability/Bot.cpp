@@ -38,7 +38,8 @@ cMenu *themenu() { return cMenu::getInstance(); }
 bool playing() { return cSystemProbe::gamestate() == kPlay; }
 }  // namespace
 
-Bot::Bot(unsigned seed, long maxgameframes) : rng(seed), gamecap(maxgameframes) {}
+Bot::Bot(unsigned seed, long maxgameframes, int firstkind)
+    : rng(seed), gamecap(maxgameframes), nextgame(firstkind) {}
 
 void Bot::afterwards(const SDL_Event &e) {
   if (numlater < kMaxLater) later[numlater++] = e;

@@ -18,8 +18,10 @@ class Bot {
     long wavescleared = 0, bestscore = 0;
   };
 
-  // `gameframes`: frames after which a game is left with Escape at the latest.
-  Bot(unsigned seed, long maxgameframes);
+  // `maxgameframes`: frames after which a game is left with Escape at the
+  // latest. `firstkind` 0..5 picks the first game: suicide, endless, story
+  // with one player, then the same with two; later games follow in turn.
+  Bot(unsigned seed, long maxgameframes, int firstkind = 0);
   // After every flip.
   void frame();
   // From now on the bot heads for the end of the program.

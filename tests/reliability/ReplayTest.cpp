@@ -1,0 +1,267 @@
+// Golden replays: recorded sessions of the real game (the input events of
+// every frame; the clock is the game's own 20 ms pacing on the fake clock and
+// the random sequence is seeded) are replayed headless on a copy of the
+// shipped data, and the per-frame trace they produce must equal the trace
+// committed next to them. A change of game behaviour shows up as a diff here.
+//
+// Re-recording (events and traces from the bot, written into the source
+// tree): VTX_REPLAY_RECORD=1 ctest -R test_replay — then review and commit
+// the diff together with the change that explains it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cSystem.h"
+#include "enemies/cEnemyMan.h"
+#include "frontend/cMenu.h"
+#include "players/cPlayerMan.h"
+#include "players/cWeaponMan.h"
+#include "tests/harness/CaptureStdout.h"
+#include "tests/harness/FakeClock.h"
+#include "tests/harness/SystemProbe.h"
+#include "tests/reliability/Bot.h"
+#include "tests/reliability/DataCopy.h"
+#include "tests/reliability/FlipHook.h"
+
+namespace {
+constexpr Uint32 kStartMs = 100000;
+constexpr long kTailFrames = 600;  // after the last event, to reach the end
+constexpr int kPlay = 1, kQuit = 3;
+
+struct Session {
+  const char *name;
+  unsigned seed;
+  int firstkind;  // Bot: 0 suicide, 1 endless, 2 story; +3 for two players
+  long frames;    // recorded frames before the bot heads for the exit
+};
+const Session kSessions[] = {
+    {"suicide-one", 3, 0, 2500},
+    {"endless-two", 5, 4, 2500},
+    {"story-one", 8, 2, 3000},
+};
+
+void PrintTo(const Session &s, std::ostream *os) { *os << s.name; }
+
+struct Recorded {
+  long frame;
+  SDL_Event event;
+};
+
+// What the recorder sees of every event the bot pushes.
+std::vector<Recorded> *g_recording = nullptr;
+long g_frame = 0;
+}  // namespace
+
+extern "C" {
+int __real_SDL_PushEvent(SDL_Event *event);
+int __wrap_SDL_PushEvent(SDL_Event *event) {
+  if (g_recording != nullptr && event != nullptr) g_recording->push_back({g_frame, *event});
+  return __real_SDL_PushEvent(event);
+}
+}
+
+namespace {
+std::string eventline(const Recorded &r) {
+  const SDL_Event &e = r.event;
+  char line[96];
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      std::snprintf(line, sizeof line, "%ld %s %d", r.frame, e.type == SDL_KEYDOWN ? "kd" : "ku",
+                    static_cast<int>(e.key.keysym.sym));
+      break;
+    case SDL_MOUSEMOTION:
+      std::snprintf(line, sizeof line, "%ld mm %d %d", r.frame, e.motion.x, e.motion.y);
+      break;
+    default:
+      std::snprintf(line, sizeof line, "%ld %s %d %d %d", r.frame,
+                    e.type == SDL_MOUSEBUTTONDOWN ? "bd" : "bu", e.button.button, e.button.x,
+                    e.button.y);
+      break;
+  }
+  return line;
+}
+
+bool parseevent(const std::string &line, Recorded &r) {
+  char kind[3] = {};
+  int a = 0, b = 0, c = 0;
+  const int got = std::sscanf(line.c_str(), "%ld %2s %d %d %d", &r.frame, kind, &a, &b, &c);
+  if (got < 3) return false;
+  SDL_Event e{};
+  const std::string k = kind;
+  if (k == "kd" || k == "ku") {
+    e.key.type = k == "kd" ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = k == "kd" ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(a);
+  } else if (k == "mm" && got == 4) {
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Uint16>(a);
+    e.motion.y = static_cast<Uint16>(b);
+  } else if ((k == "bd" || k == "bu") && got == 5) {
+    e.button.type = k == "bd" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.state = k == "bd" ? SDL_PRESSED : SDL_RELEASED;
+    e.button.button = static_cast<Uint8>(a);
+    e.button.x = static_cast<Uint16>(b);
+    e.button.y = static_cast<Uint16>(c);
+  } else {
+    return false;
+  }
+  r.event = e;
+  return true;
+}
+
+// FNV-1a over the positions of everything moving that the line doesn't spell out.
+struct Fold {
+  unsigned hash = 2166136261u;
+  void add(int v) {
+    for (int i = 0; i < 4; ++i)
+      hash = (hash ^ ((static_cast<unsigned>(v) >> (8 * i)) & 0xff)) * 16777619u;
+  }
+};
+
+// One frame: game and menu state, mode and wave; per ship x, lives, specials,
+// charge and score; live enemies and projectiles with a fold of their
+// positions and kinds.
+std::string traceline() {
+  std::ostringstream line;
+  const int state = cSystemProbe::gamestate();
+  line << "g" << state << " m" << cMenu::getInstance()->getmenustate();
+  if (state != kPlay) return line.str();
+  line << " mode" << cSystemProbe::gamemode() << " w" << cSystemProbe::act_stage()
+       << (cSystemProbe::bnextwave() ? " next" : "") << (cSystemProbe::bgameover() ? " over" : "")
+       << (cSystemProbe::bpause() ? " pause" : "");
+  cPlayerMan *players = cPlayerMan::getInstance();
+  for (int i = 0; i < players->getnum(); ++i) {
+    const cPlayer *ship = players->getplayer(i);
+    line << " | " << ship->getposx() << " " << ship->getlives() << " " << ship->getspecials() << " "
+         << ship->getcharge() << " " << ship->getscore();
+  }
+  Fold fold;
+  int enemies = 0;
+  for (int i = 0; i < kEnemySlots; ++i) {
+    const cEnemy *enemy = cEnemyMan::getInstance()->getenemy(i);
+    if (enemy == nullptr || !enemy->getalive()) continue;
+    ++enemies;
+    fold.add(i);
+    fold.add(enemy->getposx());
+    fold.add(enemy->getposy());
+    fold.add(enemy->getenergy());
+  }
+  int shots = 0;
+  for (const cWeapon &shot : cWeaponMan::getInstance()->getweapons()) {
+    ++shots;
+    fold.add(shot.getsprite());
+    fold.add(shot.getposx());
+    fold.add(shot.getposy());
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", fold.hash);
+  line << " | e" << enemies << " s" << shots << " " << hex;
+  return line.str();
+}
+
+std::string sourcefile(const std::string &name) {
+  const char *source = std::getenv("VANTORIX_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/tests/reliability/replays/" + name;
+}
+
+std::string readfile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Plays one session from start-up to the end of the program. With a bot it
+// records the bot's events; otherwise it pushes `events` at their frames.
+// Returns the trace: a line whenever the frame's line differs from the one
+// before, prefixed by its frame number.
+std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
+  const std::string source = std::getenv("VANTORIX_DATADIR");
+  DataCopy data(source);
+  setenv("VANTORIX_DATADIR", data.root().c_str(), 1);
+  FlipHook::settime(static_cast<time_t>(1766000000 + s.seed));
+  FakeClock::set(kStartMs);
+  std::string trace, last;
+  size_t next = 0;
+  const long end = bot != nullptr ? s.frames : (events.empty() ? 0 : events.back().frame);
+  g_frame = 0;
+  FlipHook::set([&] {
+    ++g_frame;
+    const std::string line = traceline();
+    if (line != last) trace += std::to_string(g_frame) + " " + line + "\n";
+    last = line;
+    if (bot != nullptr) {
+      if (g_frame >= s.frames) bot->wrapup();
+      bot->frame();
+    } else {
+      while (next < events.size() && events[next].frame == g_frame)
+        SDL_PushEvent(&events[next++].event);
+    }
+    if (g_frame > end + kTailFrames) cSystemProbe::gamestate() = kQuit;
+  });
+  g_recording = bot != nullptr ? &events : nullptr;
+  stdoutOf([&] {
+    if (cSystem::getInstance()->init()) cSystem::getInstance()->gameLoop();
+    cSystem::delInstance();
+  });
+  g_recording = nullptr;
+  FlipHook::set(nullptr);
+  setenv("VANTORIX_DATADIR", source.c_str(), 1);
+  return trace;
+}
+}  // namespace
+
+class Replay : public ::testing::TestWithParam<Session> {
+ protected:
+  void SetUp() override { ASSERT_NE(std::getenv("VANTORIX_DATADIR"), nullptr); }
+};
+
+TEST_P(Replay, TraceMatchesTheCommittedOne) {
+  const Session &s = GetParam();
+  const std::string eventsfile = sourcefile(std::string(s.name) + ".events");
+  const std::string tracefile = sourcefile(std::string(s.name) + ".trace");
+  std::vector<Recorded> events;
+  if (std::getenv("VTX_REPLAY_RECORD") != nullptr) {
+    Bot bot(s.seed, s.frames, s.firstkind);
+    const std::string trace = play(s, &bot, events);
+    std::ofstream out(eventsfile);
+    for (const Recorded &r : events) out << eventline(r) << "\n";
+    std::ofstream(tracefile) << trace;
+    ASSERT_TRUE(out.good()) << eventsfile;
+  }
+  // A fresh recording is replayed at once: it must reproduce itself.
+  events.clear();
+  std::istringstream lines(readfile(eventsfile));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    ASSERT_TRUE(parseevent(line, r)) << eventsfile << ": " << line;
+    events.push_back(r);
+  }
+  ASSERT_FALSE(events.empty()) << "no recorded events in " << eventsfile;
+  const std::string expected = readfile(tracefile);
+  ASSERT_FALSE(expected.empty()) << "no committed trace " << tracefile;
+  const std::string actual = play(s, nullptr, events);
+  if (actual == expected) return;
+  std::ofstream(std::string(s.name) + ".trace") << actual;
+  std::istringstream a(actual), e(expected);
+  std::string al, el;
+  int n = 1;
+  while (std::getline(a, al) && std::getline(e, el) && al == el) ++n;
+  ADD_FAILURE() << s.name << ": trace differs from " << tracefile << " at line " << n
+                << "\n  committed: " << el << "\n  replayed:  " << al
+                << "\n(whole replayed trace in the test's working folder)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(kSessions),
+                         [](const ::testing::TestParamInfo<Session> &session) {
+                           std::string name = session.param.name;
+                           for (char &c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
