@@ -9,6 +9,7 @@
 //   VTX_T0_NS      CLOCK_MONOTONIC of the spawn, for the start-up figure
 //   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
 //   VTX_PLAY_FRAMES  frames measured by the play session (default 250)
+// Every session also reports its peak resident memory (VmHWM) at exit.
 #include <SDL/SDL.h>
 
 #include <cstdio>
@@ -340,8 +341,25 @@ int __wrap_SDL_PollEvent(SDL_Event *event) {
 }
 }
 
-// The fake clock must be on before the game first reads the time.
 namespace {
+// The peak resident memory of the whole run, read as the process ends (after
+// the game's own clean-up), when a session wants it.
+struct PeakReport {
+  ~PeakReport() {
+    if (!g_started || std::getenv("VTX_REPORT") == nullptr) return;
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    if (kb >= 0) report("peak_rss_kb", kb);
+  }
+} g_peakreport;
+
+// The fake clock must be on before the game first reads the time.
 struct FakeClockSwitch {
   FakeClockSwitch() {
     const char *fake = std::getenv("VTX_FAKECLOCK");

@@ -3,8 +3,8 @@
 // whole game, and CPU share in play under an X server.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +24,6 @@ constexpr double kNsPerS = 1e9;
 
 struct Outcome {
   int status = -1;
-  long maxrsskb = 0;
   std::map<std::string, long long> figures;
   std::string error;
 };
@@ -69,30 +68,27 @@ Outcome spawn(const std::string &program, const std::vector<std::string> &extra)
   for (std::string &e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int log = open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      close(log);
-    }
-    execve(program.c_str(), argv, envp.data());
-    _exit(127);
-  }
-  if (pid < 0) {
-    out.error = "fork failed";
+  // posix_spawn: the child never holds a copy of this (large) process, which
+  // would count in its start-up time.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "run.log", O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    out.error = "cannot start " + program;
     return out;
   }
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) {
+  if (waitpid(pid, &status, 0) != pid) {
     out.error = "wait failed";
     return out;
   }
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  out.maxrsskb = usage.ru_maxrss;
   std::ifstream report(reportpath);
   std::string name;
   long long value = 0;
@@ -157,7 +153,9 @@ void BM_WholeGamePeakRSS(benchmark::State &state) {
       return;
     }
     state.SetIterationTime(static_cast<double>(benchclock::monotonicns() - t0) / kNsPerS);
-    if (out.maxrsskb > maxkb) maxkb = out.maxrsskb;
+    long long kb = 0;
+    if (!figure(state, out, "peak_rss_kb", kb)) return;
+    if (kb > maxkb) maxkb = static_cast<long>(kb);
   }
   state.counters["peak_rss_MB"] = static_cast<double>(maxkb) / 1024.0;
 }
@@ -203,37 +201,45 @@ struct Register {
     benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
         ->UseManualTime()
         ->Iterations(20)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SetUp", BM_SetUp)
         ->UseManualTime()
         ->Iterations(10)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WholeGamePeakRSS", BM_WholeGamePeakRSS)
         ->UseManualTime()
         ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     if (display(24) != nullptr) {
       benchmark::RegisterBenchmark("BM_X24StartUp", BM_X24StartUp)
           ->UseManualTime()
           ->Iterations(10)
+          ->Repetitions(1)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("BM_X24ReferenceFrame", BM_X24ReferenceFrame)
           ->UseManualTime()
           ->Iterations(1)
+          ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark("BM_X24PlayFrame", BM_X24PlayFrame)
           ->UseManualTime()
           ->Iterations(1)
+          ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
     }
     if (display(16) != nullptr) {
       benchmark::RegisterBenchmark("BM_X16ReferenceFrame", BM_X16ReferenceFrame)
           ->UseManualTime()
           ->Iterations(1)
+          ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark("BM_X16PlayFrame", BM_X16PlayFrame)
           ->UseManualTime()
           ->Iterations(1)
+          ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
     }
   }

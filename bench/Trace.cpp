@@ -5,13 +5,11 @@
 namespace {
 bool g_recording = false;
 SDL_Surface *g_target = nullptr;
-std::vector<Trace::Op> g_ops;
+Trace::Frame g_frame;
 // Text surfaces rendered during the recording and not yet blitted.
 struct PendingText {
   SDL_Surface *surface;
-  TTF_Font *font;
-  std::string text;
-  SDL_Color color;
+  Trace::Text text;
 };
 std::vector<PendingText> g_pending;
 SDL_Surface *g_counted = nullptr;
@@ -37,14 +35,13 @@ int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, 
                              [src](const PendingText &p) { return p.surface == src; });
     if (text != g_pending.end()) {
       op.kind = Trace::Op::kText;
-      op.font = text->font;
-      op.text = text->text;
-      op.color = text->color;
+      op.value = static_cast<Uint32>(g_frame.texts.size());
+      g_frame.texts.push_back(text->text);
       g_pending.erase(text);
     } else {
       op.kind = Trace::Op::kBlit;
     }
-    g_ops.push_back(op);
+    g_frame.ops.push_back(op);
   }
   return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
@@ -55,8 +52,8 @@ int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
     op.kind = Trace::Op::kFill;
     op.wholedest = dstrect == nullptr;
     if (dstrect != nullptr) op.dest = *dstrect;
-    op.fillcolor = color;
-    g_ops.push_back(op);
+    op.value = color;
+    g_frame.ops.push_back(op);
   }
   return __real_SDL_FillRect(dst, dstrect, color);
 }
@@ -64,9 +61,14 @@ int __wrap_SDL_FillRect(SDL_Surface *dst, SDL_Rect *dstrect, Uint32 color) {
 SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_Color fg) {
   SDL_Surface *rendered = __real_TTF_RenderText_Solid(font, text, fg);
   ++g_texts;
-  if (g_recording && rendered != nullptr) g_pending.push_back({rendered, font, text, fg});
+  if (g_recording && rendered != nullptr) g_pending.push_back({rendered, {font, text, fg}});
   return rendered;
 }
+}
+
+int Trace::Frame::blits() const {
+  return static_cast<int>(
+      std::count_if(ops.begin(), ops.end(), [](const Op &op) { return op.kind == Op::kBlit; }));
 }
 
 void Trace::resetcounts(SDL_Surface *target) {
@@ -80,20 +82,20 @@ long Trace::blitcount() { return g_blits; }
 long Trace::textcount() { return g_texts; }
 
 void Trace::start(SDL_Surface *target) {
-  g_ops.clear();
+  g_frame = Frame();
   g_pending.clear();
   g_target = target;
   g_recording = true;
 }
 
-std::vector<Trace::Op> Trace::stop() {
+Trace::Frame Trace::stop() {
   g_recording = false;
   g_pending.clear();
-  return std::move(g_ops);
+  return std::move(g_frame);
 }
 
-void Trace::replay(const std::vector<Op> &ops, SDL_Surface *screen) {
-  for (const Op &op : ops) {
+void Trace::replay(const Frame &frame, SDL_Surface *screen) {
+  for (const Op &op : frame.ops) {
     SDL_Rect dest = op.dest;
     SDL_Rect *destp = op.wholedest ? nullptr : &dest;
     switch (op.kind) {
@@ -103,7 +105,8 @@ void Trace::replay(const std::vector<Op> &ops, SDL_Surface *screen) {
         break;
       }
       case Op::kText: {
-        SDL_Surface *text = TTF_RenderText_Solid(op.font, op.text.c_str(), op.color);
+        const Text &t = frame.texts[op.value];
+        SDL_Surface *text = TTF_RenderText_Solid(t.font, t.text.c_str(), t.color);
         if (text != nullptr) {
           SDL_BlitSurface(text, nullptr, screen, destp);
           SDL_FreeSurface(text);
@@ -111,18 +114,8 @@ void Trace::replay(const std::vector<Op> &ops, SDL_Surface *screen) {
         break;
       }
       case Op::kFill:
-        SDL_FillRect(screen, destp, op.fillcolor);
+        SDL_FillRect(screen, destp, op.value);
         break;
     }
   }
-}
-
-Trace::Counts Trace::count(const std::vector<Op> &ops) {
-  Counts c;
-  for (const Op &op : ops) {
-    if (op.kind == Op::kBlit) ++c.blits;
-    if (op.kind == Op::kText) ++c.texts;
-    if (op.kind == Op::kFill) ++c.fills;
-  }
-  return c;
 }

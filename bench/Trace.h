@@ -8,38 +8,38 @@
 // Records what a frame draws -- every blit, every text render and every fill
 // -- so that a bare loop can make exactly the same SDL calls without any game
 // logic. Recording hooks SDL_UpperBlit, SDL_FillRect and TTF_RenderText_Solid
-// at link time; outside a recording they only pass the calls on.
+// at link time; outside a recording they only count and pass the calls on.
 class Trace {
  public:
   struct Op {
-    enum Kind { kBlit, kText, kFill } kind;
+    enum Kind : Uint8 { kBlit, kText, kFill } kind;
+    bool wholesource;     // kBlit: no source rectangle
+    bool wholedest;       // no destination rectangle
     SDL_Surface *source;  // kBlit: the picture, owned by the game
-    bool wholesource;     // kBlit: the whole picture (no source rectangle)
     SDL_Rect sourcerect;
     SDL_Rect dest;  // as passed in, before SDL clips it
-    bool wholedest;
-    TTF_Font *font;  // kText
+    Uint32 value;   // kText: index into the frame's texts; kFill: the colour
+  };
+  struct Text {
+    TTF_Font *font;
     std::string text;
     SDL_Color color;
-    Uint32 fillcolor;  // kFill
+  };
+  struct Frame {
+    std::vector<Op> ops;
+    std::vector<Text> texts;
+    int blits() const;
   };
 
-  // Starts recording; ops drawn into `target` only.
+  // Starts recording the calls that draw into `target`.
   static void start(SDL_Surface *target);
-  static std::vector<Op> stop();
+  static Frame stop();
 
   // Makes the recorded calls again into `screen`.
-  static void replay(const std::vector<Op> &ops, SDL_Surface *screen);
+  static void replay(const Frame &frame, SDL_Surface *screen);
 
-  // Blits and text renders made into `target` since the last reset, recorded or not.
+  // Blits into `target` and text renders since the last reset, recorded or not.
   static void resetcounts(SDL_Surface *target);
   static long blitcount();
   static long textcount();
-
-  struct Counts {
-    int blits = 0;
-    int texts = 0;
-    int fills = 0;
-  };
-  static Counts count(const std::vector<Op> &ops);
 };

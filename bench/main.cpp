@@ -76,26 +76,26 @@ void summary(const Collector &c) {
   std::printf("\n%-34s %-14s %-34s %-12s %s\n", "figure", "value", "reference (same run)", "goal",
               "");
   const Figure *ref = c.get("BM_ReferenceFrame");
-  const double refms = ref != nullptr ? ref->cpums : 0;
+  const double refms = ref != nullptr ? ref->realms : 0;
   if (ref != nullptr) line("reference frame (60 sprites)", fmt("%.3f ms", refms), "", "", -1);
 
-  struct Pair {
-    const char *what, *game, *loop;
+  struct Paired {
+    const char *what, *name;
     double goal;  // ratio to its own loop; 0: none
   };
-  const Pair frames[] = {
-      {"busiest frame, CPU", "BM_BusiestFrame", "BM_BusiestFrameBlits", 1.5},
-      {"high score frame, CPU", "BM_HighScoreFrame", "BM_HighScoreFrameBlits", 0},
-      {"credits frame, CPU", "BM_CreditsFrame", "BM_CreditsFrameBlits", 0},
+  const Paired frames[] = {
+      {"busiest frame, CPU", "BM_BusiestFrame", 1.5},
+      {"high score frame, CPU", "BM_HighScoreFrame", 0},
+      {"credits frame, CPU", "BM_CreditsFrame", 0},
   };
-  for (const Pair &p : frames) {
-    const Figure *g = c.get(p.game);
-    const Figure *l = c.get(p.loop);
-    if (g == nullptr || l == nullptr) continue;
-    const double ratio = g->cpums / l->cpums;
-    std::string against = fmt("%.2fx its blits", ratio) + fmt(" (%.3f ms)", l->cpums);
-    if (refms > 0) against += fmt(", %.1fx ref", g->cpums / refms);
-    line(p.what, fmt("%.3f ms", g->cpums), against, p.goal > 0 ? fmt("<= %.1fx", p.goal) : "",
+  for (const Paired &p : frames) {
+    const Figure *g = c.get(p.name);
+    if (g == nullptr) continue;
+    const double ratio = g->counters.at("x_loop");
+    std::string against =
+        fmt("%.2fx its loop", ratio) + fmt(" (%.3f ms)", g->counters.at("loop_us") / 1e3);
+    if (refms > 0) against += fmt(", %.1fx ref", g->realms / refms);
+    line(p.what, fmt("%.3f ms", g->realms), against, p.goal > 0 ? fmt("<= %.1fx", p.goal) : "",
          p.goal > 0 ? ratio <= p.goal : -1);
   }
 
