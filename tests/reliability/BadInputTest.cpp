@@ -437,3 +437,114 @@ TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
   EXPECT_EQ(second.status, 0) << second.out << second.err;
   EXPECT_EQ(data.read("hscore.dat"), saved);
 }
+
+namespace {
+// The main menu into a one-player suicide game of the first group with the
+// first ship; 200 frames of play, then Escape twice (the game, then the
+// program). A set-up that fails goes back to the main menu, where the first
+// Escape already ends the program.
+const std::string kIntoAGame = key(3, SDLK_SPACE) + key(6, SDLK_SPACE) + click(9, 320, 150) +
+                               click(12, 100, 260) + click(15, 310, 360) + click(18, 310, 360) +
+                               key(220, SDLK_ESCAPE) + key(225, SDLK_ESCAPE);
+// The last loader of a game's set-up: a game whose set-up printed it runs.
+const char kSetUpDone[] = "effect graphics succesfully loaded";
+
+std::string records(int n, int alive) {
+  std::string out = "1\n";
+  for (int i = 0; i < n; ++i) {
+    out += std::to_string(20 + (i * 37) % 580) + " " + std::to_string(20 + (i / 15) * 30 % 300) +
+           " " + std::to_string(i % 7) + " 0 " + std::to_string(i % 5) + " " +
+           std::to_string(alive) + "\n";
+  }
+  return out;
+}
+
+const std::string kInstalled = "/usr/local/games/vantorix/";
+
+struct GameCase {
+  const char *what;
+  std::function<void(const DataCopy &)> fault;
+  std::vector<std::string> expected;
+  bool runs;  // the set-up completes and the game is played
+};
+}  // namespace
+
+TEST_F(BadInput, GameSetUpTakesBadStageAnimAndMusicFiles) {
+  const std::vector<GameCase> cases = {
+      {"stage file with 31 enemies",
+       [](auto &d) { d.put("lvl/stage1.lvl", records(31, 1)); },
+       {"stage file $D/lvl/stage1.lvl places more than 30 enemies, the rest are ignored"},
+       true},
+      {"stage file with 1000 enemies",
+       [](auto &d) { d.put("lvl/stage1.lvl", records(1000, 1)); },
+       {"stage file $D/lvl/stage1.lvl places more than 30 enemies, the rest are ignored"},
+       true},
+      {"stage numbers negative, huge and out of range",
+       [](auto &d) {
+         d.put("lvl/stage1.lvl",
+               "1\n-5000 -99999 0 0 0 1\n2147483647 2147483647 1 0 4 1\n100 50 9 0 7 1\n"
+               "200 60 -1 0 -1 1\n300 70 2 0 2 1\n99999999999 1 2 3 4 5\n");
+       },
+       {"stage file $D/lvl/stage1.lvl: enemy type 9 at line 4 is not 0..6, record skipped",
+        "stage file $D/lvl/stage1.lvl: \"99999999999\" at line 7 is not a number, reading "
+        "stopped"},
+       true},
+      {"stage file with a token that is not a number",
+       [](auto &d) { d.put("lvl/stage1.lvl", "1\n100 50 0 0 0 1\nabc 1 2 3 4 5\n"); },
+       {"stage file $D/lvl/stage1.lvl: \"abc\" at line 3 is not a number, reading stopped"},
+       true},
+      {"stage file of binary garbage",
+       [](auto &d) { d.put("lvl/stage1.lvl", garbage(4000, 7)); },
+       {"failed to load background graphics $D/gfx/bgs/stage0.bmp"},
+       false},
+      {"stage file missing",
+       [](auto &d) { d.remove("lvl/stage1.lvl"); },
+       {"failed to open stage file:$D/lvl/stage1.lvl"},
+       false},
+      {"stage background truncated",
+       [](auto &d) { d.put("gfx/bgs/stage1.bmp", d.read("gfx/bgs/stage1.bmp").substr(0, 100)); },
+       {"failed to load sprite $D/gfx/bgs/stage1.bmp",
+        "failed to load background graphics $D/gfx/bgs/stage1.bmp"},
+       false},
+      {"anim file missing",
+       [](auto &d) { d.remove("gfx/exp/exp.txt"); },
+       {"failed to load anim file:$D/gfx/exp/exp.txt"},
+       false},
+      {"anim file empty",
+       [](auto &d) { d.put("gfx/player/r/normal.txt", " \n\t\n"); },
+       {"anim file doesn't contain any animations: $D/gfx/player/r/normal.txt"},
+       false},
+      {"anim word of 600 characters",
+       [](auto &d) { d.put("gfx/powerups/gun/gun.txt", kInstalled + std::string(600, 'x')); },
+       {"failed to load anim file:$D/gfx/powerups/gun/gun.txt"},
+       false},
+      {"anim frame is a text file",
+       [](auto &d) { d.put("gfx/gegner/0/f2.bmp", "not a bitmap\n"); },
+       {"failed to load sprite $D/gfx/gegner/0/f2.bmp",
+        "failed to load anim file:$D/gfx/gegner/0/0.txt"},
+       false},
+      {"anim frame of another depth",
+       [](auto &d) { d.put("gfx/gegner/0/f2.bmp", bmp8(40, 30)); },
+       {"loaded sprite $D/gfx/gegner/0/f2.bmp",
+        "loaded succesfully anim file :$D/gfx/gegner/0/0.txt"},
+       true},
+      {"game music missing",
+       [](auto &d) { d.remove("sfx/track1.ogg"); },
+       {"Could not load ogg $D/sfx/track1.ogg: *"},
+       true},
+      {"game music is a corrupt Ogg",
+       [](auto &d) { d.put("sfx/track1.ogg", "OggS" + garbage(9000, 8)); },
+       {"Could not load ogg $D/sfx/track1.ogg: *"},
+       true},
+  };
+  for (const GameCase &gc : cases) {
+    SCOPED_TRACE(gc.what);
+    DataCopy data(sourcedata());
+    const Case c{gc.what, gc.fault, gc.expected, false, kIntoAGame};
+    const GameRun::Result result = play(c, data, true);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_TRUE(result.printed(kFarewell));
+    EXPECT_EQ(result.printed(kSetUpDone), gc.runs) << result.out;
+    expectnoleaks(data);
+  }
+}
