@@ -1,6 +1,5 @@
 #include "Image.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -30,22 +29,60 @@ int dither_channel(float v, int bits, float t) {
   return std::min(255, q * step + step / 2);
 }
 
-bool write_bmp24(const std::string &path, int w, int h, const std::vector<uint8_t> &rgb) {
+void put16le(std::vector<uint8_t> &out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32le(std::vector<uint8_t> &out, uint32_t v) {
+  put16le(out, v & 0xFFFF);
+  put16le(out, v >> 16);
+}
+
+// The pictures are stored in the screen's own 5-6-5 format (a 16-bit bitmap
+// with BI_BITFIELDS masks), so that loading one is a plain copy: converting
+// 24-bit pictures to the display format was most of the start-up time. The
+// 5-6-5 value of each pixel is the one the game's conversion of the 8-bit
+// colour would give (the low bits dropped).
+bool write_bmp565(const std::string &path, int w, int h, const std::vector<uint8_t> &rgb) {
   make_parent_dirs(path);
-  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-  if (!s) return false;
-  for (int y = 0; y < h; ++y) {
-    uint8_t *row = static_cast<uint8_t *>(s->pixels) + y * s->pitch;
+  constexpr uint32_t kFileHeader = 14, kInfoHeader = 40, kMasks = 12;
+  constexpr uint32_t kBitfields = 3;
+  const uint32_t rowbytes = (static_cast<uint32_t>(w) * 2 + 3) & ~3u;
+  const uint32_t imagebytes = rowbytes * static_cast<uint32_t>(h);
+  const uint32_t offset = kFileHeader + kInfoHeader + kMasks;
+  std::vector<uint8_t> out;
+  out.reserve(offset + imagebytes);
+  out.push_back('B');
+  out.push_back('M');
+  put32le(out, offset + imagebytes);
+  put32le(out, 0);
+  put32le(out, offset);
+  put32le(out, kInfoHeader);
+  put32le(out, static_cast<uint32_t>(w));
+  put32le(out, static_cast<uint32_t>(h));  // positive: rows bottom to top
+  put16le(out, 1);                         // planes
+  put16le(out, 16);                        // bits per pixel
+  put32le(out, kBitfields);
+  put32le(out, imagebytes);
+  put32le(out, 2835);  // 72 dpi
+  put32le(out, 2835);
+  put32le(out, 0);
+  put32le(out, 0);
+  put32le(out, 0xF800);
+  put32le(out, 0x07E0);
+  put32le(out, 0x001F);
+  for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t *p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      row[x * 3 + 0] = p[2];
-      row[x * 3 + 1] = p[1];
-      row[x * 3 + 2] = p[0];
+      put16le(out, static_cast<uint32_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)));
     }
+    for (uint32_t pad = static_cast<uint32_t>(w) * 2; pad < rowbytes; ++pad) out.push_back(0);
   }
-  const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), SDL_GetError());
+  FILE *f = std::fopen(path.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  if (f != nullptr && std::fclose(f) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
   return ok;
 }
 
@@ -172,7 +209,7 @@ bool save_sprite_bmp(const std::string &path, const Image &img) {
       p[2] = static_cast<uint8_t>(b);
     }
   }
-  return write_bmp24(path, img.w(), img.h(), rgb);
+  return write_bmp565(path, img.w(), img.h(), rgb);
 }
 
 bool save_picture_bmp(const std::string &path, const Image &img) {
@@ -187,7 +224,7 @@ bool save_picture_bmp(const std::string &path, const Image &img) {
       p[2] = static_cast<uint8_t>(dither_channel(c.b * c.a, 5, t));
     }
   }
-  return write_bmp24(path, img.w(), img.h(), rgb);
+  return write_bmp565(path, img.w(), img.h(), rgb);
 }
 
 bool save_png(const std::string &path, const Image &img) {

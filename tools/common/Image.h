@@ -1,6 +1,6 @@
 #pragma once
 // Floating-point RGBA canvas shared by the picture generators, with the writers
-// for the two formats we ship: 24-bit BMP (the game's pictures) and PNG (icons,
+// for the two formats we ship: 16-bit 5-6-5 BMP (the game's pictures) and PNG (icons,
 // previews).
 #include <cstdint>
 #include <string>
