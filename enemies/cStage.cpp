@@ -16,6 +16,11 @@
 
 namespace {
 constexpr int kRecordFields = 6;
+// Home positions a record may give, screen pixels: the screen and one
+// screen's width or height around it. An enemy farther out could never be
+// reached, and its sway and dive sums would leave the range of int.
+constexpr int kMinHomeX = -640, kMaxHomeX = 1279;
+constexpr int kMinHomeY = -480, kMaxHomeY = 959;
 
 // The whitespace-separated integers of a stage file, each read with the rules
 // of C's %i (sign, then decimal, 0-octal or 0x-hex). A token that is not such
@@ -121,6 +126,12 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
     if (!EnemyVars::validtype(ttyp)) {
       printf("stage file %s: enemy type %i at line %i is not 0..6, record skipped\n", path, ttyp,
              reader.line());
+      continue;
+    }
+    if (tx < kMinHomeX || tx > kMaxHomeX || ty < kMinHomeY || ty > kMaxHomeY) {
+      printf(
+          "stage file %s: enemy at (%i, %i) at line %i is off the playing field, record skipped\n",
+          path, tx, ty, reader.line());
       continue;
     }
     if (index >= kEnemySlots) {

@@ -483,9 +483,13 @@ TEST_F(BadInput, GameSetUpTakesBadStageAnimAndMusicFiles) {
        [](auto &d) {
          d.put("lvl/stage1.lvl",
                "1\n-5000 -99999 0 0 0 1\n2147483647 2147483647 1 0 4 1\n100 50 9 0 7 1\n"
-               "200 60 -1 0 -1 1\n300 70 2 0 2 1\n99999999999 1 2 3 4 5\n");
+               "200 60 -1 0 -1 1\n-600 -400 2 0 2 1\n99999999999 1 2 3 4 5\n");
        },
-       {"stage file $D/lvl/stage1.lvl: enemy type 9 at line 4 is not 0..6, record skipped",
+       {"stage file $D/lvl/stage1.lvl: enemy at (-5000, -99999) at line 2 is off the playing "
+        "field, record skipped",
+        "stage file $D/lvl/stage1.lvl: enemy at (2147483647, 2147483647) at line 3 is off the "
+        "playing field, record skipped",
+        "stage file $D/lvl/stage1.lvl: enemy type 9 at line 4 is not 0..6, record skipped",
         "stage file $D/lvl/stage1.lvl: \"99999999999\" at line 7 is not a number, reading "
         "stopped"},
        true},
