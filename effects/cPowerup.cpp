@@ -53,12 +53,8 @@ void cPowerup::render(SDL_Surface *screen, cSpriteAnim *anim) {
 }
 
 SDL_Rect cPowerup::getcolrect(cSpriteAnim *anim, int offx, int offy) {
-  SDL_Rect rect;
-  rect.x = static_cast<Sint16>(posx + offx);
-  rect.y = static_cast<Sint16>(posy + offy);
-  rect.w = static_cast<Uint16>(posx + anim->getwidth(&gfx_anim) - offx);
-  rect.h = static_cast<Uint16>(posy + anim->getheight(&gfx_anim) - offy);
-  return rect;
+  return cUtil::edgerect(posx + offx, posy + offy, posx + anim->getwidth(&gfx_anim) - offx,
+                         posy + anim->getheight(&gfx_anim) - offy);
 }
 
 VTX_SINGLETON_DEFINE(cPowerupMan)

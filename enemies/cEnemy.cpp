@@ -59,12 +59,7 @@ int cEnemy::getheight(cSpriteAnim *anim) { return anim->getheight(&anim_sprite);
 SDL_Rect cEnemy::getcolrect(cSpriteAnim *anim, int offx, int offy) {
   const int x = getposx();
   const int y = getposy();
-  SDL_Rect rect;
-  rect.x = static_cast<Sint16>(x + offx);
-  rect.y = static_cast<Sint16>(y + offy);
-  rect.w = static_cast<Uint16>(x + getwidth(anim) - offx);
-  rect.h = static_cast<Uint16>(y + getheight(anim) - offy);
-  return rect;
+  return cUtil::edgerect(x + offx, y + offy, x + getwidth(anim) - offx, y + getheight(anim) - offy);
 }
 
 void cEnemy::update() {

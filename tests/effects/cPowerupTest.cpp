@@ -126,6 +126,14 @@ TEST_F(PowerupTest, NothingIsTakenWhileTheGameIsOver) {
   EXPECT_EQ(ship(0).getscore(), 1000);
 }
 
+// A drop far outside the screen must not wrap onto a ship through the 16-bit rectangle.
+TEST_F(PowerupTest, FarOffScreenDropIsNeverTaken) {
+  for (int x : {65536 + 110, -65536 + 110}) powerups()->add(1, x, 420);
+  powerups()->update();
+  EXPECT_EQ(powerups()->getpowerups().size(), 2u);
+  EXPECT_EQ(ship(0).getscore(), 0);
+}
+
 TEST_F(PowerupTest, TypesOutsideOneToFourDropNothing) {
   for (int type : {0, 5, -1}) powerups()->add(type, 110, 420);
   EXPECT_TRUE(powerups()->getpowerups().empty());

@@ -250,6 +250,16 @@ TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {
   EXPECT_EQ(r.w, 164);
   EXPECT_EQ(r.h, 72);
 
+  // Edges beyond SDL_Rect's 16 bits must not wrap back onto the screen.
+  const SDL_Rect screen = cUtil::edgerect(0, 0, 639, 479);
+  for (int x : {65536 + 100, -65536 + 100}) {
+    enemies()->add(4, x, 40, 2, 0);
+    EXPECT_FALSE(cUtil::collision(enemies()->getcolrect(4), screen)) << x;
+  }
+  enemies()->add(4, -40, 40, 2, 0);  // partly off the left edge
+  EXPECT_TRUE(cUtil::collision(enemies()->getcolrect(4), screen));
+  enemy(4)->setalive(false);
+
   enemies()->create();  // already allocated: keeps the wave
   EXPECT_TRUE(enemy(3)->getalive());
 
