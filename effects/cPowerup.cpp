@@ -16,7 +16,6 @@ constexpr int kScreenBottom = 480;    // a power-up below this row has left the 
 constexpr int kPlayerInset = 5;       // pixels off every side of the ship's rectangle
 constexpr int kPickupScore = 1000;
 constexpr int kPointsBonus = 10000;  // on top of the pick-up score, for type 3
-constexpr int kPickupSample = 4;
 
 // Load order of the frame sets and the element each lands in (type - 1).
 struct sPowerupFrames {
@@ -111,7 +110,7 @@ void cPowerupMan::update() {
 void cPowerupMan::collect(int player, int type) {
   cPlayerMan *players = cPlayerMan::getInstance();
   players->addscore(player, kPickupScore);
-  cSound::getInstance()->playwav(kPickupSample);
+  cSound::getInstance()->playwav(cSound::kSamplePowerup);
   switch (type) {
     case kPowerupGun:
       players->addpwgun(player);

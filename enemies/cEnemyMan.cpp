@@ -13,7 +13,6 @@ namespace {
 constexpr long kGunPeriodMs = 500;
 constexpr int kFireChance = 250;  // an armed enemy fires one frame in this many
 constexpr long kAttackLockTimeoutMs = 3000;
-constexpr int kFireSample = 5;
 
 // Where a type's shots leave the ship, relative to its displayed top-left
 // corner, and their sideways speed in pixels per second.
@@ -104,7 +103,7 @@ void cEnemyMan::update() {
 
 void cEnemyMan::fire(cEnemy &enemy) {
   enemy.setshot(false);
-  cSound::getInstance()->playwav(kFireSample);
+  cSound::getInstance()->playwav(cSound::kSampleEnemyShot);
 
   const int typ = enemy.getsprite();
   const sFirePattern &pattern = kFirePatterns[typ];

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "effects/cPowerup.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/players/SampleLog.h"
 #include "tests/players/World.h"
 
 namespace {
-constexpr int kPickupSample = 4;
-
 // Two banshees (50 x 50, rectangles inset by 5 for pick-ups) at y 420, far
 // apart; power-ups are 20 x 20. Frames are zero-length unless a test ticks.
 class PowerupTest : public World {
@@ -34,7 +33,7 @@ class PowerupTest : public World {
   static cPowerupMan *powerups() { return cPowerupMan::getInstance(); }
   static int pickups() {
     const auto &played = SampleLog::played();
-    return static_cast<int>(std::count(played.begin(), played.end(), kPickupSample));
+    return static_cast<int>(std::count(played.begin(), played.end(), cSound::kSamplePowerup));
   }
 };
 

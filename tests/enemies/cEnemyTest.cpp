@@ -3,7 +3,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "media/cSound.h"
 #include "tests/enemies/EnemyWorld.h"
+
+namespace {
+std::vector<int> g_samples;  // what the enemies asked cSound to play
+}  // namespace
+
+// cSound::playwav(int) by its symbol, wrapped at link time; the object comes first.
+extern "C" {
+void __real__ZN6cSound7playwavEi(cSound *self, int index);
+void __wrap__ZN6cSound7playwavEi(cSound *self, int index) {
+  g_samples.push_back(index);
+  __real__ZN6cSound7playwavEi(self, index);
+}
+}
 
 namespace {
 constexpr int kHomeX = 200;
@@ -197,6 +211,7 @@ class FiringTest : public EnemyWorld, public ::testing::WithParamInterface<Firin
 TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
   const FiringCase &c = GetParam();
   srand(1);
+  g_samples.clear();
   enemies()->add(0, 100, 50, c.type, 0);
   const auto &shots = cWeaponMan::getInstance()->getweapons();
   for (int f = 0; f < 200000 && shots.empty(); ++f) {
@@ -205,6 +220,7 @@ TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
   }
   ASSERT_EQ(shots.size(), c.shots.size());
   EXPECT_FALSE(enemy(0)->getshot());
+  EXPECT_EQ(g_samples, std::vector<int>{cSound::kSampleEnemyShot}) << "one sample a volley";
   auto it = shots.begin();
   for (const Shot &want : c.shots) {
     EXPECT_EQ(it->getsprite(), c.type);
