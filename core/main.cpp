@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/cSystem.h"
 
@@ -9,6 +10,11 @@ constexpr const char *kSupportAddress = "support@vantorix.invalid";
 int main() {
   // One line per event: keep the log readable when it goes to a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // SDL opens an X input method, for which Xlib reads the locale's whole
+  // Compose table (about 10 ms of a 30 ms start-up on a UTF-8 locale). The
+  // game types no composed characters: names take plain letter keys. A
+  // Compose file the player chose is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (!cSystem::getInstance()->init()) {
     std::printf("it looks like something was going wrong...\n");
     std::printf("check if you have installed vtx the correct way...\n");
