@@ -92,8 +92,6 @@ constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
 
-constexpr const char *kMenuMusic = "sfx/menu.ogg";
-
 // Story mode changes the music as these waves begin.
 struct sWaveTrack {
   int wave;
@@ -111,10 +109,6 @@ static_assert(std::size(kStoryTracks) == kNumStoryTracks);
 long ticks() { return static_cast<long>(SDL_GetTicks()); }
 
 bool pressed(const std::optional<sKeyEvent> &event) { return event && event->pressed == 1; }
-
-std::string stagepath(int wave) {
-  return cDataDir::path("lvl/stage" + std::to_string(wave) + ".lvl");
-}
 
 // What the result screens, the story bonus and the high score entry count:
 // player one's figures, or with two players both players' added up.
@@ -163,6 +157,10 @@ bool anyalive() {
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cSystem)
+
+std::string cSystem::stagepath(int wave) {
+  return cDataDir::path("lvl/stage" + std::to_string(wave) + ".lvl");
+}
 
 cSystem::cSystem()
     : screen(nullptr),
@@ -268,7 +266,7 @@ void cSystem::setgamemode(int mode) {
 
 void cSystem::setactstage(int group) {
   stage_selected = group;
-  act_stage = group * kWavesPerGroup + 1;
+  act_stage = firstwave(group);
 }
 
 void cSystem::gameLoop() {
@@ -326,9 +324,7 @@ void cSystem::leavegame() {
   cStage::delInstance();
   cEffectMan::delInstance();
   cPowerupMan::delInstance();
-  cSound *sound = cSound::getInstance();
-  sound->stopogg();
-  sound->playogg(cDataDir::path(kMenuMusic));
+  cMenu::playmusic();
 }
 
 void cSystem::control() {
@@ -359,7 +355,7 @@ void cSystem::wavecleared(long now) {
   cPlayerMan::getInstance()->addwave(0);
   if (gamemode == kModeSuicide || gamemode == kModeEndless) {
     // The five stages of the chosen group repeat.
-    const int first = stage_selected * kWavesPerGroup + 1;
+    const int first = firstwave(stage_selected);
     if (act_stage > first + kWavesPerGroup - 1) act_stage = first;
   }
   if (act_stage <= kLastWave) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <string>
+
 #include "core/Singleton.h"
 #include "media/cSprite.h"
 
@@ -31,6 +33,9 @@ class cSystem {
   static constexpr int kModeStory = 3;
   // Stage group g (0 to 4) begins with wave g * kWavesPerGroup + 1.
   static constexpr int kWavesPerGroup = 5;
+  static constexpr int firstwave(int group) { return group * kWavesPerGroup + 1; }
+  // The stage file that places wave `wave`, with the data directory.
+  static std::string stagepath(int wave);
 
   cSystem();
   ~cSystem();

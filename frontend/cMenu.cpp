@@ -25,12 +25,7 @@ const int kPressSpaceX = 250, kPressSpaceY = 460;
 const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
 const int kPictureX = 150, kPictureY = 0;  // stage and ship pictures
-const int kGameStatePlay = cSystem::kStatePlay, kGameStateMenu = cSystem::kStateMenu,
-          kGameStateQuit = cSystem::kStateQuit;
-const int kModeSuicide = cSystem::kModeSuicide, kModeEndless = cSystem::kModeEndless,
-          kModeStory = cSystem::kModeStory;
-const int kNumScoreTables = cHScore::NUM_TABLES;
-const int kWavesPerGroup = cSystem::kWavesPerGroup;
+const char kMenuMusic[] = "sfx/menu.ogg";
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
 enum {
@@ -123,8 +118,7 @@ bool loadwave(int group) {
   cStage *stage = cStage::getInstance();
   enemies->destroy();
   enemies->create();
-  const std::string path =
-      cDataDir::path("lvl/stage" + std::to_string(group * kWavesPerGroup + 1) + ".lvl");
+  const std::string path = cSystem::stagepath(cSystem::firstwave(group));
   return stage->load(path.c_str(), enemies);
 }
 
@@ -162,7 +156,6 @@ int cMenu::getplayerselected(int player) const {
 }
 
 bool cMenu::load() {
-  cSound *sound = cSound::getInstance();
   cHScore *hscore = cHScore::getInstance();
   cCredits *credits = cCredits::getInstance();
 
@@ -180,9 +173,14 @@ bool cMenu::load() {
   if (!hscore->load()) return false;
   if (!credits->load()) return false;
 
-  sound->stopogg();
-  sound->playogg(cDataDir::path("sfx/menu.ogg"));
+  playmusic();
   return true;
+}
+
+void cMenu::playmusic() {
+  cSound *sound = cSound::getInstance();
+  sound->stopogg();
+  sound->playogg(cDataDir::path(kMenuMusic));
 }
 
 void cMenu::update() {
@@ -254,7 +252,7 @@ bool cMenu::loadgamedata() {
   cUtil *util = cUtil::getInstance();
   cSystem *system = cSystem::getInstance();
   // The group the system was given: always the first in story mode.
-  const int group = system->getgamemode() == kModeStory ? 0 : stageselected;
+  const int group = system->getgamemode() == cSystem::kModeStory ? 0 : stageselected;
 
   bool ok = playerselected != nullptr && players->load(0, playerselected[0]) &&
             (num_player != 2 || players->load(1, playerselected[1]));
@@ -267,7 +265,7 @@ bool cMenu::loadgamedata() {
     // A half-loaded game must not run: back to the main menu, after the
     // loaders' own messages.
     releaseselection();
-    system->setgamestate(kGameStateMenu);
+    system->setgamestate(cSystem::kStateMenu);
     menustate = STATE_MAIN;
     system->leavegame();
     return false;
@@ -295,7 +293,7 @@ void cMenu::choosemode(int mode, int nextstate) {
   cSystem *system = cSystem::getInstance();
   system->setgamemode(mode);
   system->newmatch();
-  if (mode == kModeStory) system->setactstage(0);
+  if (mode == cSystem::kModeStory) system->setactstage(0);
   menustate = nextstate;
   cPlayerMan::getInstance()->create(num_player);
   newselection();
@@ -304,12 +302,12 @@ void cMenu::choosemode(int mode, int nextstate) {
 // ---- title pictures
 
 void cMenu::update_mirelux() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   if (keypressed(SDLK_SPACE)) menustate = STATE_TITLE;
 }
 
 void cMenu::update_startbild() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   if (keypressed(SDLK_SPACE)) menustate = STATE_MAIN;
 }
 
@@ -326,7 +324,7 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 // ---- main menu
 
 void cMenu::update_main() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     text_main[i] = undermouse(kMainHotspots[i].rect);
     if (!clicked(text_main[i])) continue;
@@ -371,13 +369,13 @@ void cMenu::update_modi() {
         num_player = num_player == 1 ? 2 : 1;
         break;
       case 2:
-        choosemode(kModeSuicide, STATE_STAGE);
+        choosemode(cSystem::kModeSuicide, STATE_STAGE);
         break;
       case 3:
-        choosemode(kModeStory, STATE_SHIP);
+        choosemode(cSystem::kModeStory, STATE_SHIP);
         break;
       case 4:
-        choosemode(kModeEndless, STATE_STAGE);
+        choosemode(cSystem::kModeEndless, STATE_STAGE);
         break;
       default:
         break;
@@ -426,7 +424,8 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 
 void cMenu::update_playerselect() {
   if (keypressed(SDLK_ESCAPE)) {
-    menustate = cSystem::getInstance()->getgamemode() == kModeStory ? STATE_MODE : STATE_STAGE;
+    menustate =
+        cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? STATE_MODE : STATE_STAGE;
     cPlayerMan::delInstance();
   }
   for (int i = 0; i < 3; i++) {
@@ -437,12 +436,12 @@ void cMenu::update_playerselect() {
     if (i == kPickNext && ship < NUM_SHIPTYPES - 1) ship++;
     if (i != kPickConfirm) continue;
     if (num_player == 1) {
-      cSystem::getInstance()->setgamestate(kGameStatePlay);
+      cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
     } else if (pselected == 0) {
       pselected = 1;
     } else if (playerselected[1] != playerselected[0]) {
-      cSystem::getInstance()->setgamestate(kGameStatePlay);
+      cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
       pselected = 0;
     }
@@ -466,7 +465,7 @@ void cMenu::update_highscore() {
     menustate = STATE_MAIN;
   }
   if (cKeyboard::getInstance()->getmousepressed() > 0) {
-    scoreselected = scoreselected % kNumScoreTables + 1;
+    scoreselected = scoreselected % cHScore::NUM_TABLES + 1;
     hscore->setmode(scoreselected);
   }
 }
@@ -481,7 +480,7 @@ void cMenu::render_highscore(SDL_Surface *screen) {
 
 void cMenu::update_credits() {
   cCredits::getInstance()->update();
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(kGameStateQuit);
+  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
 }
 
 void cMenu::render_credits(SDL_Surface *screen) {

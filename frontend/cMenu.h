@@ -30,6 +30,8 @@ class cMenu {
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
+  // Stops any music and starts the menu's.
+  static void playmusic();
   void update();
   void render(SDL_Surface *screen);
   void setmenustate(int state) { menustate = state; }
