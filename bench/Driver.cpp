@@ -170,7 +170,9 @@ void build(const std::string &mode) {
     add(Step::kMove, kConfirm[0], kConfirm[1]);
     frames(2);
     add(Step::kButton, 1, 1);
-    frames(2);
+    frames(1);  // the frame that reads the click loads the game
+    add(Step::kMark, 1, 0, "setup_loaded_ns");
+    frames(1);
     add(Step::kMark, 1, 0, "setup_ns");
     frames(2);
     add(Step::kButton, 0);

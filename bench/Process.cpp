@@ -135,12 +135,21 @@ void startup(benchmark::State &state, const std::vector<std::string> &env) {
 void BM_StartUp(benchmark::State &state) { startup(state, dummydrivers()); }
 
 void BM_SetUp(benchmark::State &state) {
+  long long loadedns = 0;
+  int runs = 0;
   for (auto _ : state) {
     const Outcome out = rungame("setup", dummydrivers());
-    long long ns = 0;
-    if (!figure(state, out, "setup_ns", ns)) return;
+    long long ns = 0, loaded = 0;
+    if (!figure(state, out, "setup_ns", ns) || !figure(state, out, "setup_loaded_ns", loaded)) {
+      return;
+    }
     state.SetIterationTime(static_cast<double>(ns) / kNsPerS);
+    loadedns += loaded;
+    ++runs;
   }
+  // The part up to the flip of the frame that loaded the game, before the
+  // frame pacing's wait and the first play frame.
+  if (runs > 0) state.counters["loaded_ms"] = static_cast<double>(loadedns) / runs / 1e6;
 }
 
 void BM_WholeGamePeakRSS(benchmark::State &state) {

@@ -115,6 +115,10 @@ void summary(const Collector &c) {
          refms > 0 ? fmt("%.0f reference frames", f->realms / refms) : "",
          fmt("< %.0f ms", s.goalms), f->realms < s.goalms);
   }
+  if (const Figure *f = c.get("BM_SetUp")) {
+    line("  of which the set-up frame", fmt("%.1f ms", f->counters.at("loaded_ms")),
+         "the rest is pacing and a play frame", "", -1);
+  }
   if (const Figure *f = c.get("BM_WholeGamePeakRSS")) {
     const double mb = f->counters.at("peak_rss_MB");
     line("peak RSS, whole game", fmt("%.1f MB", mb), "", "< 25 MB", mb < 25);
