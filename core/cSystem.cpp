@@ -25,7 +25,6 @@ namespace {
 constexpr int kScreenWidth = 640;   // pixels
 constexpr int kScreenHeight = 480;  // pixels
 constexpr int kScreenBpp = 16;      // bits per pixel
-constexpr const char *kVersion = "Final";
 constexpr const char *kFontFile = "arial.ttf";
 constexpr int kFontSize = 14;  // points
 

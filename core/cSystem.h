@@ -21,6 +21,8 @@ class cSystem {
   VTX_SINGLETON(cSystem)
 
  public:
+  // Shown in the window caption and on the main menu.
+  static constexpr const char *kVersion = "Final";
   static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
   static constexpr int kNumPlayers = 2;
   // Game states; the main loop plays in every state but menu and quit.

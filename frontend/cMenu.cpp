@@ -18,7 +18,6 @@
 #include "players/cWeaponMan.h"
 
 namespace {
-const char kVersion[] = "Final";
 const int kCursorSize = 16;  // pixels right and below the mouse that touch a hotspot
 const int kHoverOffsetX = 40, kHoverOffsetY = 16;
 const int kPressSpaceX = 250, kPressSpaceY = 460;
@@ -347,7 +346,7 @@ void cMenu::update_main() {
 void cMenu::render_main(SDL_Surface *screen) {
   gfx_sprite[kSpriteMain].render(screen, 0, 0);
   cFont::getInstance()->setcolor(255, 255, 255);
-  cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", kVersion);
+  cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", cSystem::kVersion);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
   }
