@@ -152,11 +152,11 @@ void BM_SetUp(benchmark::State &state) {
   if (runs > 0) state.counters["loaded_ms"] = static_cast<double>(loadedns) / runs / 1e6;
 }
 
-void BM_WholeGamePeakRSS(benchmark::State &state) {
+void wholegame(benchmark::State &state, const std::vector<std::string> &env) {
   long maxkb = 0;
   for (auto _ : state) {
     const long long t0 = benchclock::monotonicns();
-    const Outcome out = rungame("wholegame", dummydrivers(), true);
+    const Outcome out = rungame("wholegame", env, true);
     if (!out.error.empty()) {
       state.SkipWithError(out.error.c_str());
       return;
@@ -168,6 +168,8 @@ void BM_WholeGamePeakRSS(benchmark::State &state) {
   }
   state.counters["peak_rss_MB"] = static_cast<double>(maxkb) / 1024.0;
 }
+
+void BM_WholeGamePeakRSS(benchmark::State &state) { wholegame(state, dummydrivers()); }
 
 // Under X: the displays come from scripts/bench.sh.
 const char *display(int depth) {
@@ -204,6 +206,7 @@ void BM_X24ReferenceFrame(benchmark::State &state) { xreference(state, 24); }
 void BM_X16PlayFrame(benchmark::State &state) { xplay(state, 16); }
 void BM_X16ReferenceFrame(benchmark::State &state) { xreference(state, 16); }
 void BM_X24StartUp(benchmark::State &state) { startup(state, xdrivers(24)); }
+void BM_X24WholeGamePeakRSS(benchmark::State &state) { wholegame(state, xdrivers(24)); }
 
 struct Register {
   Register() {
@@ -226,6 +229,11 @@ struct Register {
       benchmark::RegisterBenchmark("BM_X24StartUp", BM_X24StartUp)
           ->UseManualTime()
           ->Iterations(10)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_X24WholeGamePeakRSS", BM_X24WholeGamePeakRSS)
+          ->UseManualTime()
+          ->Iterations(1)
           ->Repetitions(1)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("BM_X24ReferenceFrame", BM_X24ReferenceFrame)

@@ -123,6 +123,10 @@ void summary(const Collector &c) {
     const double mb = f->counters.at("peak_rss_MB");
     line("peak RSS, whole game", fmt("%.1f MB", mb), "", "< 25 MB", mb < 25);
   }
+  if (const Figure *f = c.get("BM_X24WholeGamePeakRSS")) {
+    const double mb = f->counters.at("peak_rss_MB");
+    line("peak RSS, whole game, Xvfb 24-bit", fmt("%.1f MB", mb), "", "< 25 MB", mb < 25);
+  }
   const Figure *p24 = c.get("BM_X24PlayFrame");
   const Figure *r24 = c.get("BM_X24ReferenceFrame");
   if (p24 != nullptr && r24 != nullptr) {
