@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, as scripts/play.sh builds the game) in
+# Installs what is missing, builds the benchmarks (Release, as scripts/play.sh
+# builds the game) in
 # build-bench and runs them: frame costs on SDL's dummy driver beside bare SDL
 # loops, start-up, game set-up, peak memory of a whole game, and CPU shares in
 # play under two X servers (Xvfb, 24-bit and 16-bit). Ends with the figures
@@ -7,6 +8,7 @@
 #   scripts/bench.sh --benchmark_filter=Busiest
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vtx_bench
