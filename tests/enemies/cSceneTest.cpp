@@ -14,6 +14,7 @@
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/PlayManagers.h"
 #include "tests/players/World.h"
 
 // Particle systems re-seed rand() with time(NULL); this binary wraps time()
@@ -170,12 +171,7 @@ TEST_F(SceneTest, TenThousandFramesOfFullWaves) {
   EXPECT_TRUE(cPowerupMan::getInstance()->getpowerups().empty());
 
   // Every block the session allocated goes with the managers.
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
+  dropPlayManagers();
   cSystem::delInstance();
   EXPECT_EQ(gameblocks(), "");
   RecordProperty("waves", waves);

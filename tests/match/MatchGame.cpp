@@ -3,15 +3,10 @@
 #include <cstdlib>
 
 #include "core/cSystem.h"
-#include "effects/cEffects.h"
-#include "effects/cPowerup.h"
-#include "enemies/cEnemyMan.h"
-#include "enemies/cStage.h"
-#include "players/cPlayerMan.h"
-#include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/GameTree.h"
+#include "tests/harness/PlayManagers.h"
 #include "tests/match/FrameLog.h"
 #include "tests/match/Play.h"
 
@@ -38,11 +33,6 @@ void MatchGame::SetUp() {
 void MatchGame::TearDown() {
   Script::onfailure(nullptr);
   FrameLog::afterFlip(nullptr);
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
+  dropPlayManagers();
   stdoutOf([] { cSystem::delInstance(); });
 }
