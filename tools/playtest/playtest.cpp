@@ -12,7 +12,6 @@
 #include <ctime>
 #include <string>
 
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
@@ -64,7 +63,7 @@ double safety(int dir, int posx, int posy) {
   double worst = 1e9;
   cWeaponMan *wm = cWeaponMan::getInstance();
   for (const cWeapon &w : wm->getweapons()) {
-    if (w.getowner() != 2 || w.getdiry() <= 0) continue;
+    if (w.getowner() != cWeaponMan::kOwnerEnemy || w.getdiry() <= 0) continue;
     cSpriteAnim *a = wm->getsprite(w.getsprite());
     cAnim dummy;
     const int ww = a->getwidth(&dummy), wh = a->getheight(&dummy);
@@ -89,7 +88,7 @@ void think(Bot &bot, cPlayerMan *pm) {
   const int posx = pm->getposx(0), posy = pm->getposy(0), sx = posx + 30;
   cEnemyMan *em = cEnemyMan::getInstance();
   int target = sx, alive = 0, best = 1 << 30;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kEnemySlots; ++i) {
     cEnemy *e = em->getenemy(i);
     if (!e->getalive()) continue;
     ++alive;
@@ -124,7 +123,7 @@ bool load_stage(int stage) {
   cEnemyMan::getInstance()->destroy();
   cEnemyMan::getInstance()->create();
   cStage::delInstance();
-  const std::string path = cDataDir::path("lvl/stage" + std::to_string(stage) + ".lvl");
+  const std::string path = cSystem::stagepath(stage);
   return cStage::getInstance()->load(path.c_str(), cEnemyMan::getInstance());
 }
 
@@ -138,9 +137,10 @@ void frame() {
   cPowerupMan::getInstance()->update();
 }
 
-// Plays waves first..last with one ship; returns the number of waves cleared.
-int run(int ship, int first, int last, bool verbose) {
-  cSystem::getInstance()->setgamemode(3);
+// Plays waves first..last with one ship; returns the number of waves cleared,
+// or -1 when the game's data does not load.
+int play(int ship, int first, int last, bool verbose) {
+  cSystem::getInstance()->setgamemode(cSystem::kModeStory);
   cPlayerMan *pm = cPlayerMan::getInstance();
   if (!pm->create(1) || !pm->load(0, ship) || !cPowerupMan::getInstance()->load() ||
       !cEnemyMan::getInstance()->load() || !cWeaponMan::getInstance()->load() ||
@@ -175,14 +175,23 @@ int run(int ship, int first, int last, bool verbose) {
     // The pause between waves.
     for (int i = 0; i < 2500 / static_cast<int>(kFrameMs); ++i) frame();
   }
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
   return cleared;
 }
+
+// One run as one game: its managers go when it ends, also after a failed load,
+// so that the next run starts fresh. A run that cannot load ends the tool.
+int run(int ship, int first, int last, bool verbose) {
+  const int cleared = play(ship, first, last, verbose);
+  cSystem::getInstance()->leavegame();
+  if (cleared < 0) {
+    std::fprintf(stderr, "the game's data did not load\n");
+    cSystem::delInstance();
+    std::exit(1);
+  }
+  return cleared;
+}
+
+int lastwave(int group) { return cSystem::firstwave(group) + cSystem::kWavesPerGroup - 1; }
 
 }  // namespace
 
@@ -202,7 +211,7 @@ int main(int argc, char **argv) {
     for (int r = 0; r < 4; ++r) {
       sim_ms += 104729;
       std::printf("%s, sector %d, run %d:\n", names[ship], g + 1, r + 1);
-      run(ship, g * 5 + 1, g * 5 + 5, true);
+      run(ship, cSystem::firstwave(g), lastwave(g), true);
     }
     cSystem::delInstance();
     return 0;
@@ -221,7 +230,7 @@ int main(int argc, char **argv) {
       int sum = 0;
       for (int r = 0; r < kRuns; ++r) {
         sim_ms += 104729;
-        sum += run(ship, g * 5 + 1, g * 5 + 5, false);
+        sum += run(ship, cSystem::firstwave(g), lastwave(g), false);
       }
       sector[g] = sum / double(kRuns);
     }
