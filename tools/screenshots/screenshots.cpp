@@ -10,7 +10,6 @@
 #include <string>
 
 #include "Image.h"
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
@@ -89,19 +88,10 @@ bool menu_shot(SDL_Surface *screen, int state, int mx, int my, const std::string
   return save(screen, name);
 }
 
-void leave_game() {
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
-}
-
 // Loads a game as the menu's set-up does, at `stage`, with two ships firing.
 bool wave_shot(SDL_Surface *screen, int group, int stage) {
   cSystem *sys = cSystem::getInstance();
-  sys->setgamemode(2);
+  sys->setgamemode(cSystem::kModeEndless);
   sys->setactstage(group);
   cPlayerMan *pm = cPlayerMan::getInstance();
   if (!pm->create(2) || !pm->load(0, group % 3) || !pm->load(1, (group + 1) % 3)) return false;
@@ -113,10 +103,10 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
   if (!cPowerupMan::getInstance()->load() || !cEnemyMan::getInstance()->load()) return false;
   cEnemyMan::getInstance()->destroy();
   cEnemyMan::getInstance()->create();
-  const std::string path = cDataDir::path("lvl/stage" + std::to_string(stage) + ".lvl");
+  const std::string path = cSystem::stagepath(stage);
   if (!cStage::getInstance()->load(path.c_str(), cEnemyMan::getInstance())) return false;
   if (!cWeaponMan::getInstance()->load() || !cEffectMan::getInstance()->load()) return false;
-  sys->setgamestate(1);
+  sys->setgamestate(cSystem::kStatePlay);
   pm->setposx(0, 190);
   pm->setposx(1, 390);
   pm->setbshot(0, true);
@@ -149,8 +139,8 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
     cKeyboard::getInstance()->update();
   }
   const bool ok = save(screen, "wave" + std::to_string(stage));
-  sys->setgamestate(2);
-  leave_game();
+  sys->setgamestate(cSystem::kStateMenu);
+  sys->leavegame();
   return ok;
 }
 
@@ -170,24 +160,28 @@ int main(int argc, char **argv) {
   cSystem *sys = cSystem::getInstance();
   if (!sys->init()) return 1;
   SDL_Surface *screen = sys->getScreen();
-  bool ok = menu_shot(screen, 7, 600, 300, "menu7_maker") &&
-            menu_shot(screen, 0, 600, 300, "menu0_title") &&
-            menu_shot(screen, 1, 300, 150, "menu1_main") &&
-            menu_shot(screen, 3, 120, 260, "menu3_modes") &&
-            menu_shot(screen, 4, 500, 270, "menu4_stages") &&
-            menu_shot(screen, 2, 600, 40, "menu2_highscores");
+  bool ok = menu_shot(screen, cMenu::STATE_MAKER, 600, 300, "menu7_maker") &&
+            menu_shot(screen, cMenu::STATE_TITLE, 600, 300, "menu0_title") &&
+            menu_shot(screen, cMenu::STATE_MAIN, 300, 150, "menu1_main") &&
+            menu_shot(screen, cMenu::STATE_MODE, 120, 260, "menu3_modes") &&
+            menu_shot(screen, cMenu::STATE_STAGE, 500, 270, "menu4_stages") &&
+            menu_shot(screen, cMenu::STATE_HIGHSCORE, 600, 40, "menu2_highscores");
   // The ship selection needs a chosen mode: click story mode on the mode screen.
   if (ok) {
-    cMenu::getInstance()->setmenustate(3);
+    cMenu::getInstance()->setmenustate(cMenu::STATE_MODE);
     mouse_to(320, 170);
     cKeyboard::getInstance()->update();
     click();
     for (int i = 0; i < 3; ++i) menu_frame(screen);
-    ok = menu_shot(screen, 5, 500, 270, "menu5_ships");
+    ok = menu_shot(screen, cMenu::STATE_SHIP, 500, 270, "menu5_ships");
     cPlayerMan::delInstance();
   }
-  if (ok) ok = menu_shot(screen, 6, 0, 0, "menu6_credits", kCreditFrames, kCreditFrameMs);
-  for (int g = 0; g < 5 && ok; ++g) ok = wave_shot(screen, g, g * 5 + 3);
+  if (ok)
+    ok = menu_shot(screen, cMenu::STATE_CREDITS, 0, 0, "menu6_credits", kCreditFrames,
+                   kCreditFrameMs);
+  // The third wave of every group.
+  for (int g = 0; g < cMenu::NUM_STAGEGROUPS && ok; ++g)
+    ok = wave_shot(screen, g, cSystem::firstwave(g) + 2);
   cSystem::delInstance();
   return ok ? 0 : 1;
 }
