@@ -91,20 +91,6 @@ constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
 
-// Story mode changes the music as these waves begin.
-struct sWaveTrack {
-  int wave;
-  const char *music;
-};
-constexpr int kNumStoryTracks = 4;
-const sWaveTrack kStoryTracks[] = {
-    {6, "sfx/track2.ogg"},   // second stage group
-    {11, "sfx/track3.ogg"},  // third
-    {16, "sfx/track4.ogg"},  // fourth
-    {21, "sfx/track5.ogg"},  // fifth
-};
-static_assert(std::size(kStoryTracks) == kNumStoryTracks);
-
 long ticks() { return static_cast<long>(SDL_GetTicks()); }
 
 bool pressed(const std::optional<sKeyEvent> &event) { return event && event->pressed == 1; }
@@ -159,6 +145,10 @@ VTX_SINGLETON_DEFINE(cSystem)
 
 std::string cSystem::stagepath(int wave) {
   return cDataDir::path("lvl/stage" + std::to_string(wave) + ".lvl");
+}
+
+std::string cSystem::grouptrack(int group) {
+  return cDataDir::path("sfx/track" + std::to_string(group + 1) + ".ogg");
 }
 
 cSystem::cSystem()
@@ -393,13 +383,13 @@ void cSystem::startnextwave() {
   }
   // Player two's counters run over the whole game.
   players->shot_reset(0);
-  if (gamemode != kModeStory) return;
-  for (const sWaveTrack &track : kStoryTracks) {
-    if (track.wave != act_stage) continue;
-    cSound *sound = cSound::getInstance();
-    sound->stopogg();
-    sound->playogg(cDataDir::path(track.music));
-  }
+  // Story mode runs through the groups: each one's track starts with its
+  // first wave (the first group's with the game).
+  const int group = (act_stage - 1) / kWavesPerGroup;
+  if (gamemode != kModeStory || group == 0 || act_stage != firstwave(group)) return;
+  cSound *sound = cSound::getInstance();
+  sound->stopogg();
+  sound->playogg(grouptrack(group));
 }
 
 void cSystem::sysrender() {

@@ -38,6 +38,8 @@ class cSystem {
   static constexpr int firstwave(int group) { return group * kWavesPerGroup + 1; }
   // The stage file that places wave `wave`, with the data directory.
   static std::string stagepath(int wave);
+  // The music of stage group `group`, with the data directory.
+  static std::string grouptrack(int group);
 
   cSystem();
   ~cSystem();

@@ -270,7 +270,7 @@ bool cMenu::loadgamedata() {
     return false;
   }
   sound->stopogg();
-  sound->playogg(cDataDir::path("sfx/track" + std::to_string(group + 1) + ".ogg"));
+  sound->playogg(cSystem::grouptrack(group));
   util->updatetime();
   return true;
 }
