@@ -81,7 +81,7 @@ bool validpowerup(int typ) { return typ >= kPowerupNone && typ <= kPowerupLife; 
 
 VTX_SINGLETON_DEFINE(cStage)
 
-cStage::cStage() : gfx_background(nullptr), bbackground_loaded(false) {}
+cStage::cStage() : gfx_background(nullptr) {}
 
 cStage::~cStage() {
   if (gfx_background != nullptr) {
@@ -105,8 +105,7 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
   const std::string bgpath = cDataDir::path("gfx/bgs/stage" + std::to_string(background) + ".bmp");
   if (gfx_background != nullptr) TRACKED_DELETE gfx_background;
   gfx_background = TRACKED_NEW cSprite;
-  bbackground_loaded = gfx_background->loadBMP(bgpath);
-  if (!bbackground_loaded) {
+  if (!gfx_background->loadBMP(bgpath)) {
     printf("failed to load background graphics %s\n", bgpath.c_str());
     return false;
   }
@@ -155,6 +154,6 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
 }
 
 void cStage::render(SDL_Surface *screen) {
-  if (gfx_background == nullptr || !bbackground_loaded) return;
-  gfx_background->render(screen, 0, 0);
+  // A sprite without a picture draws nothing.
+  if (gfx_background != nullptr) gfx_background->render(screen, 0, 0);
 }

@@ -23,6 +23,6 @@ class cStage {
   void render(SDL_Surface *screen);
 
  private:
+  // Replaced by every load; a failed load leaves it without a picture.
   cSprite *gfx_background;
-  bool bbackground_loaded;
 };
