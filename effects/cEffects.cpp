@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <list>
 
 #include "core/cDataDir.h"
 
@@ -19,6 +20,18 @@ struct sParticleSettings {
 };
 constexpr sParticleSettings kBurst = {1200, 200, 4000, 300, 20};
 constexpr sParticleSettings kSparks = {500, 50, 1000, 200, 5};
+
+// A fresh system at the end of `systems`, set up in the emitter's order.
+void addparticles(std::list<cParticleSys> &systems, const sParticleSettings &settings, int posx,
+                  int posy) {
+  cParticleSys &system = systems.emplace_back();
+  system.setlifetime(settings.lifetime);
+  system.setmaxparticles(settings.maxparticles);
+  system.setparticlerate(settings.rate);
+  system.setspeedvar(settings.speedvar, settings.speedvar);
+  system.setstartvar(settings.startvar, settings.startvar);
+  system.setstartpos(posx, posy);
+}
 }  // namespace
 
 cEffect::cEffect() : posx(0), posy(0), type(0) {}
@@ -74,28 +87,14 @@ void cEffectMan::add(int type, int posx, int posy) {
       effect_flash = true;
       break;
     case kEffectBurst:
-      addparticles(kBurst.lifetime, kBurst.maxparticles, kBurst.rate, kBurst.speedvar,
-                   kBurst.startvar, posx, posy);
+      addparticles(lParticles, kBurst, posx, posy);
       break;
     case kEffectSparks:
-      addparticles(kSparks.lifetime, kSparks.maxparticles, kSparks.rate, kSparks.speedvar,
-                   kSparks.startvar, posx, posy);
+      addparticles(lParticles, kSparks, posx, posy);
       break;
     default:
       break;
   }
-}
-
-void cEffectMan::addparticles(int lifetime, int maxparticles, int rate, int speedvar, int startvar,
-                              int posx, int posy) {
-  lParticles.emplace_back();
-  cParticleSys &system = lParticles.back();
-  system.setlifetime(lifetime);
-  system.setmaxparticles(maxparticles);
-  system.setparticlerate(rate);
-  system.setspeedvar(speedvar, speedvar);
-  system.setstartvar(startvar, startvar);
-  system.setstartpos(posx, posy);
 }
 
 void cEffectMan::update() {

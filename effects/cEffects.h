@@ -54,9 +54,6 @@ class cEffectMan {
   const std::list<cParticleSys> &getparticlesystems() const { return lParticles; }
 
  private:
-  void addparticles(int lifetime, int maxparticles, int rate, int speedvar, int startvar, int posx,
-                    int posy);
-
   cSpriteAnim gfx_sprite;
   cSprite gfx_particle;
   bool effect_flash;
