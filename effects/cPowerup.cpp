@@ -86,7 +86,6 @@ void cPowerupMan::add(int type, int x, int y) {
 void cPowerupMan::update() {
   const bool gameover = cSystem::getInstance()->getgameover();
   cPlayerMan *players = cPlayerMan::getInstance();
-  cUtil *util = cUtil::getInstance();
 
   for (auto it = lPowerups.begin(); it != lPowerups.end();) {
     it->update();
@@ -98,7 +97,7 @@ void cPowerupMan::update() {
     if (!gameover) {
       const SDL_Rect box = it->getcolrect(getgfx(it->gettype()), 0, 0);
       for (int i = 0; i < players->getnum() && !taken; ++i) {
-        if (!util->collision(box, players->getcolrect(i, kPlayerInset, kPlayerInset))) continue;
+        if (!cUtil::collision(box, players->getcolrect(i, kPlayerInset, kPlayerInset))) continue;
         collect(i, it->gettype());
         taken = true;
       }
