@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/cDataDir.h"
+#include "enemies/cEnemy.h"
 
 namespace {
 
@@ -69,6 +70,11 @@ std::vector<std::string> anim_frames(const std::string &rel) {
   return out;
 }
 
+// The frame set of enemy type `t`.
+std::string enemy_anim(int t) {
+  return "gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt";
+}
+
 std::vector<std::string> all_anim_files() {
   std::vector<std::string> a;
   for (const char *c : {"r", "f", "b"}) {
@@ -83,8 +89,7 @@ std::vector<std::string> all_anim_files() {
   for (int t = 0; t <= 6; ++t) a.push_back("gfx/schuss/" + std::to_string(t) + "/ani.txt");
   for (int t = 1; t <= 11; ++t) a.push_back("gfx/schuss/norm/" + std::to_string(t) + "s.txt");
   for (int t = 1; t <= 5; ++t) a.push_back("gfx/schuss/shunter/" + std::to_string(t) + ".txt");
-  for (int t = 0; t <= 6; ++t)
-    a.push_back("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+  for (int t = 0; t < kEnemyTypes; ++t) a.push_back(enemy_anim(t));
   for (const char *p : {"gun/gun", "life/life", "punkte/punkte", "special/special"})
     a.push_back(std::string("gfx/powerups/") + p + ".txt");
   a.push_back("gfx/exp/exp.txt");
@@ -150,8 +155,7 @@ TEST(DataTree, SpritesFitWhereTheGameDrawsThem) {
   }
   // Types 3, 4 and 6 fire from (51..55, 32..39) inside their frame.
   for (int t : {3, 4, 6}) {
-    const auto [w, h] =
-        anim_size("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+    const auto [w, h] = anim_size(enemy_anim(t));
     EXPECT_GE(w, 64) << "enemy " << t;
     EXPECT_GE(h, 40) << "enemy " << t;
   }
@@ -262,15 +266,12 @@ bool read_stage(const std::string &path, long &background, std::vector<Record> &
   return true;
 }
 
-const long kEnergy[7] = {5, 10, 15, 20, 25, 30, 35};
-
 }  // namespace
 
 TEST(DataTree, StagesAreValidAndGetHarderGroupByGroup) {
-  int sizes[7][2];
-  for (int t = 0; t < 7; ++t) {
-    const auto [w, h] =
-        anim_size("gfx/gegner/" + std::to_string(t) + "/" + std::to_string(t) + ".txt");
+  int sizes[kEnemyTypes][2];
+  for (int t = 0; t < kEnemyTypes; ++t) {
+    const auto [w, h] = anim_size(enemy_anim(t));
     sizes[t][0] = w;
     sizes[t][1] = h;
   }
@@ -290,13 +291,13 @@ TEST(DataTree, StagesAreValidAndGetHarderGroupByGroup) {
     for (const Record &r : recs) {
       if (r.alive != 1) continue;
       ++placed;
-      ASSERT_TRUE(r.type >= 0 && r.type <= 6) << "type " << r.type;
+      ASSERT_TRUE(r.type >= 0 && r.type < kEnemyTypes) << "type " << r.type;
       EXPECT_TRUE(r.powerup >= 0 && r.powerup <= 4) << "power-up " << r.powerup;
       EXPECT_GE(r.x, 0);
       EXPECT_LE(r.x + sizes[r.type][0], kScreenW);
       EXPECT_GE(r.y, 0);
       EXPECT_LT(r.y + sizes[r.type][1], 360) << "home at or below the dive turn";
-      group_energy[(n - 1) / 5] += kEnergy[r.type];
+      group_energy[(n - 1) / 5] += EnemyVars::Energy[r.type];
       if (r.powerup == 4) group_lives[(n - 1) / 5]++;
       if (r.powerup == 1) gun = true;
     }

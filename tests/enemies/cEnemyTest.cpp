@@ -23,7 +23,18 @@ namespace {
 constexpr int kHomeX = 200;
 constexpr int kHomeY = 50;
 
-class EnemyTest : public EnemyWorld {};
+class EnemyTest : public EnemyWorld {
+ protected:
+  // Runs 16 ms frames until the enemy in slot 0 starts a dive.
+  static bool waitforattack(int maxframes) {
+    for (int i = 0; i < maxframes; ++i) {
+      frame(16);
+      enemy(0)->update();
+      if (enemy(0)->getattack()) return true;
+    }
+    return false;
+  }
+};
 
 TEST_F(EnemyTest, SwayTurnsOnlyAfterPassingFifty) {
   enemies()->add(0, kHomeX, kHomeY, 0, 0);
@@ -58,24 +69,13 @@ TEST_F(EnemyTest, SwayStepIsTruncatedPerFrame) {
   }
 }
 
-// Runs 16 ms frames until the enemy in slot 0 starts a dive.
-bool waitforattack(EnemyWorld *, int maxframes) {
-  for (int i = 0; i < maxframes; ++i) {
-    FakeClock::advance(16);
-    cUtil::getInstance()->updatetime();
-    cEnemyMan::getInstance()->getenemy(0)->update();
-    if (cEnemyMan::getInstance()->getenemy(0)->getattack()) return true;
-  }
-  return false;
-}
-
 TEST_F(EnemyTest, DiveTurnsPastRow359AndFliesHome) {
   srand(7);
   cPlayerMan::getInstance()->setposx(0, 500);
   enemies()->add(0, kHomeX, kHomeY, 0, 0);
 
   for (int dive = 0; dive < 2; ++dive) {  // a second attack in the wave is a full one too
-    ASSERT_TRUE(waitforattack(this, 20000)) << "dive " << dive;
+    ASSERT_TRUE(waitforattack(20000)) << "dive " << dive;
     ASSERT_TRUE(enemies()->getenemyattack());
     ASSERT_EQ(enemy(0)->getposy(), kHomeY);  // starts where it hovered
 
@@ -114,7 +114,7 @@ TEST_F(EnemyTest, DiveTurnsPastRow359AndFliesHome) {
 TEST_F(EnemyTest, EnemyBelowRow359TurnsInItsFirstDiveFrame) {
   srand(3);
   enemies()->add(0, kHomeX, 360, 0, 0);
-  ASSERT_TRUE(waitforattack(this, 20000));
+  ASSERT_TRUE(waitforattack(20000));
   frame(16);
   enemy(0)->update();
   EXPECT_EQ(enemy(0)->getposy(), 363);
