@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmarks (Release, as scripts/play.sh
-# builds the game) in
-# build-bench and runs them: frame costs on SDL's dummy driver beside bare SDL
-# loops, start-up, game set-up, peak memory of a whole game, and CPU shares in
-# play under two X servers (Xvfb, 24-bit and 16-bit). Ends with the figures
-# against their goals. Extra arguments go to the benchmark binary, e.g.
+# Installs what is missing, builds the benchmarks in build-bench (Release, as
+# scripts/play.sh builds the game) and runs them: frame costs on SDL's dummy
+# driver beside bare SDL loops, start-up, game set-up, peak memory of a whole
+# game, and CPU shares in play under two X servers (Xvfb, 24-bit and 16-bit).
+# Ends with the figures against their goals. Extra arguments go to the
+# benchmark binary, e.g.
 #   scripts/bench.sh --benchmark_filter=Busiest
 set -euo pipefail
 cd "$(dirname "$0")/.."
