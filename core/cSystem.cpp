@@ -307,13 +307,17 @@ void cSystem::newmatch() {
 }
 
 void cSystem::leavegame() {
+  dropplaymanagers();
+  cMenu::playmusic();
+}
+
+void cSystem::dropplaymanagers() {
   cPlayerMan::delInstance();
   cWeaponMan::delInstance();
   cEnemyMan::delInstance();
   cStage::delInstance();
   cEffectMan::delInstance();
   cPowerupMan::delInstance();
-  cMenu::playmusic();
 }
 
 void cSystem::control() {

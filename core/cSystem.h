@@ -68,6 +68,9 @@ class cSystem {
   // Destroys the play managers and brings back the menu music. The caller has
   // set the game and menu states; a failed game set-up backs out through here.
   void leavegame();
+  // Destroys the six managers that belong to one game (players, projectiles,
+  // enemies, stage, effects, power-ups), in this order; missing ones are skipped.
+  static void dropplaymanagers();
 
  private:
   friend struct cSystemProbe;  // white-box access for the tests
