@@ -182,7 +182,7 @@ int play(int ship, int first, int last, bool verbose) {
 // so that the next run starts fresh. A run that cannot load ends the tool.
 int run(int ship, int first, int last, bool verbose) {
   const int cleared = play(ship, first, last, verbose);
-  cSystem::getInstance()->leavegame();
+  cSystem::dropplaymanagers();
   if (cleared < 0) {
     std::fprintf(stderr, "the game's data did not load\n");
     cSystem::delInstance();

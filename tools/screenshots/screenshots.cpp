@@ -140,7 +140,7 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
   }
   const bool ok = save(screen, "wave" + std::to_string(stage));
   sys->setgamestate(cSystem::kStateMenu);
-  sys->leavegame();
+  cSystem::dropplaymanagers();
   return ok;
 }
 
