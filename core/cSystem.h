@@ -66,7 +66,7 @@ class cSystem {
   // mode is chosen.
   void newmatch();
   // Destroys the play managers and brings back the menu music. The caller has
-  // set the game and menu states; a failed game set-up backs out through here.
+  // set the game and menu states.
   void leavegame();
   // Destroys the six managers that belong to one game (players, projectiles,
   // enemies, stage, effects, power-ups), in this order; missing ones are skipped.

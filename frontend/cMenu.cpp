@@ -262,11 +262,12 @@ bool cMenu::loadgamedata() {
   }
   if (!ok) {
     // A half-loaded game must not run: back to the main menu, after the
-    // loaders' own messages.
+    // loaders' own messages. The stage music was not started, so the menu's
+    // goes on playing.
     releaseselection();
     system->setgamestate(cSystem::kStateMenu);
     menustate = STATE_MAIN;
-    system->leavegame();
+    cSystem::dropplaymanagers();
     return false;
   }
   sound->stopogg();

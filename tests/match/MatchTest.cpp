@@ -555,8 +555,8 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchLeft, ::testing::Bool(),
                          });
 
 // A set-up that fails leaves no half-loaded game: after the loaders' message
-// the play managers are gone, the main menu shows with its music, and the
-// next game starts normally once the file is back.
+// the play managers are gone, the main menu shows with its music still
+// playing, and the next game starts normally once the file is back.
 class MatchSetup : public MatchGame, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
@@ -583,7 +583,7 @@ TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
            },
            20, "ten frames of menu");
   s.act([&] {
-    EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
+    EXPECT_TRUE(FrameLog::music().empty()) << "the menu music neither stopped nor restarted";
     tree.write(missing, saved);
   });
   newgame(s, {3});
