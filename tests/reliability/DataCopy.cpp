@@ -21,7 +21,13 @@ DataCopy::DataCopy(const std::string &source) {
   fs::permissions(top_, fs::perms(0755));
   data_ = top_ + "/data";
   work_ = top_ + "/run";
-  fs::copy(source, data_, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  std::error_code linked;
+  fs::copy(source, data_, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+           linked);
+  if (linked) {  // another file system: plain copies then
+    fs::remove_all(data_);
+    fs::copy(source, data_, fs::copy_options::recursive);
+  }
   fs::create_directory(work_);
   fs::permissions(work_, fs::perms(0777));
   if (exists("hscore.dat")) own("hscore.dat");

@@ -4,7 +4,8 @@
 #include <string>
 
 // A throw-away copy of a data tree to break one thing in. Files are hard
-// links to the source until changed: every change replaces the file with one
+// links to the source until changed (plain copies when the temporary folder
+// lies on another file system): every change replaces the file with one
 // of its own, so the source tree is never touched. hscore.dat is always an
 // own copy, since the game writes it. A working folder for the game's logs
 // sits next to the data.
