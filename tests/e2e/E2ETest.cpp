@@ -5,10 +5,11 @@
 // its output, its exit status, the high score file and the leak report.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -54,6 +55,24 @@ constexpr Rgb kCyan = {0, 255, 255};  // the new entry's row
 constexpr Rgb kRed = {255, 0, 0};
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr int kColorTol = 40;
+
+bool anylinestarts(const std::string &text, const std::string &start) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The leak report's count line, "N memory leak(s) found:".
+bool countsleaks(const std::string &report) {
+  for (size_t at = report.find(" memory leak"); at != std::string::npos;
+       at = report.find(" memory leak", at + 1)) {
+    if (at > 0 && std::isdigit(static_cast<unsigned char>(report[at - 1]))) return true;
+  }
+  return false;
+}
 
 class E2E : public ::testing::Test {
  protected:
@@ -164,10 +183,16 @@ class E2E : public ::testing::Test {
     const std::string out = game->output();
     EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos)
         << out;
-    EXPECT_FALSE(std::regex_search(out, std::regex("(^|\n)failed"))) << out;
-    const std::string leaks = game->log("memleaks.log");
-    EXPECT_NE(leaks.find("Congratulations! No memory leaks found!"), std::string::npos) << leaks;
-    EXPECT_FALSE(std::regex_search(leaks, std::regex("[0-9]+ memory leaks? found:"))) << leaks;
+    EXPECT_FALSE(anylinestarts(out, "failed")) << out;
+    // The allocation tracker's leak report; without the tracker (sanitizer
+    // builds) LeakSanitizer's verdict is in the exit status.
+    if (std::getenv("E2E_TRACKER") != nullptr) {
+      const std::string leaks = game->log("memleaks.log");
+      EXPECT_NE(leaks.find("Congratulations! No memory leaks found!"), std::string::npos) << leaks;
+      EXPECT_FALSE(countsleaks(leaks)) << leaks;
+    }
+    EXPECT_EQ(game->log("stderr.txt").find("ERROR: "), std::string::npos)
+        << game->log("stderr.txt");
   }
 
   XSession x;
