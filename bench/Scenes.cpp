@@ -102,15 +102,6 @@ void busiest_topup() {
   }
 }
 
-void leavegame() {
-  cPlayerMan::delInstance();
-  cWeaponMan::delInstance();
-  cEnemyMan::delInstance();
-  cStage::delInstance();
-  cEffectMan::delInstance();
-  cPowerupMan::delInstance();
-}
-
 void highscore() {
   cHScore *scores = cHScore::getInstance();
   if (!scores->entername()) scores->checkfornewentry(999999, 87, 12, 0);

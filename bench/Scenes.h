@@ -9,8 +9,6 @@ namespace scenes {
 // at least five particle bursts, both HUDs.
 bool busiest();
 void busiest_topup();
-// Leaves the running game as the match rules do.
-void leavegame();
 
 // The high score screen with a new entry waiting for its name: the most
 // text of any screen.
