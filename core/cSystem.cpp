@@ -170,6 +170,8 @@ cSystem::cSystem()
 }
 
 cSystem::~cSystem() {
+  // A mode chosen and then backed out of leaves ships that no game ends.
+  dropplaymanagers();
   cSound::delInstance();
   cUtil::delInstance();
   cKeyboard::delInstance();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "diag/mmgr.h"
+#include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/Input.h"
@@ -237,6 +239,18 @@ TEST_F(SystemTest, LoopEndsAfterTheFrameThatQuitsAndPacesEachFrame) {
   // Two frames that took no time, each stretched to 20 ms.
   EXPECT_EQ(FakeClock::delayed(), 40u);
   EXPECT_EQ(FakeClock::now(), 40u);
+}
+
+// A mode chosen and then backed out of to the quit leaves ships that no game
+// ever ends: they go with the system instead of into the leak report.
+TEST_F(SystemTest, PlayManagersLeftByTheMenuGoWithTheSystem) {
+  if (!VANTORIX_TRACKER_ACTIVE) GTEST_SKIP() << "counts the tracker's live blocks";
+  writeStartupTree(tree);
+  const unsigned long long before = m_getMemoryStatistics().totalAllocUnitCount;
+  ASSERT_TRUE(stdoutOf([] { return sys()->init(); }).size() > 0);
+  ASSERT_TRUE(cPlayerMan::getInstance()->create(2));
+  stdoutOf([] { cSystem::delInstance(); });
+  EXPECT_EQ(m_getMemoryStatistics().totalAllocUnitCount, before);
 }
 
 TEST_F(SystemTest, MainSaysFarewellAfterANormalEnd) {
