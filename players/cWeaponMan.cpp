@@ -35,6 +35,19 @@ constexpr int kRageBurstSpeed = 18;
 constexpr int kShipInset = 10;
 // Points for a hit that leaves the enemy alive.
 constexpr int kHitScore = 10;
+// The particle burst of a destruction starts this far right of and below
+// the wreck's corner; a ship's burst sits higher than an enemy's.
+constexpr int kBurstDx = 50;
+constexpr int kShipBurstDy = 25;
+constexpr int kEnemyBurstDy = 50;
+
+// Explosion, particle burst and flash of a destroyed ship or enemy at (x, y).
+void blast(int x, int y, int burstdy) {
+  cEffectMan *fx = cEffectMan::getInstance();
+  fx->add(kEffectExplosion, x, y);
+  fx->add(kEffectBurst, x + kBurstDx, y + burstdy);
+  fx->add(kEffectFlash, 0, 0);
+}
 
 // Where each projectile type's frame set lives; types count up from `first`.
 struct sFramePath {
@@ -138,12 +151,7 @@ bool cWeaponMan::hitships(cWeapon &shot) {
       return true;
     }
     cSound::getInstance()->playwav(cSound::kSampleKill);
-    const int x = pm->getposx(i);
-    const int y = pm->getposy(i);
-    cEffectMan *fx = cEffectMan::getInstance();
-    fx->add(kEffectExplosion, x, y);
-    fx->add(kEffectBurst, x + 50, y + 25);
-    fx->add(kEffectFlash, 0, 0);
+    blast(pm->getposx(i), pm->getposy(i), kShipBurstDy);
     pm->dellife(i);
     return true;
   }
@@ -163,18 +171,15 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
     cSound::getInstance()->playwav(cSound::kSampleHit);
     pm->addshot_treffer(owner);
     enemy->setenergy(enemy->getenergy() - shot.getenergy());
-    cEffectMan *fx = cEffectMan::getInstance();
     if (enemy->getenergy() > 0) {
       pm->addscore(owner, kHitScore);
-      fx->add(kEffectSparks, shot.getposx(), shot.getposy());
+      cEffectMan::getInstance()->add(kEffectSparks, shot.getposx(), shot.getposy());
     } else {
       const int x = enemy->getposx();
       const int y = enemy->getposy();
       if (enemy->getpowerup() != 0) cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);
       enemy->setalive(false);
-      fx->add(kEffectExplosion, x, y);
-      fx->add(kEffectBurst, x + 50, y + 50);
-      fx->add(kEffectFlash, 0, 0);
+      blast(x, y, kEnemyBurstDy);
       cSound::getInstance()->playwav(cSound::kSampleKill);
       const int type = enemy->getsprite();
       if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
