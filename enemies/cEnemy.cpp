@@ -18,6 +18,9 @@ constexpr int kDiveTurnY = 359;         // the dive turns once below this row
 
 // Pixels to move this frame at `rate` pixels per second, fraction dropped.
 int step(float rate) { return static_cast<int>(cUtil::getInstance()->sync(rate)); }
+
+// One frame's sideways steering of `x` toward `target`; a tie steers left.
+void steer(int &x, int target) { x += target > x ? step(kSteerSpeed) : -step(kSteerSpeed); }
 }  // namespace
 
 cEnemy::cEnemy()
@@ -116,23 +119,14 @@ void cEnemy::dive() {
   attack_posy += step(kDiveSpeed);
   if (attack_posy > kDiveTurnY) battack_moveback = true;
 
-  const int px = cPlayerMan::getInstance()->getposx(playertarget);
-  if (px > attack_posx) {
-    attack_posx += step(kSteerSpeed);
-  } else {
-    attack_posx -= step(kSteerSpeed);
-  }
+  steer(attack_posx, cPlayerMan::getInstance()->getposx(playertarget));
 }
 
 // Steers toward the home x without the sway offset; lands back on the hover
 // position at once.
 void cEnemy::moveback() {
   attack_posy -= step(kReturnSpeed);
-  if (posx > attack_posx) {
-    attack_posx += step(kSteerSpeed);
-  } else {
-    attack_posx -= step(kSteerSpeed);
-  }
+  steer(attack_posx, posx);
   if (attack_posy <= posy) {
     battack = false;
     battack_moveback = false;
