@@ -99,23 +99,23 @@ void cSpriteAnim::setColorKey(int r, int g, int b) {
   for (int i = 0; i < num_sprite; ++i) gfx_sprite[i].setColorKey(r, g, b);
 }
 
-void cSpriteAnim::render(SDL_Surface *screen, const cAnim *anim, int x, int y) {
-  if (anim == nullptr || gfx_sprite == nullptr) return;
+cSprite *cSpriteAnim::frameof(const cAnim *anim) const {
+  if (anim == nullptr || gfx_sprite == nullptr) return nullptr;
   const int frame = anim->getAct();
-  if (frame < 0 || frame >= num_sprite) return;
-  gfx_sprite[frame].render(screen, x, y);
+  if (frame < 0 || frame >= num_sprite) return nullptr;
+  return &gfx_sprite[frame];
+}
+
+void cSpriteAnim::render(SDL_Surface *screen, const cAnim *anim, int x, int y) {
+  if (cSprite *frame = frameof(anim)) frame->render(screen, x, y);
 }
 
 int cSpriteAnim::getheight(const cAnim *anim) const {
-  if (anim == nullptr || gfx_sprite == nullptr) return -1;
-  const int frame = anim->getAct();
-  if (frame < 0 || frame >= num_sprite) return -1;
-  return gfx_sprite[frame].getheight();
+  const cSprite *frame = frameof(anim);
+  return frame != nullptr ? frame->getheight() : -1;
 }
 
 int cSpriteAnim::getwidth(const cAnim *anim) const {
-  if (anim == nullptr || gfx_sprite == nullptr) return -1;
-  const int frame = anim->getAct();
-  if (frame < 0 || frame >= num_sprite) return -1;
-  return gfx_sprite[frame].getwidth();
+  const cSprite *frame = frameof(anim);
+  return frame != nullptr ? frame->getwidth() : -1;
 }

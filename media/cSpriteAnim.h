@@ -61,6 +61,8 @@ class cSpriteAnim {
  private:
   // Number of words in the file (-1 without a file); leaves it rewound.
   int getnum(FILE *file);
+  // The frame `anim` shows; null without a playback or outside the set.
+  cSprite *frameof(const cAnim *anim) const;
   void release();
 
   cSprite *gfx_sprite;
