@@ -93,8 +93,6 @@ constexpr int kPauseX = 300, kPauseY = 400;
 
 long ticks() { return static_cast<long>(SDL_GetTicks()); }
 
-bool pressed(const std::optional<sKeyEvent> &event) { return event && event->pressed == 1; }
-
 // What the result screens, the story bonus and the high score entry count:
 // player one's figures, or with two players both players' added up.
 struct sTally {
@@ -324,12 +322,12 @@ void cSystem::dropplaymanagers() {
 
 void cSystem::control() {
   cKeyboard *keyboard = cKeyboard::getInstance();
-  if (pressed(keyboard->getkey(SDLK_ESCAPE))) {
+  if (keyboard->keypressed(SDLK_ESCAPE)) {
     gamestate = kStateMenu;
     cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
     leavegame();
   }
-  if (pressed(keyboard->getkey(SDLK_p))) bpause = !bpause;
+  if (keyboard->keypressed(SDLK_p)) bpause = !bpause;
   if (bpause || bgameover || gamestate != kStatePlay) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();

@@ -52,11 +52,6 @@ const char kSpaces[] = " \t\r\n\v\f";
 
 bool isletter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool keypressed(SDLKey key) {
-  auto event = cKeyboard::getInstance()->getkey(key);
-  return event && event->pressed == 1;
-}
-
 // One whole token as an integer with base detection (0x hex, 0 octal).
 bool parsenumber(const std::string &token, long &value) {
   errno = 0;
@@ -300,20 +295,21 @@ void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
 void cHScore::update() {
   if (!bnewscore) return;
   char *name = score[entrytable][scorepos].name;
-  const char *lastkey = cKeyboard::getInstance()->getlastkey();
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  const char *lastkey = keyboard->getlastkey();
   if (strlen(lastkey) == 1 && isletter(lastkey[0])) {
     name[namepos] = lastkey[0];
     if (namepos <= NAME_LEN - 2) namepos++;
   }
-  if (keypressed(SDLK_BACKSPACE)) {
+  if (keyboard->keypressed(SDLK_BACKSPACE)) {
     name[namepos] = ' ';
     if (namepos > 0) namepos--;
   }
-  if (keypressed(SDLK_SPACE)) {
+  if (keyboard->keypressed(SDLK_SPACE)) {
     name[namepos] = ' ';
     if (namepos <= NAME_LEN - 2) namepos++;
   }
-  if (keypressed(SDLK_RETURN)) {
+  if (keyboard->keypressed(SDLK_RETURN)) {
     namepos = 0;
     scorepos = 0;
     bnewscore = false;

@@ -94,11 +94,6 @@ const SDL_Rect kPickHotspots[] = {
 };
 const int kPickPrevious = 0, kPickNext = 1, kPickConfirm = 2;
 
-bool keypressed(SDLKey key) {
-  auto event = cKeyboard::getInstance()->getkey(key);
-  return event && event->pressed == 1;
-}
-
 bool undermouse(const SDL_Rect &spot) {
   cKeyboard *keyboard = cKeyboard::getInstance();
   const int x = keyboard->getmousex(), y = keyboard->getmousey();
@@ -302,13 +297,15 @@ void cMenu::choosemode(int mode, int nextstate) {
 // ---- title pictures
 
 void cMenu::update_mirelux() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keypressed(SDLK_SPACE)) menustate = STATE_TITLE;
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(SDLK_SPACE)) menustate = STATE_TITLE;
 }
 
 void cMenu::update_startbild() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keypressed(SDLK_SPACE)) menustate = STATE_MAIN;
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(SDLK_SPACE)) menustate = STATE_MAIN;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -324,7 +321,8 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 // ---- main menu
 
 void cMenu::update_main() {
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
+    cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     text_main[i] = undermouse(kMainHotspots[i].rect);
     if (!clicked(text_main[i])) continue;
@@ -357,7 +355,7 @@ void cMenu::render_main(SDL_Surface *screen) {
 // ---- mode selection
 
 void cMenu::update_modi() {
-  if (keypressed(SDLK_ESCAPE)) menustate = STATE_MAIN;
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MAIN;
   for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
     text_gmode[i] = undermouse(kModeHotspots[i].rect);
     if (!clicked(text_gmode[i])) continue;
@@ -396,7 +394,7 @@ void cMenu::render_modi(SDL_Surface *screen) {
 // ---- stage selection
 
 void cMenu::update_stageselect() {
-  if (keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
   for (int i = 0; i < 3; i++) {
     if (!clicked(undermouse(kPickHotspots[i]))) continue;
     if (i == kPickPrevious && stageselected > 0) stageselected--;
@@ -423,7 +421,7 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 // ---- ship selection
 
 void cMenu::update_playerselect() {
-  if (keypressed(SDLK_ESCAPE)) {
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
     menustate =
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? STATE_MODE : STATE_STAGE;
     cPlayerMan::delInstance();
@@ -460,7 +458,7 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
 void cMenu::update_highscore() {
   cHScore *hscore = cHScore::getInstance();
   if (hscore->entername()) hscore->update();
-  if (keypressed(SDLK_ESCAPE)) {
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
     hscore->save();
     menustate = STATE_MAIN;
   }
@@ -480,7 +478,8 @@ void cMenu::render_highscore(SDL_Surface *screen) {
 
 void cMenu::update_credits() {
   cCredits::getInstance()->update();
-  if (keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
+    cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
 }
 
 void cMenu::render_credits(SDL_Surface *screen) {

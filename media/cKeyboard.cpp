@@ -54,6 +54,11 @@ std::optional<sKeyEvent> cKeyboard::getkey(int searchkey) const {
   return std::nullopt;
 }
 
+bool cKeyboard::keypressed(int searchkey) const {
+  const std::optional<sKeyEvent> event = getkey(searchkey);
+  return event && event->pressed == 1;
+}
+
 int cKeyboard::getmousepressed() {
   const int pressed = mouse_pressed;
   mouse_pressed = -1;

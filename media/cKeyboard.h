@@ -30,6 +30,8 @@ class cKeyboard {
   std::optional<sKeyEvent> getkey(SDLKey searchkey) const;
   // The same for a key code as the key maps store it (any int).
   std::optional<sKeyEvent> getkey(int searchkey) const;
+  // True when the key's first event of this frame is a press.
+  bool keypressed(int searchkey) const;
   int getmousex() const { return mousex; }
   int getmousey() const { return mousey; }
   // 1 when a button went down since the last call and is still down, else -1;
