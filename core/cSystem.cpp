@@ -356,8 +356,7 @@ void cSystem::wavecleared(long now) {
     nextwave_delay = now;
     nextwave_time = gamemode == kModeSuicide ? kSuicidePauseMs : kWavePauseMs;
   } else {
-    bgameover = true;
-    gameover_delay = now;
+    startgameover(now);
   }
 }
 
@@ -441,16 +440,15 @@ void cSystem::sysupdate() {
       now - time_suicide_delay > kClockStepMs) {
     time_suicide_delay = now;
     --time_suicide;
-    if (time_suicide <= 0) {
-      bgameover = true;
-      gameover_delay = now;
-    }
+    if (time_suicide <= 0) startgameover(now);
   }
-  if (!bgameover && !anyalive()) {
-    bgameover = true;
-    gameover_delay = now;
-  }
+  if (!bgameover && !anyalive()) startgameover(now);
   if (bgameover && now - gameover_delay > kGameOverMs) finishgame();
+}
+
+void cSystem::startgameover(long now) {
+  bgameover = true;
+  gameover_delay = now;
 }
 
 void cSystem::finishgame() {

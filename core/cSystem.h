@@ -91,6 +91,8 @@ class cSystem {
   void wavecleared(long now);
   void startnextwave();
   void renderresults();
+  // The game-over banner from `now` on; the game is left after its delay.
+  void startgameover(long now);
   void finishgame();
 
   SDL_Surface *screen;
