@@ -374,15 +374,10 @@ void cSystem::startnextwave() {
 
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, kWaveShield);
-  const bool two = players->getnum() > 1;
-  if (gamemode == kModeStory) {
-    const int bonus = paidbonus(tally());
+  if (gamemode == kModeStory || gamemode == kModeEndless) {
+    const int bonus = gamemode == kModeStory ? paidbonus(tally()) : kEndlessBonus;
     players->addscore(0, bonus);
-    if (two) players->addscore(1, bonus);
-  }
-  if (gamemode == kModeEndless) {
-    players->addscore(0, kEndlessBonus);
-    if (two) players->addscore(1, kEndlessBonus);
+    if (players->getnum() > 1) players->addscore(1, bonus);
   }
   // Player two's counters run over the whole game.
   players->shot_reset(0);
