@@ -92,6 +92,8 @@ const SDL_Rect kPickHotspots[] = {
     {420, 230, 600, 305},  // 1 next
     {250, 330, 380, 400},  // 2 confirm
 };
+const int kNumPickHotspots = 3;
+static_assert(sizeof kPickHotspots / sizeof *kPickHotspots == kNumPickHotspots, "");
 const int kPickPrevious = 0, kPickNext = 1, kPickConfirm = 2;
 
 bool undermouse(const SDL_Rect &spot) {
@@ -395,7 +397,7 @@ void cMenu::render_modi(SDL_Surface *screen) {
 
 void cMenu::update_stageselect() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < kNumPickHotspots; i++) {
     if (!clicked(undermouse(kPickHotspots[i]))) continue;
     if (i == kPickPrevious && stageselected > 0) stageselected--;
     if (i == kPickNext && stageselected < NUM_STAGEGROUPS - 1) stageselected++;
@@ -426,7 +428,7 @@ void cMenu::update_playerselect() {
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? STATE_MODE : STATE_STAGE;
     cPlayerMan::delInstance();
   }
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < kNumPickHotspots; i++) {
     if (!clicked(undermouse(kPickHotspots[i]))) continue;
     if (playerselected == nullptr) continue;
     Sint32 &ship = playerselected[pselected];
