@@ -180,6 +180,12 @@ void wipeWithPattern(sAllocUnit *unit, uint32_t pattern, size_t originalReported
   }
 }
 
+// The C allocator's blocks: the ones realloc and free take.
+bool reallocatable(unsigned int allocationType) {
+  return allocationType == m_alloc_malloc || allocationType == m_alloc_calloc ||
+         allocationType == m_alloc_realloc;
+}
+
 bool releaseMatches(unsigned int deallocationType, unsigned int allocationType) {
   switch (deallocationType) {
     case m_alloc_delete:
@@ -187,16 +193,10 @@ bool releaseMatches(unsigned int deallocationType, unsigned int allocationType) 
     case m_alloc_delete_array:
       return allocationType == m_alloc_new_array;
     case m_alloc_free:
-      return allocationType == m_alloc_malloc || allocationType == m_alloc_calloc ||
-             allocationType == m_alloc_realloc;
+      return reallocatable(allocationType);
     default:
       return false;
   }
-}
-
-bool reallocatable(unsigned int allocationType) {
-  return allocationType == m_alloc_malloc || allocationType == m_alloc_calloc ||
-         allocationType == m_alloc_realloc;
 }
 
 // Obtains the system block of a record: 16 guard bytes on each side, and for
