@@ -145,6 +145,15 @@ std::string cSystem::stagepath(int wave) {
   return cDataDir::path("lvl/stage" + std::to_string(wave) + ".lvl");
 }
 
+bool cSystem::loadwave(int wave) {
+  cStage::delInstance();
+  cStage *stage = cStage::getInstance();
+  cEnemyMan *enemies = cEnemyMan::getInstance();
+  enemies->destroy();
+  enemies->create();
+  return stage->load(stagepath(wave).c_str(), enemies);
+}
+
 std::string cSystem::grouptrack(int group) {
   return cDataDir::path("sfx/track" + std::to_string(group + 1) + ".ogg");
 }
@@ -363,14 +372,8 @@ void cSystem::wavecleared(long now) {
 void cSystem::startnextwave() {
   bnextwave = false;
   nextwave_delay = 0;
-  const std::string path = stagepath(act_stage);
-  cStage::delInstance();
-  cStage *stage = cStage::getInstance();
-  cEnemyMan *enemies = cEnemyMan::getInstance();
-  enemies->destroy();
-  enemies->create();
   // A stage that fails to load leaves an empty wave, cleared on the next frame.
-  if (!stage->load(path.c_str(), enemies)) return;
+  if (!loadwave(act_stage)) return;
 
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, kWaveShield);

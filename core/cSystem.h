@@ -38,6 +38,9 @@ class cSystem {
   static constexpr int firstwave(int group) { return group * kWavesPerGroup + 1; }
   // The stage file that places wave `wave`, with the data directory.
   static std::string stagepath(int wave);
+  // A fresh stage and fresh enemy slots, filled by the stage file of wave
+  // `wave`; false when that file cannot be loaded.
+  static bool loadwave(int wave);
   // The music of stage group `group`, with the data directory.
   static std::string grouptrack(int group);
 

@@ -8,7 +8,6 @@
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
-#include "enemies/cStage.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
 #include "media/cFont.h"
@@ -107,15 +106,9 @@ bool undermouse(const SDL_Rect &spot) {
   return cUtil::collision(spot, mouse);
 }
 
-// The enemy frame sets and the first wave of stage group `group`, in fresh slots.
-bool loadwave(int group) {
-  cEnemyMan *enemies = cEnemyMan::getInstance();
-  if (!enemies->load()) return false;
-  cStage *stage = cStage::getInstance();
-  enemies->destroy();
-  enemies->create();
-  const std::string path = cSystem::stagepath(cSystem::firstwave(group));
-  return stage->load(path.c_str(), enemies);
+// The enemy frame sets and the first wave of stage group `group`.
+bool loadfirstwave(int group) {
+  return cEnemyMan::getInstance()->load() && cSystem::loadwave(cSystem::firstwave(group));
 }
 
 // A pending click is consumed only by a hotspot under the mouse.
@@ -254,7 +247,7 @@ bool cMenu::loadgamedata() {
             (num_player != 2 || players->load(1, playerselected[1]));
   if (ok) {
     releaseselection();
-    ok = powerups->load() && loadwave(group) && cWeaponMan::getInstance()->load() &&
+    ok = powerups->load() && loadfirstwave(group) && cWeaponMan::getInstance()->load() &&
          cEffectMan::getInstance()->load();
   }
   if (!ok) {
