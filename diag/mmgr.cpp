@@ -470,12 +470,10 @@ bool m_validateAllocUnit(const sAllocUnit *allocUnit) {
 bool m_validateAllAllocUnits() {
   unsigned long long records = 0;
   unsigned long long problems = 0;
-  for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
-    for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next) {
-      ++records;
-      if (!m_validateAllocUnit(unit)) ++problems;
-    }
-  }
+  forEachUnit([&](const sAllocUnit *unit) {
+    ++records;
+    if (!m_validateAllocUnit(unit)) ++problems;
+  });
   if (records != stats.totalAllocUnitCount) {
     // cppcheck-suppress ignoredReturnValue ; our log, not the maths one
     log("Memory tracking hash table corrupt!");
@@ -497,10 +495,7 @@ size_t m_calcUnused(const sAllocUnit *allocUnit) {
 
 size_t m_calcAllUnused() {
   size_t unused = 0;
-  for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
-    for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next)
-      unused += m_calcUnused(unit);
-  }
+  forEachUnit([&](const sAllocUnit *unit) { unused += m_calcUnused(unit); });
   return unused;
 }
 

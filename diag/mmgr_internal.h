@@ -41,6 +41,15 @@ extern bool programStarted;
 // Live blocks allocated before that (sAllocUnit::beforeProgramStart).
 extern unsigned long long liveBlocksBeforeProgramStart;
 
+// Calls visit(const sAllocUnit *) for every live block, bucket by bucket.
+template <typename Visit>
+void forEachUnit(Visit visit) {
+  for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
+    for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next)
+      visit(unit);
+  }
+}
+
 const char *typeName(unsigned int allocationType);
 // The table of live blocks; the leak report leaves out the libraries' blocks.
 void dumpAllocationTable(FILE *fp, bool programBlocksOnly);

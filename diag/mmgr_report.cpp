@@ -108,19 +108,17 @@ void dumpAllocations(FILE *fp) { dumpAllocationTable(fp, false); }
 
 void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
   for (const char *line : tableHeader) fputs(line, fp);
-  for (unsigned int bucket = 0; bucket < hashSize; ++bucket) {
-    for (const sAllocUnit *unit = hashTable[bucket]; unit != nullptr; unit = unit->next) {
-      if (programBlocksOnly && unit->beforeProgramStart) continue;
-      fprintf(fp,
-              "%06u " MMGR_ADDR_UPPER " 0x%08zX " MMGR_ADDR_UPPER
-              " 0x%08zX 0x%08zX %-8s    %c       %c    %s\r\n",
-              unit->allocationNumber, MMGR_ADDR_ARG(unit->reportedAddress), unit->reportedSize,
-              MMGR_ADDR_ARG(unit->actualAddress), unit->actualSize, m_calcUnused(unit),
-              typeName(unit->allocationType), unit->breakOnDealloc ? 'Y' : 'N',
-              unit->breakOnRealloc ? 'Y' : 'N',
-              ownerString(unit->sourceFile, unit->sourceLine, unit->sourceFunc));
-    }
-  }
+  forEachUnit([&](const sAllocUnit *unit) {
+    if (programBlocksOnly && unit->beforeProgramStart) return;
+    fprintf(fp,
+            "%06u " MMGR_ADDR_UPPER " 0x%08zX " MMGR_ADDR_UPPER
+            " 0x%08zX 0x%08zX %-8s    %c       %c    %s\r\n",
+            unit->allocationNumber, MMGR_ADDR_ARG(unit->reportedAddress), unit->reportedSize,
+            MMGR_ADDR_ARG(unit->actualAddress), unit->actualSize, m_calcUnused(unit),
+            typeName(unit->allocationType), unit->breakOnDealloc ? 'Y' : 'N',
+            unit->breakOnRealloc ? 'Y' : 'N',
+            ownerString(unit->sourceFile, unit->sourceLine, unit->sourceFunc));
+  });
 }
 
 void dumpLeakReport() {
