@@ -79,6 +79,16 @@ void copyName(char (&to)[40], const char *from) {
   to[length] = '\0';
 }
 
+// The type, owner and number of the latest (re)allocation of a record.
+void stampOwner(sAllocUnit *unit, unsigned int allocationType, const char *sourceFile,
+                unsigned int sourceLine, const char *sourceFunc) {
+  unit->allocationType = allocationType;
+  unit->sourceLine = sourceLine;
+  unit->allocationNumber = currentAllocationCount;
+  copyName(unit->sourceFile, sourceFile != nullptr ? sourceFileStripper(sourceFile) : nullptr);
+  copyName(unit->sourceFunc, sourceFunc);
+}
+
 void refillReservoir() {
   auto *block = static_cast<sAllocUnit *>(malloc(reservoirBlockRecords * sizeof(sAllocUnit)));
   m_assert(block != nullptr);
@@ -289,11 +299,7 @@ void *allocate(const char *sourceFile, unsigned int sourceLine, const char *sour
 
   sAllocUnit *unit = takeRecord();
   obtainSystemBlock(unit, reportedSize, alignment);
-  unit->allocationType = allocationType;
-  unit->sourceLine = sourceLine;
-  unit->allocationNumber = currentAllocationCount;
-  copyName(unit->sourceFile, sourceFile != nullptr ? sourceFileStripper(sourceFile) : nullptr);
-  copyName(unit->sourceFunc, sourceFunc);
+  stampOwner(unit, allocationType, sourceFile, sourceLine, sourceFunc);
   m_assert(unit->actualAddress != nullptr);
   m_assert(allocationType != m_alloc_unknown);
   unit->beforeProgramStart = !programStarted;
@@ -386,11 +392,7 @@ void *m_reallocator(const char *sourceFile, unsigned int sourceLine, const char 
   unit->actualAddress = resized;
   unit->reportedSize = reportedSize;
   unit->reportedAddress = bytes(resized) + guardBytes;
-  unit->allocationType = reallocationType;
-  unit->sourceLine = sourceLine;
-  unit->allocationNumber = currentAllocationCount;
-  copyName(unit->sourceFile, sourceFile != nullptr ? sourceFileStripper(sourceFile) : nullptr);
-  copyName(unit->sourceFunc, sourceFunc);
+  stampOwner(unit, reallocationType, sourceFile, sourceLine, sourceFunc);
 
   int logBucket = -1;
   if (unit->reportedAddress != reportedAddress) {
