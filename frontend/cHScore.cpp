@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/cDataDir.h"
+#include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
@@ -38,8 +39,8 @@ static_assert(sizeof kRowY / sizeof *kRowY == cHScore::NUM_ROWS, "one y per tabl
 
 const int kTitleX = 240, kTitleY = 80;
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
-const int kEndlessTable = 1;
-const int kShadedRow = 5;  // drawn in a red of its own
+const int kEndlessTable = cSystem::kModeEndless - 1;  // a mode's table is mode - 1
+const int kShadedRow = 5;                             // drawn in a red of its own
 
 const char *const kTitles[] = {
     "GAME MODE: SUICIDE",  // table 0
