@@ -417,17 +417,17 @@ void cSystem::renderresults() {
   const sTally t = tally();
   gfx_sprite[kOverlayNextWave].render(screen, kResultBannerX, kResultBannerY);
   font->setcolor(255, 255, 255);
-  int y = kResultY;
-  font->print(screen, kResultX, y, "SCORE: %20c%d", ' ', t.score);
+  const auto row = [](int line) { return kResultY + line * kResultLine; };
+  font->print(screen, kResultX, row(0), "SCORE: %20c%d", ' ', t.score);
   if (gamemode == kModeStory) {
     const float ratio = hitratio(t);
-    font->print(screen, kResultX, y += kResultLine, "SHOT COUNT: %10c%d", ' ', t.shots);
-    font->print(screen, kResultX, y += kResultLine, "SHOT HITS: %15c%d", ' ', t.hits);
-    font->print(screen, kResultX, y += kResultLine, "HIT RATIO: %17c%d %%", ' ', percent(ratio));
-    font->print(screen, kResultX, y += kResultLine, "BONUS SCORE: %8c%d", ' ', shownbonus(ratio));
+    font->print(screen, kResultX, row(1), "SHOT COUNT: %10c%d", ' ', t.shots);
+    font->print(screen, kResultX, row(2), "SHOT HITS: %15c%d", ' ', t.hits);
+    font->print(screen, kResultX, row(3), "HIT RATIO: %17c%d %%", ' ', percent(ratio));
+    font->print(screen, kResultX, row(4), "BONUS SCORE: %8c%d", ' ', shownbonus(ratio));
   } else {
-    font->print(screen, kResultX, y += kResultLine, "WAVE: %23c%d", ' ', t.waves);
-    font->print(screen, kResultX, y += kResultLine, "BONUS SCORE: %8c%d", ' ', kEndlessBonus);
+    font->print(screen, kResultX, row(1), "WAVE: %23c%d", ' ', t.waves);
+    font->print(screen, kResultX, row(2), "BONUS SCORE: %8c%d", ' ', kEndlessBonus);
   }
   font->setcolor(0, 0, 0);
 }
