@@ -18,7 +18,6 @@
 #include "effects/cPowerup.h"
 #include "enemies/cEnemy.h"
 #include "enemies/cEnemyMan.h"
-#include "enemies/cStage.h"
 #include "media/cSpriteAnim.h"
 #include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
@@ -119,14 +118,6 @@ void think(Bot &bot, cPlayerMan *pm) {
   if (fire_special != bot.special) pm->setbspecial(0, bot.special = fire_special);
 }
 
-bool load_stage(int stage) {
-  cEnemyMan::getInstance()->destroy();
-  cEnemyMan::getInstance()->create();
-  cStage::delInstance();
-  const std::string path = cSystem::stagepath(stage);
-  return cStage::getInstance()->load(path.c_str(), cEnemyMan::getInstance());
-}
-
 void frame() {
   __wrap_SDL_Delay(kFrameMs);
   cUtil::getInstance()->updatetime();
@@ -149,7 +140,7 @@ int play(int ship, int first, int last, bool verbose) {
   Bot bot;
   int cleared = 0;
   for (int stage = first; stage <= last; ++stage) {
-    if (!load_stage(stage)) return -1;
+    if (!cSystem::loadwave(stage)) return -1;
     pm->setshieldstate(0, 2);
     pm->shot_reset(0);
     cPlayer *p = pm->getplayer(0);

@@ -101,10 +101,7 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
     pm->addpwgun(1);
   }
   if (!cPowerupMan::getInstance()->load() || !cEnemyMan::getInstance()->load()) return false;
-  cEnemyMan::getInstance()->destroy();
-  cEnemyMan::getInstance()->create();
-  const std::string path = cSystem::stagepath(stage);
-  if (!cStage::getInstance()->load(path.c_str(), cEnemyMan::getInstance())) return false;
+  if (!cSystem::loadwave(stage)) return false;
   if (!cWeaponMan::getInstance()->load() || !cEffectMan::getInstance()->load()) return false;
   sys->setgamestate(cSystem::kStatePlay);
   pm->setposx(0, 190);
