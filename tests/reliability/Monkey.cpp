@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "tests/harness/Input.h"
+
 namespace {
 constexpr int kEventsPerFrame = 3;  // at most
 constexpr int kEscapeOneIn = 3000;  // keys that are Escape
@@ -27,18 +29,8 @@ constexpr int kModeSpot[][2] = {{0, 0}, {100, 260}, {500, 260}, {310, 160}};  //
 }  // namespace
 
 void Monkey::press(int x, int y, bool down) {
-  SDL_Event e{};
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-  SDL_Event b{};
-  b.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  b.button.button = SDL_BUTTON_LEFT;
-  b.button.x = e.motion.x;
-  b.button.y = e.motion.y;
-  SDL_PushEvent(&b);
+  Input::mouseMove(x, y);
+  down ? Input::mouseDown(x, y) : Input::mouseUp(x, y);
   pushed += 2;
 }
 
@@ -46,14 +38,10 @@ void Monkey::opening() {
   const int step = static_cast<int>(frames / kStepFrames);
   const bool down = frames % kStepFrames == 0, up = frames % kStepFrames == 1;
   if (!down && !up) return;
-  SDL_Event e{};
   switch (step) {
     case 1:
     case 2:  // the two title pictures
-      e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = SDLK_SPACE;
-      SDL_PushEvent(&e);
+      down ? Input::keyDown(SDLK_SPACE) : Input::keyUp(SDLK_SPACE);
       ++pushed;
       break;
     case 3:
@@ -84,7 +72,6 @@ void Monkey::opening() {
 }
 
 void Monkey::key(bool down) {
-  SDL_Event e{};
   SDLKey sym;
   if (roll(kEscapeOneIn) == 0) {
     sym = SDLK_ESCAPE;
@@ -93,10 +80,7 @@ void Monkey::key(bool down) {
   } else {
     sym = static_cast<SDLKey>(roll(SDLK_LAST));
   }
-  e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = sym;
-  SDL_PushEvent(&e);
+  down ? Input::keyDown(sym) : Input::keyUp(sym);
   ++pushed;
 }
 
@@ -107,19 +91,10 @@ void Monkey::click() {
     x = spot[0] - 8 + roll(17);
     y = spot[1] - 8 + roll(17);
   }
-  SDL_Event e{};
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-  SDL_Event b{};
+  Input::mouseMove(x, y);
   buttondown = !buttondown;
-  b.button.type = buttondown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  b.button.state = buttondown ? SDL_PRESSED : SDL_RELEASED;
-  b.button.button = static_cast<Uint8>(roll(4) == 0 ? 1 + roll(5) : SDL_BUTTON_LEFT);
-  b.button.x = e.motion.x;
-  b.button.y = e.motion.y;
-  SDL_PushEvent(&b);
+  const Uint8 button = static_cast<Uint8>(roll(4) == 0 ? 1 + roll(5) : SDL_BUTTON_LEFT);
+  buttondown ? Input::mouseDown(x, y, button) : Input::mouseUp(x, y, button);
   pushed += 2;
 }
 
@@ -127,11 +102,7 @@ void Monkey::frame() {
   ++frames;
   if (stopping) {
     if (frames % 2 == 0) {
-      SDL_Event e{};
-      e.key.type = SDL_KEYDOWN;
-      e.key.state = SDL_PRESSED;
-      e.key.keysym.sym = SDLK_ESCAPE;
-      SDL_PushEvent(&e);
+      Input::keyDown(SDLK_ESCAPE);
       ++pushed;
     }
     return;
