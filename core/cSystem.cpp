@@ -195,7 +195,7 @@ bool cSystem::initSDL() {
     std::printf("failed to initialize SDL\n");
     return false;
   }
-  const std::string mode = cUtil::getconfigvalue(cUtil::configpath(), "SCREEN").value_or("0\n");
+  const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
   Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
   if (mode != "0\n") flags |= SDL_FULLSCREEN;
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBpp, flags);
@@ -245,7 +245,7 @@ void cSystem::loadkeymaps() {
   std::printf("reading key maps\n");
   for (const KeyBinding &binding : kKeyBindings) {
     int &key = keymap[binding.player].*binding.field;
-    const auto value = cUtil::getconfigvalue(cUtil::configpath(), binding.configkey);
+    const auto value = cUtil::configvalue(binding.configkey);
     if (value) {
       key = std::atoi(value->c_str());
       std::printf(binding.readmessage, cKeyboard::keyname(key));

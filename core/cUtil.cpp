@@ -37,6 +37,10 @@ float cUtil::sync(float Faktor) {
 
 std::string cUtil::configpath() { return cDataDir::path(kConfigFile); }
 
+std::optional<std::string> cUtil::configvalue(const std::string &key) {
+  return getconfigvalue(configpath(), key);
+}
+
 std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
                                                  const std::string &value) {
   FILE *file = std::fopen(path.c_str(), "r");

@@ -38,6 +38,8 @@ class cUtil {
   // no text after its '='.
   static std::optional<std::string> getconfigvalue(const std::string &path,
                                                    const std::string &value);
+  // The game's setting `key`, as getconfigvalue reads it from config.cfg.
+  static std::optional<std::string> configvalue(const std::string &key);
   // True when the two collision rectangles overlap (touching edges count).
   static bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
   // A collision rectangle from its edges. Edges beyond SDL_Rect's 16 bits

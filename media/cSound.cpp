@@ -23,7 +23,7 @@ cSound::~cSound() {
 
 bool cSound::init() {
   // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cUtil::getconfigvalue(cUtil::configpath(), "SOUNDSYSTEM");
+  const auto value = cUtil::configvalue("SOUNDSYSTEM");
   if (value && *value == "0\n") {
     std::printf("sound system switched off\n");
     sound_on = false;
