@@ -4,10 +4,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libvorbis-dev fonts-liberation
+  libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libvorbis-dev fontconfig fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   clang clang-tidy cppcheck libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick desktop-file-utils appstream valgrind
+  dpkg-dev file lintian
 )
 missing=()
 for p in "${packages[@]}"; do

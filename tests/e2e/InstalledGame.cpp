@@ -31,12 +31,15 @@ InstalledGame::InstalledGame(const std::string &name) {
   const std::string stage = env("E2E_STAGE");
   const std::string prefix = env("E2E_PREFIX");
   const std::string base = env("E2E_WORK");
-  if (stage.empty() || prefix.empty() || base.empty()) {
-    problem_ = "E2E_STAGE, E2E_PREFIX and E2E_WORK must be set (CTest sets them)";
+  const std::string bindir = env("E2E_BINDIR");
+  const std::string datadir = env("E2E_DATADIR");
+  if (stage.empty() || prefix.empty() || base.empty() || bindir.empty() || datadir.empty()) {
+    problem_ =
+        "E2E_STAGE, E2E_PREFIX, E2E_WORK, E2E_BINDIR and E2E_DATADIR must be set (CTest sets them)";
     return;
   }
-  binary_ = stage + prefix + "/bin/vantorix";
-  const std::string staged = stage + prefix + "/games/vantorix";
+  binary_ = stage + prefix + "/" + bindir + "/vantorix";
+  const std::string staged = stage + prefix + "/" + datadir;
   if (!exists(binary_) || !exists(staged + "/config.cfg")) {
     problem_ = "no staged install at " + stage + prefix + " (run the e2e_stage test first)";
     return;
