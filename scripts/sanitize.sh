@@ -4,7 +4,8 @@
 # Tests labelled "tracker" check the tracker itself and are left out, as are
 # the source-only lint and the X11 end-to-end runs (label e2e: they judge the
 # tracker's leak report, which this build has not, and X11's own exit-time
-# blocks trip LeakSanitizer). Extra arguments go to ctest (e.g. -R test_hscore).
+# blocks trip LeakSanitizer), and the package's tests (label package: they build
+# a package of their own, not sanitized). Extra arguments go to ctest (e.g. -R test_hscore).
 # Then valgrind memcheck on the soak test's short form, from the plain build
 # that scripts/test.sh leaves in build-test (built here when missing).
 set -euo pipefail
@@ -17,7 +18,7 @@ cmake --build "$build" -j"$jobs"
 (
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(tracker|lint|e2e)$' "$@"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(tracker|lint|e2e|package)$' "$@"
 )
 
 plain=build-test

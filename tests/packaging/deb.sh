@@ -34,6 +34,9 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
   fi
 fi
+# Other build trees on this machine may run this test too: one at a time.
+exec 9>>/tmp/vantorix-package-test.lock
+flock -w 240 9 || { echo "another package test holds /tmp/vantorix-package-test.lock"; exit 1; }
 if dpkg-query -W -f='${Status}' vantorix 2>/dev/null | grep -q "ok installed"; then
   echo "SKIP: a vantorix package is installed on this machine already; this test would replace it"
   exit 77
