@@ -101,6 +101,7 @@ changed=$(dpkg --verify vantorix || true)
 purged=1
 left=()
 while read -r f; do
+  [ "$f" = /. ] && continue
   [ -e "$f" ] || [ -L "$f" ] || continue
   grep -qxF "$f" "$existing" && continue
   left+=("$f")
