@@ -660,7 +660,9 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchSession, ::testing::Bool(),
 // The window's close button (SDL_QUIT) and a quit signal end the loop after
 // the frame that saw them, wherever the game is: a game in play is left as
 // Escape leaves it, and a name being typed is saved as it stands.
-enum class Where { Menu, Play, NameEntry };
+// NameConfirmed: Return pressed, the high score screen not yet left, so the
+// file does not hold the name yet either.
+enum class Where { Menu, Play, NameEntry, NameConfirmed };
 enum class How { CloseButton, Hangup, Terminate };
 using QuitCase = std::tuple<Where, How>;
 
@@ -693,7 +695,8 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
     startgame(s, {cSystem::kModeEndless});
     s.until(playing, 5, "play").frames(3);
   }
-  if (where == Where::NameEntry) {
+  const bool named = where == Where::NameEntry || where == Where::NameConfirmed;
+  if (named) {
     s.act([] {
       players()->addscore(0, 1000);  // above every dummy entry: row 0 of the endless table
       kill(0);
@@ -701,6 +704,9 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
     s.until([] { return menustate() == cMenu::STATE_HIGHSCORE && hscore()->entername(); }, 400,
             "name entry");
     for (SDLKey letter : {SDLK_q, SDLK_z}) s.tap(letter).frames(1);
+  }
+  if (where == Where::NameConfirmed) {
+    s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
   }
   s.act([how] { request(how); });
   // Asked in the frame of the request; a next frame fails.
@@ -712,8 +718,8 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   EXPECT_EQ(players()->getnum(), 0);
   EXPECT_FALSE(hscore()->entername());
   const bool saved = out.find("highscores saved\n") != std::string::npos;
-  EXPECT_EQ(saved, where == Where::NameEntry) << out;
-  if (where == Where::NameEntry) {
+  EXPECT_EQ(saved, named) << out;
+  if (named) {
     EXPECT_EQ(hscore()->getname(1, 0), "qzW ENTRY");
     EXPECT_EQ(tree.read("hscore.dat").find("qzW ENTRY "),
               10 * std::string("QuiLaX@ 666 100 0\n").size())
@@ -724,7 +730,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
 }
 
 std::string quitcasename(const ::testing::TestParamInfo<QuitCase> &info) {
-  static const char *const kWhere[] = {"Menu", "Play", "NameEntry"};
+  static const char *const kWhere[] = {"Menu", "Play", "NameEntry", "NameConfirmed"};
   static const char *const kHow[] = {"CloseButton", "Hangup", "Terminate"};
   return std::string(kWhere[static_cast<int>(std::get<0>(info.param))]) +
          kHow[static_cast<int>(std::get<1>(info.param))];
@@ -732,6 +738,7 @@ std::string quitcasename(const ::testing::TestParamInfo<QuitCase> &info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Match, QuitRequest,
-    ::testing::Combine(::testing::Values(Where::Menu, Where::Play, Where::NameEntry),
+    ::testing::Combine(::testing::Values(Where::Menu, Where::Play, Where::NameEntry,
+                                         Where::NameConfirmed),
                        ::testing::Values(How::CloseButton, How::Hangup, How::Terminate)),
     quitcasename);
