@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/cDataDir.h"
+#include "core/cSignals.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
@@ -29,6 +30,19 @@ constexpr const char *kFontFile = "arial.ttf";
 constexpr int kFontSize = 14;  // points
 
 constexpr int kSuicideSeconds = 90;
+
+// Without one of these SDL 1.2 does not fail: it falls back on a text-mode
+// driver (aalib, libcaca, the frame buffer) and draws the game into the
+// terminal. sdl12-compat also opens Wayland displays.
+const char *const kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+bool displaygiven() {
+  for (const char *name : kDisplayVariables) {
+    const char *value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
 
 const char *const kOverlayFiles[] = {
     "gfx/display/gameover.bmp",  // 0: game over
@@ -191,6 +205,10 @@ cSystem::~cSystem() {
 
 bool cSystem::initSDL() {
   cUtil::getInstance();
+  if (!displaygiven()) {
+    std::printf("no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset\n");
+    return false;
+  }
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("failed to initialize SDL\n");
     return false;
@@ -306,7 +324,30 @@ void cSystem::gameLoop() {
     util->pace();
     util->updatetime();
     keyboard->update();
+    if (quitrequested()) quitgame();
   }
+}
+
+bool cSystem::quitrequested() {
+  return cSignals::quitrequested() || cKeyboard::getInstance()->quitrequested();
+}
+
+void cSystem::quitgame() {
+  if (gamestate != kStateMenu && gamestate != kStateQuit) {
+    // As Escape leaves a game, without starting the menu music of a program
+    // that ends.
+    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    dropplaymanagers();
+  } else if (gamestate == kStateMenu) {
+    // Leaving the high score screen writes the file, so a name confirmed
+    // there is not on disk yet either.
+    cHScore *hscore = cHScore::getInstance();
+    if (hscore->entername() || cMenu::getInstance()->getmenustate() == cMenu::STATE_HIGHSCORE) {
+      hscore->finishentry();
+      hscore->save();
+    }
+  }
+  gamestate = kStateQuit;
 }
 
 void cSystem::newmatch() {

@@ -71,6 +71,12 @@ class cSystem {
   // Destroys the play managers and brings back the menu music. The caller has
   // set the game and menu states.
   void leavegame();
+  // True once the window was closed or a quit signal arrived.
+  static bool quitrequested();
+  // Ends the program at the end of this frame, as the menu's quit does: a game
+  // in play is left as Escape leaves it, and a high score name being typed
+  // (or a finished one not yet written) is saved first.
+  void quitgame();
   // Destroys the six managers that belong to one game (players, projectiles,
   // enemies, stage, effects, power-ups), in this order; missing ones are skipped.
   static void dropplaymanagers();

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/cSignals.h"
 #include "core/cSystem.h"
 
 namespace {
@@ -15,6 +16,7 @@ int main() {
   // game types no composed characters: names take plain letter keys. A
   // Compose file the player chose is kept.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  cSignals::install();
   if (!cSystem::getInstance()->init()) {
     std::printf("it looks like something was going wrong...\n");
     std::printf("check if you have installed vtx the correct way...\n");

@@ -311,11 +311,15 @@ void cHScore::update() {
     if (namepos <= NAME_LEN - 2) namepos++;
   }
   if (keyboard->keypressed(SDLK_RETURN)) {
-    namepos = 0;
-    scorepos = 0;
-    bnewscore = false;
+    finishentry();
     cSound::getInstance()->playwav(cSound::kSampleName);
   }
+}
+
+void cHScore::finishentry() {
+  namepos = 0;
+  scorepos = 0;
+  bnewscore = false;
 }
 
 void cHScore::render(SDL_Surface *screen) {

@@ -38,6 +38,8 @@ class cHScore {
   bool entername() const { return bnewscore; }
   // One frame of name entry.
   void update();
+  // Ends the name entry with the name as typed so far, as Return does.
+  void finishentry();
   void render(SDL_Surface *screen);
   bool createdummytables();
 

@@ -6,7 +6,8 @@
 
 // The front end: eight screens, each a background bitmap with mouse
 // hotspots, leading from the title pictures to a new game, the high score
-// tables and the credits roll. It is the only place that ends the program.
+// tables and the credits roll. It ends the program; only a quit from outside
+// (the window closed, a signal) ends it through the system instead.
 class cMenu {
   VTX_SINGLETON(cMenu)
 

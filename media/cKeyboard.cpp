@@ -4,7 +4,7 @@
 
 VTX_SINGLETON_DEFINE(cKeyboard)
 
-cKeyboard::cKeyboard() : mousex(0), mousey(0), mouse_pressed(-1), clastkey{} {}
+cKeyboard::cKeyboard() : mousex(0), mousey(0), mouse_pressed(-1), clastkey{}, bquit(false) {}
 
 cKeyboard::~cKeyboard() {}
 
@@ -37,7 +37,10 @@ void cKeyboard::update() {
       case SDL_MOUSEBUTTONUP:
         mouse_pressed = -1;
         break;
-      default:  // SDL_QUIT among them: closing the window does not end the game
+      case SDL_QUIT:
+        bquit = true;
+        break;
+      default:
         break;
     }
   }

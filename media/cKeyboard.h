@@ -40,6 +40,8 @@ class cKeyboard {
   // Name of the last key that went down in the latest update; empty when none.
   // Names of kLastKeySize characters or more are cut to fit.
   const char *getlastkey() const { return clastkey; }
+  // True once SDL reported a quit (the window's close button); it stays set.
+  bool quitrequested() const { return bquit; }
   // SDL's name of a key code; "unknown key" for codes outside SDL's table,
   // which SDL_GetKeyName would read past.
   static const char *keyname(int code);
@@ -52,4 +54,5 @@ class cKeyboard {
   int mousey;
   int mouse_pressed;
   char clastkey[kLastKeySize];
+  bool bquit;
 };

@@ -30,8 +30,12 @@ bool cSound::init() {
     return true;
   }
   if (Mix_OpenAudio(kAudioRateHz, AUDIO_S16, kAudioChannels, kAudioChunkFrames) < 0) {
+    // No card, no sound server: the game is still playable, as with sound
+    // switched off (no sample file is read either).
     std::printf("couldn't open audio: %s\n", SDL_GetError());
-    return false;
+    std::printf("no sound device: the game runs without sound\n");
+    sound_on = false;
+    return true;
   }
   std::printf("sound system initialized\n");
   Mix_AllocateChannels(kMixingChannels);

@@ -7,8 +7,8 @@
 #include "core/Singleton.h"
 
 // Background music (one looped Ogg track at a time) and the game's samples.
-// With the sound system switched off in config.cfg every operation does
-// nothing and reports success.
+// With the sound system switched off in config.cfg, or no audio device to
+// open, every operation does nothing and reports success.
 class cSound {
   VTX_SINGLETON(cSound)
 
@@ -30,6 +30,7 @@ class cSound {
   ~cSound();
 
   // Reads SOUNDSYSTEM and opens the audio device unless it is exactly "0".
+  // A device that cannot be opened leaves the game silent; never false.
   bool init();
   // Stops the music and closes the audio device.
   void close();

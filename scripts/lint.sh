@@ -15,7 +15,10 @@ case "${1:-cppcheck}" in
     ;;
   clang-tidy)
     build=${2:?build directory with compile_commands.json}
-    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+    # One file per run: clang-tidy 14's analyzer carries state from one file to
+    # the next in a run (cMenu.cpp then cFont.cpp gives a false valist finding),
+    # so findings must not depend on which files happen to share a run.
+    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
     ;;
   *) echo "usage: $0 cppcheck | clang-tidy <build>" >&2; exit 2 ;;
 esac

@@ -307,4 +307,30 @@ TEST_F(SystemTest, ProgramExitsWith255WhenASampleIsMissing) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(got[got.size() - 3 + i], kHint[i]);
 }
 
+// Without a display SDL 1.2 would pick a text-mode driver and draw into the
+// terminal; the real program stops instead, on the start-up failure path.
+TEST_F(SystemTest, ProgramWithoutADisplayStopsWith255) {
+  writeStartupTree(tree);
+  for (const char *unset : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER="}) {
+    SCOPED_TRACE(unset);
+    const std::string command = std::string("cd '") + tree.root() + "' && " + unset + " '" +
+                                VANTORIX_BINARY + "' 2>/dev/null";
+    FILE *child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) out.append(buffer, n);
+    const int status = pclose(child);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 255) << out;
+    const std::vector<std::string> got = lines(out);
+    ASSERT_EQ(got.size(), 4u) << out;
+    EXPECT_EQ(got[0],
+              "no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[1 + i], kHint[i]);
+  }
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/InstalledGame.h"
@@ -439,3 +441,164 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   }
 }
 }  // namespace
+
+namespace {
+// The main menu's high score entry.
+constexpr int kHighScores[] = {515, 270};
+// Enemies a sitting ship cannot survive for long: three rows of ten of the
+// type that drops two shots at a time, so that a game ends within seconds.
+constexpr int kHostileType = 4;
+
+std::string hostilestage(int background) {
+  std::ostringstream out;
+  out << background << "\n";
+  for (int row = 0; row < 3; ++row) {
+    for (int i = 0; i < 10; ++i)
+      out << 10 + 62 * i << " " << 40 + 60 * row << " " << kHostileType << " 0 0 1\n";
+  }
+  return out.str();
+}
+
+enum class Where { Menu, Play, NameEntry };
+enum class How { Terminate, Interrupt, Hangup, CloseButton };
+using QuitCase = std::tuple<Where, How>;
+
+std::string quitcasename(const ::testing::TestParamInfo<QuitCase> &info) {
+  static const char *const kWhere[] = {"Menu", "Play", "NameEntry"};
+  static const char *const kHow[] = {"Sigterm", "Sigint", "Sighup", "CloseButton"};
+  return std::string(kWhere[static_cast<int>(std::get<0>(info.param))]) +
+         kHow[static_cast<int>(std::get<1>(info.param))];
+}
+}  // namespace
+
+// At logout, shutdown or a click on the window's close button the game ends
+// as its menu ends it: status 0, the farewell, a clean leak report, and a
+// high score name saved as far as it was typed.
+class E2EQuit : public E2E, public ::testing::WithParamInterface<QuitCase> {
+ protected:
+  void request(How how) {
+    switch (how) {
+      case How::Terminate:
+        game->sendsignal(SIGTERM);
+        break;
+      case How::Interrupt:
+        game->sendsignal(SIGINT);
+        break;
+      case How::Hangup:
+        game->sendsignal(SIGHUP);
+        break;
+      case How::CloseButton:
+        EXPECT_TRUE(x.closewindow("Vantorix")) << "no game window";
+        break;
+    }
+  }
+};
+
+TEST_P(E2EQuit, EndsTheGameCleanly) {
+  const auto [where, how] = GetParam();
+  std::vector<Row> before = startingscores();
+  before[2 * kRows - 1].score = 0;  // any endless result enters
+  game->write("hscore.dat", writescores(before));
+  if (where == Where::NameEntry) {
+    for (int wave = 1; wave <= 5; ++wave) {
+      game->write("lvl/stage" + std::to_string(wave) + ".lvl", hostilestage(wave));
+    }
+  }
+  x.move(320, 240);
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", screen("start"), kScreenShown);
+
+  int row = -1;
+  if (where != Where::Menu) {
+    x.click(kNewGame[0], kNewGame[1]);
+    seemode(1);
+    x.click(kEndless[0], kEndless[1]);
+    seestage(1);
+    x.click(kConfirm[0], kConfirm[1]);
+    seeship(1, "rage");
+    x.click(kConfirm[0], kConfirm[1]);
+    Expect play;
+    play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
+    see("endless-play", play, kPlayShown);
+  }
+  if (where == Where::NameEntry) {
+    Seen entry = waitfor(
+        x, [&](const Picture &p) { return highlightedrow(p) >= 0; }, kSuicideTimeout);
+    ASSERT_TRUE(entry.held) << "the game did not end with a name to type";
+    row = highlightedrow(entry.last);
+    x.type("quitter");  // seven of the nine letters of "NEW ENTRY"
+  }
+  request(how);
+  checkcleanend();
+
+  const std::vector<Row> after = readscores(game->read("hscore.dat"));
+  ASSERT_EQ(after.size(), before.size()) << game->read("hscore.dat");
+  // The endless entry (row `row` of the second table) holds the name typed so
+  // far; every row above it is unchanged, and without an entry every row.
+  const int entry = row >= 0 ? kRows + row : -1;
+  for (int r = 0; r < static_cast<int>(after.size()); ++r) {
+    if (r == entry) {
+      EXPECT_EQ(after[r].name, "quitterRY") << "the name as typed so far";
+      EXPECT_EQ(after[r].score, 0);
+    } else if (entry < 0 || r < entry) {
+      EXPECT_EQ(after[r].name, before[r].name) << "row " << r;
+      EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
+    }
+  }
+  if (where == Where::NameEntry) {
+    EXPECT_NE(game->output().find("highscores saved\n"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, E2EQuit,
+                         ::testing::Combine(::testing::Values(Where::Menu, Where::Play,
+                                                              Where::NameEntry),
+                                            ::testing::Values(How::Terminate, How::Interrupt,
+                                                              How::Hangup, How::CloseButton)),
+                         quitcasename);
+
+// Under a file-size limit (ulimit -f) writing the scores and the leak report
+// fails instead of killing the game: it ends with status 0 and its farewell.
+TEST_F(E2E, FileSizeLimitFailsWritesInsteadOfKilling) {
+  const std::string scores = writescores(startingscores());
+  game->write("hscore.dat", scores);
+  game->limitfilesize(0);
+  x.move(320, 240);
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", screen("start"), kScreenShown);
+  x.click(kHighScores[0], kHighScores[1]);
+  Expect table = screen("hs");
+  for (int y : kRowY) table.ignore(0, y - 2, 640, y + 20);
+  table.ignore(200, 76, 480, 100);
+  see("highscore-screen", table, kScreenShown);
+  x.press("Escape");  // writes the file, which the limit forbids
+  see("main-menu-after-scores", screen("start"), kScreenShown);
+  x.press("Escape");
+  EXPECT_EQ(game->wait(kExitTimeout), 0) << "the game did not end with status 0";
+  const std::string out = game->output();
+  EXPECT_NE(out.find("failed to create hscore.dat\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(game->read("hscore.dat"), scores) << "a failed save keeps the old file";
+}
+
+// Without a display the game does not fall back on drawing into the terminal.
+TEST_F(E2E, NoDisplayStopsStartUpWith255) {
+  ASSERT_TRUE(game->start(""));
+  EXPECT_EQ(game->wait(kExitTimeout), 255);
+  const std::string out = game->output();
+  EXPECT_EQ(
+      out.rfind("no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset\n"
+                "it looks like something was going wrong...\n",
+                0),
+      0u)
+      << out;
+}

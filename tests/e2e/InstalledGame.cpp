@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,7 @@ InstalledGame::~InstalledGame() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  if (outpipe_ >= 0) close(outpipe_);
 }
 
 void InstalledGame::write(const std::string &relative, const std::string &text) const {
@@ -77,24 +79,60 @@ std::string InstalledGame::read(const std::string &relative) const {
 }
 
 bool InstalledGame::start(const std::string &display) {
+  int pipefd[2] = {-1, -1};
+  if (fsizelimit_ >= 0 && pipe(pipefd) != 0) return false;
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(work_.c_str()) != 0) _exit(127);
-    const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out =
+        fsizelimit_ >= 0 ? pipefd[1] : open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    if (fsizelimit_ >= 0) {
+      close(pipefd[0]);
+      close(pipefd[1]);
+      const rlimit limit{static_cast<rlim_t>(fsizelimit_), static_cast<rlim_t>(fsizelimit_)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     unsetenv("SDL_VIDEODRIVER");
-    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    if (display.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", display.c_str(), 1);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here; the mixer still runs
     setenv("VANTORIX_DATADIR", (data_ + "/").c_str(), 1);
     execl(binary_.c_str(), binary_.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
+  if (fsizelimit_ >= 0) {
+    close(pipefd[1]);
+    outpipe_ = pipefd[0];
+    fcntl(outpipe_, F_SETFL, O_NONBLOCK);
+  }
   return pid_ > 0;
 }
 
+void InstalledGame::sendsignal(int sig) const {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+void InstalledGame::drain() {
+  if (outpipe_ < 0) return;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(outpipe_, buffer, sizeof buffer)) > 0)
+    piped_.append(buffer, static_cast<size_t>(n));
+  if (n == 0) {  // the game closed it
+    close(outpipe_);
+    outpipe_ = -1;
+  }
+}
+
 bool InstalledGame::running() {
+  drain();
   if (pid_ <= 0) return false;
   int status = 0;
   const pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -113,7 +151,11 @@ int InstalledGame::wait(std::chrono::milliseconds timeout) {
   return status_;
 }
 
-std::string InstalledGame::output() const { return log("stdout.txt"); }
+std::string InstalledGame::output() {
+  if (fsizelimit_ < 0) return log("stdout.txt");
+  drain();
+  return piped_;
+}
 
 std::string InstalledGame::log(const std::string &name) const {
   std::ifstream in(work_ + "/" + name, std::ios::binary);

@@ -23,12 +23,18 @@ class InstalledGame {
   void write(const std::string &relative, const std::string &text) const;
   std::string read(const std::string &relative) const;
 
-  // Starts the binary on `display`.
+  // Starts the binary on `display`; an empty one leaves DISPLAY and
+  // SDL_VIDEODRIVER unset.
   bool start(const std::string &display);
+  // For the next start: a file-size limit (ulimit -f) in bytes. Standard
+  // output then goes through a pipe, which the limit does not cover.
+  void limitfilesize(long bytes) { fsizelimit_ = bytes; }
+  // Sends `sig` to the running game.
+  void sendsignal(int sig) const;
   // The exit status once the game has ended, -1 when it is still running after `timeout`.
   int wait(std::chrono::milliseconds timeout);
   bool running();
-  std::string output() const;                      // standard output so far
+  std::string output();                            // standard output so far
   std::string log(const std::string &name) const;  // a file of the working folder
 
  private:
@@ -36,8 +42,13 @@ class InstalledGame {
   std::string binary_;
   std::string data_;
   std::string work_;
+  void drain();
+
   pid_t pid_ = -1;
   int status_ = -1;
+  long fsizelimit_ = -1;
+  int outpipe_ = -1;  // read end, while standard output goes through a pipe
+  std::string piped_;
 };
 
 // The value of KEY in a config file's KEY=VALUE lines, or `fallback`.

@@ -1,5 +1,6 @@
 #include "tests/e2e/XSession.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -129,6 +130,45 @@ Picture XSession::screenshot() const {
     return Picture();
   }
   return Picture::parseppm(ppm);
+}
+
+namespace {
+Window findtitled(Display *display, Window window, const std::string &title) {
+  char *name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    const bool hit = std::strstr(name, title.c_str()) != nullptr;
+    XFree(name);
+    if (hit) return window;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    found = findtitled(display, children[i], title);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+}  // namespace
+
+bool XSession::closewindow(const std::string &title) const {
+  Display *display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return false;
+  const Window window = findtitled(display, DefaultRootWindow(display), title);
+  if (window != 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+  }
+  XCloseDisplay(display);
+  return window != 0;
 }
 
 Seen waitfor(const XSession &x, const std::function<bool(const Picture &)> &condition,

@@ -36,6 +36,11 @@ class XSession {
 
   Picture screenshot() const;
 
+  // Asks the top-level window whose title contains `title` to close, as a
+  // window manager's close button does (WM_DELETE_WINDOW); false when no such
+  // window exists. xdotool of Debian 12 can only kill the client.
+  bool closewindow(const std::string &title) const;
+
  private:
   void xdotool(const std::vector<std::string> &args) const;
 

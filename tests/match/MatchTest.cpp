@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/cSignals.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
@@ -653,3 +656,89 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchSession, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &param) {
                            return param.param ? "GeneratedData" : "TestTree";
                          });
+
+// The window's close button (SDL_QUIT) and a quit signal end the loop after
+// the frame that saw them, wherever the game is: a game in play is left as
+// Escape leaves it, and a name being typed is saved as it stands.
+// NameConfirmed: Return pressed, the high score screen not yet left, so the
+// file does not hold the name yet either.
+enum class Where { Menu, Play, NameEntry, NameConfirmed };
+enum class How { CloseButton, Hangup, Terminate };
+using QuitCase = std::tuple<Where, How>;
+
+class QuitRequest : public MatchGame, public ::testing::WithParamInterface<QuitCase> {
+ protected:
+  void SetUp() override {
+    MatchGame::SetUp();
+    cSignals::install();
+    cSignals::clear();
+  }
+  void TearDown() override {
+    cSignals::clear();
+    for (int sig : {SIGHUP, SIGTERM, SIGINT}) std::signal(sig, SIG_DFL);
+    MatchGame::TearDown();
+  }
+  static void request(How how) {
+    if (how == How::CloseButton) Input::quit();
+    if (how == How::Hangup) std::raise(SIGHUP);
+    if (how == How::Terminate) std::raise(SIGTERM);
+  }
+};
+
+TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
+  const auto [where, how] = GetParam();
+  tree.remove("hscore.dat");  // start-up wrote the dummy tables
+  Script s;
+  if (where == Where::Menu) {
+    tomainmenu(s);
+  } else {
+    startgame(s, {cSystem::kModeEndless});
+    s.until(playing, 5, "play").frames(3);
+  }
+  const bool named = where == Where::NameEntry || where == Where::NameConfirmed;
+  if (named) {
+    s.act([] {
+      players()->addscore(0, 1000);  // above every dummy entry: row 0 of the endless table
+      kill(0);
+    });
+    s.until([] { return menustate() == cMenu::STATE_HIGHSCORE && hscore()->entername(); }, 400,
+            "name entry");
+    for (SDLKey letter : {SDLK_q, SDLK_z}) s.tap(letter).frames(1);
+  }
+  if (where == Where::NameConfirmed) {
+    s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
+  }
+  s.act([how] { request(how); });
+  // Asked in the frame of the request; a next frame fails.
+  s.until([] { return false; }, 1, "the end of the loop");
+  const std::string out = stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+  EXPECT_EQ(Probe::gamestate(), 3);
+  // Fresh managers, not the game's: its ship went with it.
+  EXPECT_EQ(players()->getnum(), 0);
+  EXPECT_FALSE(hscore()->entername());
+  const bool saved = out.find("highscores saved\n") != std::string::npos;
+  EXPECT_EQ(saved, named) << out;
+  if (named) {
+    EXPECT_EQ(hscore()->getname(1, 0), "qzW ENTRY");
+    EXPECT_EQ(tree.read("hscore.dat").find("qzW ENTRY "),
+              10 * std::string("QuiLaX@ 666 100 0\n").size())
+        << tree.read("hscore.dat");
+  } else {
+    EXPECT_FALSE(tree.exists("hscore.dat")) << "nothing to save";
+  }
+}
+
+std::string quitcasename(const ::testing::TestParamInfo<QuitCase> &info) {
+  static const char *const kWhere[] = {"Menu", "Play", "NameEntry", "NameConfirmed"};
+  static const char *const kHow[] = {"CloseButton", "Hangup", "Terminate"};
+  return std::string(kWhere[static_cast<int>(std::get<0>(info.param))]) +
+         kHow[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Match, QuitRequest,
+    ::testing::Combine(::testing::Values(Where::Menu, Where::Play, Where::NameEntry,
+                                         Where::NameConfirmed),
+                       ::testing::Values(How::CloseButton, How::Hangup, How::Terminate)),
+    quitcasename);

@@ -86,13 +86,19 @@ TEST_F(KeyboardTest, WheelCountsAsAClick) {
   EXPECT_EQ(keys()->getmousepressed(), 1);
 }
 
-TEST_F(KeyboardTest, QuitEventIsDroppedAndTheQueueDrained) {
+// The window's close button: the request outlives the frame that saw it.
+TEST_F(KeyboardTest, QuitEventIsRecordedAndTheQueueDrained) {
+  keys()->update();
+  EXPECT_FALSE(keys()->quitrequested());
   Input::quit();
   Input::keyDown(SDLK_SPACE);
   keys()->update();
+  EXPECT_TRUE(keys()->quitrequested());
   EXPECT_TRUE(keys()->getkey(SDLK_SPACE).has_value());
   SDL_Event left;
   EXPECT_EQ(SDL_PollEvent(&left), 0);
+  keys()->update();
+  EXPECT_TRUE(keys()->quitrequested());
 }
 
 TEST(KeyName, UnknownOutsideSdlsTable) {

@@ -57,31 +57,48 @@ TEST_F(SoundTest, OnlyTheExactValueZeroSwitchesSoundOff) {
   }
 }
 
-TEST_F(SoundTest, AudioDeviceThatCannotOpenFailsInit) {
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  bool ok = true;
-  const std::string out = start("SOUNDSYSTEM=1\n", ok);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(out.rfind("couldn't open audio: ", 0), 0u) << out;
-  EXPECT_GT(out.size(), std::string("couldn't open audio: \n").size()) << "with SDL's reason";
-  EXPECT_EQ(out.back(), '\n');
-  EXPECT_EQ(out.find("sound system initialized"), std::string::npos) << out;
-}
-
-TEST_F(SoundTest, SwitchedOffReadsNoSoundFile) {
-  bool ok = false;
-  start("SOUNDSYSTEM=0\n", ok);
-  const std::string out = stdoutOf([&] {
-    EXPECT_TRUE(sound()->loadwav(0, tree.path("sfx/1.wav")));
-    EXPECT_TRUE(sound()->loadwav(12, tree.path("sfx/13.wav")));
-    EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.ogg")));
-    sound()->playwav(0);
-    sound()->stopogg();
-  });
-  EXPECT_EQ(out, "");
-  EXPECT_FALSE(sound()->musicplaying());
+// Switched off, or no device to open (no card, no sound server): the game
+// starts and runs silent, and reads no sound file.
+TEST_F(SoundTest, SilentGameReadsNoSoundFileAndPlaysNothing) {
+  struct Case {
+    const char *config;
+    const char *driver;  // nullptr: the test's working one
+    std::string first;   // the first line, or its start when SDL's reason follows
+    std::string rest;    // every line after it
+  };
+  const Case cases[] = {
+      {"SOUNDSYSTEM=0\n", nullptr, "sound system switched off\n", ""},
+      {"SOUNDSYSTEM=1\n", "no-such-driver",
+       "couldn't open audio: ", "no sound device: the game runs without sound\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.config);
+    if (c.driver != nullptr) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      setenv("SDL_AUDIODRIVER", c.driver, 1);
+    }
+    bool ok = false;
+    const std::string out = start(c.config, ok);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(out.rfind(c.first, 0), 0u) << out;
+    const size_t second = out.find('\n') + 1;
+    if (c.first.back() != '\n') {
+      EXPECT_GT(second, c.first.size() + 1) << "SDL's reason: " << out;
+    }
+    EXPECT_EQ(out.substr(second), c.rest);
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "no device open";
+    const std::string calls = stdoutOf([&] {
+      EXPECT_TRUE(sound()->loadwav(0, tree.path("sfx/1.wav")));  // no such file: not read
+      EXPECT_TRUE(sound()->loadwav(12, tree.path("sfx/13.wav")));
+      EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.ogg")));
+      sound()->playwav(0);
+      sound()->stopogg();
+    });
+    EXPECT_EQ(calls, "");
+    EXPECT_FALSE(sound()->musicplaying());
+    EXPECT_EQ(stdoutOf([] { cSound::delInstance(); }), "") << "nothing to close";
+  }
 }
 
 TEST_F(SoundTest, SampleLoadingMessages) {
