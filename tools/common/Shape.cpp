@@ -372,114 +372,170 @@ Image darken_rim(const Image &canvas, float rim) {
 
 }  // namespace
 
+namespace {
+
+// The shape being read and where the reader is in its file.
+struct ShapeReader {
+  const std::string &path;
+  Shape &out;
+  int line = 0;
+  std::map<std::string, int> mats;  // material name to index
+  bool fail(const std::string &why) const {
+    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, why.c_str());
+    return false;
+  }
+};
+
+bool read_size(ShapeReader &r, std::istream &ss) {
+  ss >> r.out.w >> r.out.h;
+  return true;
+}
+
+bool read_mirror(ShapeReader &r, std::istream &) {
+  r.out.mirror = true;
+  return true;
+}
+
+bool read_bevel(ShapeReader &r, std::istream &ss) {
+  ss >> r.out.bevel;
+  return true;
+}
+
+bool read_rim(ShapeReader &r, std::istream &ss) {
+  ss >> r.out.rim;
+  return true;
+}
+
+bool read_sun(ShapeReader &r, std::istream &ss) {
+  ss >> r.out.light[0] >> r.out.light[1] >> r.out.light[2];
+  return true;
+}
+
+struct MaterialKind {
+  const char *name;
+  ShapeMaterial::Kind kind;
+};
+const MaterialKind kMaterialKinds[] = {
+    {"metal", ShapeMaterial::Metal},
+    {"matte", ShapeMaterial::Matte},
+    {"glass", ShapeMaterial::Glass},
+    {"glow", ShapeMaterial::Glow},
+};
+
+// "mat NAME KIND #rrggbb"
+bool read_material(ShapeReader &r, std::istream &ss) {
+  ShapeMaterial m;
+  std::string kind, colour;
+  ss >> m.name >> kind >> colour;
+  const auto known = std::find_if(std::begin(kMaterialKinds), std::end(kMaterialKinds),
+                                  [&](const MaterialKind &k) { return kind == k.name; });
+  if (known == std::end(kMaterialKinds)) return r.fail("unknown material kind " + kind);
+  m.kind = known->kind;
+  m.colour = hexcol(colour);
+  r.mats[m.name] = static_cast<int>(r.out.mats.size());
+  r.out.mats.push_back(m);
+  return true;
+}
+
+struct Keyword {
+  const char *name;
+  bool (*read)(ShapeReader &, std::istream &);
+};
+const Keyword kKeywords[] = {
+    {"size", read_size}, {"mirror", read_mirror}, {"bevel", read_bevel},
+    {"rim", read_rim},   {"sun", read_sun},       {"mat", read_material},
+};
+
+struct PrimKind {
+  const char *name;
+  ShapePrim::Kind kind;
+  size_t min_values;  // coordinates it needs: x,y pairs, or centre and radii
+};
+const PrimKind kPrimKinds[] = {
+    {"poly", ShapePrim::Poly, 6},   {"ellipse", ShapePrim::Ellipse, 4},
+    {"rect", ShapePrim::Rect, 4},   {"line", ShapePrim::Line, 4},
+    {"light", ShapePrim::Light, 2}, {"flame", ShapePrim::Flame, 2},
+};
+
+struct PrimOption {
+  const char *name;
+  float ShapePrim::*value;
+};
+const PrimOption kPrimOptions[] = {
+    {"z", &ShapePrim::z},         {"bevel", &ShapePrim::bevel}, {"w", &ShapePrim::width},
+    {"r", &ShapePrim::width},     {"len", &ShapePrim::length},  {"pulse", &ShapePrim::pulse},
+    {"phase", &ShapePrim::phase},
+};
+
+// "KIND MATERIAL x,y... option=value... [solo]"
+bool read_prim(ShapeReader &r, std::istream &ss, const PrimKind &kind) {
+  ShapePrim p;
+  p.kind = kind.kind;
+  std::string matname;
+  ss >> matname;
+  if (!r.mats.count(matname)) return r.fail("unknown material " + matname);
+  p.mat = r.mats[matname];
+  std::string tok;
+  while (ss >> tok) {
+    float a, b;
+    const size_t eq = tok.find('=');
+    if (eq != std::string::npos) {
+      const std::string key = tok.substr(0, eq);
+      const auto option = std::find_if(std::begin(kPrimOptions), std::end(kPrimOptions),
+                                       [&](const PrimOption &o) { return key == o.name; });
+      if (option == std::end(kPrimOptions)) return r.fail("unknown option " + key);
+      p.*(option->value) = std::strtof(tok.c_str() + eq + 1, nullptr);
+    } else if (tok == "solo") {
+      p.mirror = false;
+    } else if (parse_pair(tok, a, b)) {
+      p.pts.push_back(a);
+      p.pts.push_back(b);
+    } else {
+      return r.fail("bad token " + tok);
+    }
+  }
+  if (p.pts.size() < kind.min_values) return r.fail("too few points");
+  r.out.prims.push_back(p);
+  return true;
+}
+
+bool read_line(ShapeReader &r, std::istream &ss, const std::string &cmd) {
+  const auto keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
+                                    [&](const Keyword &k) { return cmd == k.name; });
+  if (keyword != std::end(kKeywords)) return keyword->read(r, ss);
+  const auto prim = std::find_if(std::begin(kPrimKinds), std::end(kPrimKinds),
+                                 [&](const PrimKind &k) { return cmd == k.name; });
+  if (prim != std::end(kPrimKinds)) return read_prim(r, ss, *prim);
+  return r.fail("unknown command " + cmd);
+}
+
+// '#' starts a comment unless it begins a colour (followed by a hex digit).
+void strip_comment(std::string &line) {
+  const size_t hash = line.find('#');
+  if (hash != std::string::npos &&
+      (hash + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[hash + 1]))))
+    line.resize(hash);
+}
+
+}  // namespace
+
 bool load_shape(const std::string &path, Shape &out) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "%s: cannot open\n", path.c_str());
     return false;
   }
-  std::map<std::string, int> mats;
+  ShapeReader r{path, out, 0, {}};
   std::string line;
-  int lineno = 0;
-  auto fail = [&](const std::string &why) {
-    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), lineno, why.c_str());
-    return false;
-  };
   while (std::getline(in, line)) {
-    ++lineno;
-    const size_t hash = line.find('#');
-    // '#' starts a comment unless it begins a colour (followed by a hex digit).
-    if (hash != std::string::npos &&
-        (hash + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[hash + 1]))))
-      line.resize(hash);
+    ++r.line;
+    strip_comment(line);
     std::istringstream ss(line);
     std::string cmd;
     if (!(ss >> cmd)) continue;
-    if (cmd == "size") {
-      ss >> out.w >> out.h;
-    } else if (cmd == "mirror") {
-      out.mirror = true;
-    } else if (cmd == "bevel") {
-      ss >> out.bevel;
-    } else if (cmd == "rim") {
-      ss >> out.rim;
-    } else if (cmd == "sun") {
-      ss >> out.light[0] >> out.light[1] >> out.light[2];
-    } else if (cmd == "mat") {
-      ShapeMaterial m;
-      std::string kind, colour;
-      ss >> m.name >> kind >> colour;
-      if (kind == "metal")
-        m.kind = ShapeMaterial::Metal;
-      else if (kind == "matte")
-        m.kind = ShapeMaterial::Matte;
-      else if (kind == "glass")
-        m.kind = ShapeMaterial::Glass;
-      else if (kind == "glow")
-        m.kind = ShapeMaterial::Glow;
-      else
-        return fail("unknown material kind " + kind);
-      m.colour = hexcol(colour);
-      mats[m.name] = static_cast<int>(out.mats.size());
-      out.mats.push_back(m);
-    } else {
-      ShapePrim p;
-      if (cmd == "poly")
-        p.kind = ShapePrim::Poly;
-      else if (cmd == "ellipse")
-        p.kind = ShapePrim::Ellipse;
-      else if (cmd == "rect")
-        p.kind = ShapePrim::Rect;
-      else if (cmd == "line")
-        p.kind = ShapePrim::Line;
-      else if (cmd == "light")
-        p.kind = ShapePrim::Light;
-      else if (cmd == "flame")
-        p.kind = ShapePrim::Flame;
-      else
-        return fail("unknown command " + cmd);
-      std::string matname;
-      ss >> matname;
-      if (!mats.count(matname)) return fail("unknown material " + matname);
-      p.mat = mats[matname];
-      std::string tok;
-      while (ss >> tok) {
-        float a, b;
-        const size_t eq = tok.find('=');
-        if (eq != std::string::npos) {
-          const std::string key = tok.substr(0, eq);
-          const float v = std::strtof(tok.c_str() + eq + 1, nullptr);
-          if (key == "z")
-            p.z = v;
-          else if (key == "bevel")
-            p.bevel = v;
-          else if (key == "w" || key == "r")
-            p.width = v;
-          else if (key == "len")
-            p.length = v;
-          else if (key == "pulse")
-            p.pulse = v;
-          else if (key == "phase")
-            p.phase = v;
-          else
-            return fail("unknown option " + key);
-        } else if (tok == "solo") {
-          p.mirror = false;
-        } else if (parse_pair(tok, a, b)) {
-          p.pts.push_back(a);
-          p.pts.push_back(b);
-        } else {
-          return fail("bad token " + tok);
-        }
-      }
-      const size_t need = p.kind == ShapePrim::Poly                                    ? 6
-                          : (p.kind == ShapePrim::Light || p.kind == ShapePrim::Flame) ? 2
-                                                                                       : 4;
-      if (p.pts.size() < need) return fail("too few points");
-      out.prims.push_back(p);
-    }
+    if (!read_line(r, ss, cmd)) return false;
   }
-  if (out.w <= 0 || out.h <= 0) return fail("missing size");
+  if (out.w <= 0 || out.h <= 0) return r.fail("missing size");
   return true;
 }
 
