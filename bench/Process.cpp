@@ -65,6 +65,7 @@ Outcome spawn(const std::string &program, const std::vector<std::string> &extra)
   env.push_back("VTX_REPORT=" + reportpath);
   env.push_back("VTX_T0_NS=" + std::to_string(benchclock::monotonicns()));
   std::vector<char *> envp;
+  envp.reserve(env.size() + 1);
   for (std::string &e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   char *argv[] = {const_cast<char *>(program.c_str()), nullptr};

@@ -405,6 +405,7 @@ TEST(TrackerReports, MemoryReportLayout) {
       "",
       "",
       ruleLine,
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the banner lines are split in two
       "|                                                           T O T A L S                 "
       "                                           |",
       ruleLine,
@@ -518,8 +519,10 @@ TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
     SCOPED_TRACE(leakCase.leaks);
     TempTree run;
     run.write("memory.log", "from an earlier run\r\n");
+    // Named first: cppcheck, not knowing the macro, misreads literals pasted to it.
+    const std::string helper = MMGR_EXIT_HELPER;
     const std::string command =
-        "cd '" + run.root() + "' && '" MMGR_EXIT_HELPER "' " + std::to_string(leakCase.leaks);
+        "cd '" + run.root() + "' && '" + helper + "' " + std::to_string(leakCase.leaks);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(0, WEXITSTATUS(status));

@@ -141,7 +141,7 @@ class E2E : public ::testing::Test {
   }
 
   std::string key(const char *config_key, int fallback) {
-    const std::string name = xkeyname(configkey(config, config_key, fallback));
+    std::string name = xkeyname(configkey(config, config_key, fallback));
     EXPECT_NE(name, "") << config_key << " is a key this test cannot press";
     return name;
   }

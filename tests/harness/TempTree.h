@@ -15,7 +15,8 @@ class TempTree {
   // Writes `content` byte for byte, creating parent folders.
   void write(const std::string &relative, const std::string &content) const;
   // A w x h 24-bit BMP filled with one colour, creating parent folders.
-  void bitmap(const std::string &relative, int w, int h, unsigned char r = 200, unsigned char g = 200, unsigned char b = 200) const;
+  void bitmap(const std::string &relative, int w, int h, unsigned char r = 200,
+              unsigned char g = 200, unsigned char b = 200) const;
   std::string read(const std::string &relative) const;
   bool exists(const std::string &relative) const;
   void remove(const std::string &relative) const;

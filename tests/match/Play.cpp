@@ -27,7 +27,7 @@ constexpr int kTapGapFrames = 6;    // > 100 ms between firing steps
 cMenu *menu() { return cMenu::getInstance(); }
 
 // Clicks the previous or next hotspot until `value` reads `wanted`.
-void pick(Script &s, std::function<int()> value, int wanted) {
+void pick(Script &s, const std::function<int()> &value, int wanted) {
   auto down = std::make_shared<const int *>(nullptr);
   auto clicks = std::make_shared<int>(0);
   s.step([=, &s] {

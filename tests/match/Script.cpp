@@ -1,6 +1,7 @@
 #include "tests/match/Script.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/cSystem.h"
 #include "tests/harness/Input.h"
@@ -22,7 +23,7 @@ Script &Script::step(Step s) {
 }
 
 Script &Script::act(std::function<void()> f) {
-  return step([f] {
+  return step([f = std::move(f)] {
     f();
     return true;
   });
@@ -35,7 +36,7 @@ Script &Script::frames(int n) {
 
 Script &Script::until(std::function<bool()> done, int limit, const std::string &what) {
   auto left = std::make_shared<int>(limit);
-  return step([this, done, left, what] {
+  return step([this, done = std::move(done), left, what] {
     if (done()) return true;
     if ((*left)-- <= 0) fail("timed out waiting for " + what);
     return false;
@@ -45,7 +46,7 @@ Script &Script::until(std::function<bool()> done, int limit, const std::string &
 Script &Script::during(std::function<bool()> done, std::function<void()> f, int limit,
                        const std::string &what) {
   auto left = std::make_shared<int>(limit);
-  return step([this, done, f, left, what] {
+  return step([this, done = std::move(done), f = std::move(f), left, what] {
     if (done()) return true;
     if ((*left)-- <= 0) fail("timed out waiting for " + what);
     f();

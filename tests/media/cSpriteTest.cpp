@@ -88,7 +88,7 @@ TEST_F(SpriteTest, MovedSpriteKeepsThePicture) {
   ASSERT_TRUE(a.loadBMP(tree.path("a.bmp")));
   cSprite b = std::move(a);
   EXPECT_EQ(b.getwidth(), 12);
-  EXPECT_EQ(a.getwidth(), 0);  // NOLINT(bugprone-use-after-move): the source is empty
+  EXPECT_EQ(a.getwidth(), 0);  // NOLINT(*-use-after-move,*-cplusplus.Move): the source is empty
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ void writeData(const TempTree &tree) {
     anim(tree, "gfx/schuss/norm/" + std::to_string(f) + "s.txt", 1, 4, 10, 230);
   for (int f = 1; f <= 5; f++) {
     const bool bursting = f == 1 || f == 4;  // types 18 and 21
-    anim(tree, "gfx/schuss/shunter/" + std::to_string(f) + ".txt", 1, bursting ? 10 : 4,
-         bursting ? 10 : 10, 210);
+    anim(tree, "gfx/schuss/shunter/" + std::to_string(f) + ".txt", 1, bursting ? 10 : 4, 10, 210);
   }
   anim(tree, "gfx/exp/exp.txt", 3, 30, 30, 255);
   tree.bitmap("gfx/hit/1.bmp", 2, 2, 255, 255, 0);

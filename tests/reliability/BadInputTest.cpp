@@ -145,7 +145,7 @@ class BadInput : public ::testing::Test {
     run.unprivileged = c.unprivileged;
     // A failed start-up leaves the system alive by design; only full runs must end clean.
     if (!leakcheck) run.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
-    const GameRun::Result result = run.run();
+    GameRun::Result result = run.run();
     EXPECT_FALSE(result.timedout);
     for (const std::string &line : c.expected) {
       EXPECT_TRUE(saw(result, expand(line, data.root())))

@@ -42,7 +42,7 @@ GameRun::Result GameRun::run() const {
       "SDL_VIDEODRIVER=dummy",
       "SDL_AUDIODRIVER=dummy",
       "VANTORIX_DATADIR=" + datadir,
-      "LD_PRELOAD=" VTX_SCRIPTED_INPUT,
+      "LD_PRELOAD=" VTX_SCRIPTED_INPUT,  // NOLINT(bugprone-suspicious-missing-comma): a path macro
       "VTX_SCRIPT=" + script,
       "VTX_SCRIPT_MAXFRAMES=" + std::to_string(maxframes),
       // The preloaded library comes before a sanitizer runtime, which is fine here.

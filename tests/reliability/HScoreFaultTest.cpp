@@ -45,7 +45,7 @@ std::string newtables(const TempTree &tree) {
     tables->checkfornewentry(999999, 77, 12, 1);
     tables->save();
   });
-  const std::string text = tree.read("hscore.dat");
+  std::string text = tree.read("hscore.dat");
   tree.write("hscore.dat", oldtables());
   return text;
 }

@@ -73,7 +73,7 @@ Outcome playseed(unsigned seed, long frames, const std::string &source) {
   DataCopy data(source);
   setenv("VANTORIX_DATADIR", data.root().c_str(), 1);
   if (chdir(data.workdir().c_str()) != 0) out.broken = "no working folder";
-  FlipHook::settime(static_cast<time_t>(1766000000 + seed));
+  FlipHook::settime(1766000000 + static_cast<time_t>(seed));
   FakeClock::set(kStartMs);
   Monkey monkey(seed);
   bool wasplaying = false;

@@ -182,10 +182,15 @@ std::string readfile(const std::string &path) {
 // Returns the trace: a line whenever the frame's line differs from the one
 // before, prefixed by its frame number.
 std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
-  const std::string source = std::getenv("VANTORIX_DATADIR");
+  const char *datadir = std::getenv("VANTORIX_DATADIR");
+  if (datadir == nullptr) {
+    ADD_FAILURE() << "VANTORIX_DATADIR is not set";
+    return "";
+  }
+  const std::string source = datadir;  // restored at the end, after setenv has replaced it
   DataCopy data(source);
   setenv("VANTORIX_DATADIR", data.root().c_str(), 1);
-  FlipHook::settime(static_cast<time_t>(1766000000 + s.seed));
+  FlipHook::settime(1766000000 + static_cast<time_t>(s.seed));
   FakeClock::set(kStartMs);
   std::string trace, last;
   size_t next = 0;

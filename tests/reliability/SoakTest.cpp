@@ -64,7 +64,7 @@ TEST(Soak, BotPlaysAllModesKeepingEveryInvariant) {
   ASSERT_NE(source, nullptr);
   DataCopy data(source);
   setenv("VANTORIX_DATADIR", data.root().c_str(), 1);
-  FlipHook::settime(static_cast<time_t>(1766000000 + seed));
+  FlipHook::settime(1766000000 + static_cast<time_t>(seed));
   FakeClock::set(kStartMs);
 
   Bot bot(seed, target / (2 * kGameKinds) + 1000);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -79,162 +80,242 @@ bool fail(const std::string &path, int line, const std::string &why) {
   return false;
 }
 
+// The score being read and where the reader is in its file.
+struct Reader {
+  const std::string &path;
+  Score &sc;
+  int line = 0;
+  std::string last_pat;  // the pattern a "+" line continues
+  bool fail(const std::string &why) const { return ::fail(path, line, why); }
+};
+
+bool read_title(Reader &r, std::istream &ss) {
+  std::getline(ss >> std::ws, r.sc.title);
+  return true;
+}
+
+bool read_bpm(Reader &r, std::istream &ss) {
+  ss >> r.sc.bpm;
+  return true;
+}
+
+bool read_steps(Reader &r, std::istream &ss) {
+  ss >> r.sc.steps;
+  return true;
+}
+
+bool read_swing(Reader &r, std::istream &ss) {
+  ss >> r.sc.swing;
+  return true;
+}
+
+bool read_echo(Reader &r, std::istream &ss) {
+  ss >> r.sc.echo_steps >> r.sc.echo_fb;
+  return true;
+}
+
+bool read_room(Reader &r, std::istream &ss) {
+  ss >> r.sc.room;
+  return true;
+}
+
+bool read_kit(Reader &r, std::istream &ss) {
+  ss >> r.sc.drums_vol >> r.sc.drums_verb;
+  return true;
+}
+
+struct InstrumentOption {
+  const char *name;
+  float Instrument::*value;
+};
+const InstrumentOption kInstrumentOptions[] = {
+    {"duty", &Instrument::duty},
+    {"detune", &Instrument::detune},
+    {"a", &Instrument::a},
+    {"d", &Instrument::d},
+    {"s", &Instrument::s},
+    {"r", &Instrument::r},
+    {"cut", &Instrument::cut},
+    {"env", &Instrument::env},
+    {"q", &Instrument::q},
+    {"vol", &Instrument::vol},
+    {"pan", &Instrument::pan},
+    {"gate", &Instrument::gate},
+    {"vib", &Instrument::vib},
+    {"vibrate", &Instrument::vibrate},
+    {"vibdelay", &Instrument::vibdelay},
+    {"echo", &Instrument::echo},
+    {"verb", &Instrument::verb},
+};
+
+// "inst NAME WAVE option=value..."
+bool read_instrument(Reader &r, std::istream &ss) {
+  std::string name, wave, tok;
+  ss >> name >> wave;
+  Instrument i;
+  if (!parse_wave(wave, i.wave)) return r.fail("unknown wave " + wave);
+  while (ss >> tok) {
+    const size_t eq = tok.find('=');
+    if (eq == std::string::npos) return r.fail("bad option " + tok);
+    const std::string k = tok.substr(0, eq);
+    const auto option = std::find_if(std::begin(kInstrumentOptions), std::end(kInstrumentOptions),
+                                     [&](const InstrumentOption &o) { return k == o.name; });
+    if (option == std::end(kInstrumentOptions)) return r.fail("unknown option " + k);
+    i.*(option->value) = std::strtof(tok.c_str() + eq + 1, nullptr);
+  }
+  r.sc.inst[name] = i;
+  return true;
+}
+
+void add_steps(Pattern &pat, std::istream &ss) {
+  std::string tok;
+  while (ss >> tok)
+    if (tok != "|") pat.steps.push_back(tok);
+}
+
+// "pat NAME : tokens" starts a pattern.
+bool read_pattern(Reader &r, std::istream &ss) {
+  std::string name, colon;
+  ss >> name >> colon;
+  if (colon != ":") return r.fail("expected ':'");
+  r.sc.pats[name] = Pattern();
+  r.last_pat = name;
+  add_steps(r.sc.pats[name], ss);
+  return true;
+}
+
+// "+ tokens" continues the last pattern.
+bool read_pattern_more(Reader &r, std::istream &ss) {
+  if (!r.sc.pats.count(r.last_pat)) return r.fail("'+' without a pattern");
+  add_steps(r.sc.pats[r.last_pat], ss);
+  return true;
+}
+
+// "drums NAME : line=hits..."
+bool read_drums(Reader &r, std::istream &ss) {
+  std::string name, colon, tok;
+  ss >> name >> colon;
+  DrumPattern d;
+  while (ss >> tok) {
+    const size_t eq = tok.find('=');
+    if (eq == std::string::npos) return r.fail("bad drum line " + tok);
+    std::string hits;
+    for (char c : tok.substr(eq + 1))
+      if (c != '|') hits += c;
+    d.lines[tok.substr(0, eq)] = hits;
+    d.length = std::max(d.length, hits.size());
+  }
+  r.sc.drums[name] = d;
+  return true;
+}
+
+// "section NAME BARS : target=pattern[@transpose],..."
+bool read_section(Reader &r, std::istream &ss) {
+  std::string name, colon, tok;
+  Section s;
+  ss >> name >> s.bars >> colon;
+  if (colon != ":") return r.fail("expected ':'");
+  while (ss >> tok) {
+    const size_t eq = tok.find('=');
+    if (eq == std::string::npos) return r.fail("bad part " + tok);
+    Part p;
+    p.target = tok.substr(0, eq);
+    std::istringstream rs(tok.substr(eq + 1));
+    std::string ref;
+    while (std::getline(rs, ref, ',')) {
+      const size_t at = ref.find('@');
+      p.refs.push_back(
+          {ref.substr(0, at), at == std::string::npos ? 0 : std::atoi(ref.c_str() + at + 1)});
+    }
+    s.parts.push_back(p);
+  }
+  r.sc.sections[name] = s;
+  return true;
+}
+
+bool read_song(Reader &r, std::istream &ss) {
+  std::string s;
+  while (ss >> s) r.sc.song.push_back(s);
+  return true;
+}
+
+struct Keyword {
+  const char *name;
+  bool (*read)(Reader &, std::istream &);
+};
+const Keyword kKeywords[] = {
+    {"title", read_title},    {"bpm", read_bpm},         {"steps", read_steps},
+    {"swing", read_swing},    {"echo", read_echo},       {"room", read_room},
+    {"kit", read_kit},        {"inst", read_instrument}, {"pat", read_pattern},
+    {"+", read_pattern_more}, {"drums", read_drums},     {"section", read_section},
+    {"song", read_song},
+};
+
+// '#' opens a comment at the start of a line or after a blank; inside a word
+// it is a sharp (f#3).
+void strip_comment(std::string &line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+      line.resize(i);
+      return;
+    }
+}
+
+bool check_notes(const std::string &path, const std::string &ref, const Pattern &pat) {
+  for (const std::string &t : pat.steps) {
+    if (t == "." || t == "-") continue;
+    std::istringstream cs(t);
+    std::string n;
+    while (std::getline(cs, n, '+'))
+      if (note_number(n) < 0) return fail(path, 0, "pattern " + ref + ": bad note " + t);
+  }
+  return true;
+}
+
+bool check_part(const std::string &path, const Score &sc, const std::string &section,
+                const Part &p) {
+  for (const auto &[ref, transpose] : p.refs) {
+    if (p.target == "drums") {
+      if (!sc.drums.count(ref))
+        return fail(path, 0, "section " + section + ": unknown drums " + ref);
+      continue;
+    }
+    if (!sc.inst.count(p.target))
+      return fail(path, 0, "section " + section + ": unknown instrument " + p.target);
+    if (!sc.pats.count(ref))
+      return fail(path, 0, "section " + section + ": unknown pattern " + ref);
+    if (!check_notes(path, ref, sc.pats.at(ref))) return false;
+  }
+  return true;
+}
+
+// Checks every reference, so that a typo fails the build with a clear line.
+bool check_references(const std::string &path, const Score &sc) {
+  for (const std::string &s : sc.song)
+    if (!sc.sections.count(s)) return fail(path, 0, "song names unknown section " + s);
+  for (const auto &[name, sec] : sc.sections)
+    for (const Part &p : sec.parts)
+      if (!check_part(path, sc, name, p)) return false;
+  return !sc.song.empty() || fail(path, 0, "no song line");
+}
+
 bool load(const std::string &path, Score &sc) {
   std::ifstream in(path);
   if (!in) return fail(path, 0, "cannot open");
-  std::string line, last_pat;
-  int no = 0;
+  Reader r{path, sc, 0, ""};
+  std::string line;
   while (std::getline(in, line)) {
-    ++no;
-    // '#' opens a comment at the start of a line or after a blank; inside a
-    // word it is a sharp (f#3).
-    for (size_t i = 0; i < line.size(); ++i)
-      if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
-        line.resize(i);
-        break;
-      }
+    ++r.line;
+    strip_comment(line);
     std::istringstream ss(line);
     std::string cmd;
     if (!(ss >> cmd)) continue;
-    if (cmd == "title") {
-      std::getline(ss >> std::ws, sc.title);
-    } else if (cmd == "bpm") {
-      ss >> sc.bpm;
-    } else if (cmd == "steps") {
-      ss >> sc.steps;
-    } else if (cmd == "swing") {
-      ss >> sc.swing;
-    } else if (cmd == "echo") {
-      ss >> sc.echo_steps >> sc.echo_fb;
-    } else if (cmd == "room") {
-      ss >> sc.room;
-    } else if (cmd == "kit") {
-      ss >> sc.drums_vol >> sc.drums_verb;
-    } else if (cmd == "inst") {
-      std::string name, wave, tok;
-      ss >> name >> wave;
-      Instrument i;
-      if (!parse_wave(wave, i.wave)) return fail(path, no, "unknown wave " + wave);
-      while (ss >> tok) {
-        const size_t eq = tok.find('=');
-        if (eq == std::string::npos) return fail(path, no, "bad option " + tok);
-        const std::string k = tok.substr(0, eq);
-        const float v = std::strtof(tok.c_str() + eq + 1, nullptr);
-        if (k == "duty")
-          i.duty = v;
-        else if (k == "detune")
-          i.detune = v;
-        else if (k == "a")
-          i.a = v;
-        else if (k == "d")
-          i.d = v;
-        else if (k == "s")
-          i.s = v;
-        else if (k == "r")
-          i.r = v;
-        else if (k == "cut")
-          i.cut = v;
-        else if (k == "env")
-          i.env = v;
-        else if (k == "q")
-          i.q = v;
-        else if (k == "vol")
-          i.vol = v;
-        else if (k == "pan")
-          i.pan = v;
-        else if (k == "gate")
-          i.gate = v;
-        else if (k == "vib")
-          i.vib = v;
-        else if (k == "vibrate")
-          i.vibrate = v;
-        else if (k == "vibdelay")
-          i.vibdelay = v;
-        else if (k == "echo")
-          i.echo = v;
-        else if (k == "verb")
-          i.verb = v;
-        else
-          return fail(path, no, "unknown option " + k);
-      }
-      sc.inst[name] = i;
-    } else if (cmd == "pat" || cmd == "+") {
-      // "pat NAME : tokens" starts a pattern, "+ tokens" continues the last one.
-      std::string name = last_pat, colon, tok;
-      if (cmd == "pat") {
-        ss >> name >> colon;
-        if (colon != ":") return fail(path, no, "expected ':'");
-        sc.pats[name] = Pattern();
-        last_pat = name;
-      }
-      if (!sc.pats.count(name)) return fail(path, no, "'+' without a pattern");
-      while (ss >> tok)
-        if (tok != "|") sc.pats[name].steps.push_back(tok);
-    } else if (cmd == "drums") {
-      std::string name, colon, tok;
-      ss >> name >> colon;
-      DrumPattern d;
-      while (ss >> tok) {
-        const size_t eq = tok.find('=');
-        if (eq == std::string::npos) return fail(path, no, "bad drum line " + tok);
-        std::string hits;
-        for (char c : tok.substr(eq + 1))
-          if (c != '|') hits += c;
-        d.lines[tok.substr(0, eq)] = hits;
-        d.length = std::max(d.length, hits.size());
-      }
-      sc.drums[name] = d;
-    } else if (cmd == "section") {
-      std::string name, colon, tok;
-      Section s;
-      ss >> name >> s.bars >> colon;
-      if (colon != ":") return fail(path, no, "expected ':'");
-      while (ss >> tok) {
-        const size_t eq = tok.find('=');
-        if (eq == std::string::npos) return fail(path, no, "bad part " + tok);
-        Part p;
-        p.target = tok.substr(0, eq);
-        std::istringstream rs(tok.substr(eq + 1));
-        std::string ref;
-        while (std::getline(rs, ref, ',')) {
-          const size_t at = ref.find('@');
-          p.refs.push_back(
-              {ref.substr(0, at), at == std::string::npos ? 0 : std::atoi(ref.c_str() + at + 1)});
-        }
-        s.parts.push_back(p);
-      }
-      sc.sections[name] = s;
-    } else if (cmd == "song") {
-      std::string s;
-      while (ss >> s) sc.song.push_back(s);
-    } else {
-      return fail(path, no, "unknown command " + cmd);
-    }
+    const auto keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
+                                      [&](const Keyword &k) { return cmd == k.name; });
+    if (keyword == std::end(kKeywords)) return r.fail("unknown command " + cmd);
+    if (!keyword->read(r, ss)) return false;
   }
-  // Check every reference now, so that a typo fails the build with a clear line.
-  for (const std::string &s : sc.song)
-    if (!sc.sections.count(s)) return fail(path, 0, "song names unknown section " + s);
-  for (auto &[name, sec] : sc.sections)
-    for (const Part &p : sec.parts)
-      for (auto &[ref, tr] : p.refs) {
-        if (p.target == "drums") {
-          if (!sc.drums.count(ref))
-            return fail(path, 0, "section " + name + ": unknown drums " + ref);
-        } else {
-          if (!sc.inst.count(p.target))
-            return fail(path, 0, "section " + name + ": unknown instrument " + p.target);
-          if (!sc.pats.count(ref))
-            return fail(path, 0, "section " + name + ": unknown pattern " + ref);
-          for (const std::string &t : sc.pats[ref].steps) {
-            if (t == "." || t == "-") continue;
-            std::istringstream cs(t);
-            std::string n;
-            while (std::getline(cs, n, '+'))
-              if (note_number(n) < 0) return fail(path, 0, "pattern " + ref + ": bad note " + t);
-          }
-        }
-      }
-  return !sc.song.empty() || fail(path, 0, "no song line");
+  return check_references(path, sc);
 }
 
 struct Mix {

@@ -113,10 +113,7 @@ Image powerup_frame(const Col &base, const Image &glyph, int f) {
   return img;
 }
 
-Image glyph_text(const Font &font, const std::string &text) {
-  const Image cov = font.coverage(text);
-  return cov;
-}
+Image glyph_text(const Font &font, const std::string &text) { return font.coverage(text); }
 
 Image heart_glyph() {
   Image img(13, 12);
