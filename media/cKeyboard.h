@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Singleton.h"
+#include "media/cGamepad.h"
 
 // One key event of a frame.
 typedef struct sKeyEvent {
@@ -44,12 +45,26 @@ class cKeyboard {
   // which SDL_GetKeyName would read past.
   static const char *keyname(int code);
 
+  // True while the key is held: it went down in this or an earlier frame and
+  // has not come up since.
+  bool isdown(int code) const;
+  // True when the key's first event of this frame came with a Shift key held.
+  bool shifted(int code) const;
+  // The gamepads; update() hands them the frame's joystick events.
+  cGamepad &pads() { return gamepads; }
+  const cGamepad &pads() const { return gamepads; }
+
  private:
   void addkey(SDLKey key, int pressed);
+  void track(const SDL_KeyboardEvent &key);
 
   std::list<sKeyEvent> lKeyEvents;
   int mousex;
   int mousey;
   int mouse_pressed;
   char clastkey[kLastKeySize];
+  bool held[SDLK_LAST];
+  // Shift state of each event in lKeyEvents, in the same order.
+  std::list<bool> lKeyShift;
+  cGamepad gamepads;
 };
