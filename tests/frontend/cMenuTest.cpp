@@ -323,13 +323,14 @@ TEST_F(Menu, HoverTextsFollowTheMouse) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(std::make_tuple(t->x, t->y, t->r, t->g, t->b),
               std::make_tuple(c.at[0] + 40, c.at[1] + 16, 255, 255, 255));
-    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 2u : 1u);
+    // Besides the main menu's own texts: the version, both players' keys and the game's.
+    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 5u : 1u);
   }
   menu()->setmenustate(cMenu::STATE_MAIN);
   moveTo(kNowhere[0], kNowhere[1]);
   Probe::clearTexts();
   frame();
-  ASSERT_EQ(Probe::texts().size(), 1u);  // only the version
+  ASSERT_EQ(Probe::texts().size(), 4u);  // no hover text
   EXPECT_EQ(Probe::texts()[0].text, "vFinal");
   EXPECT_EQ(std::make_tuple(Probe::texts()[0].x, Probe::texts()[0].y), std::make_tuple(570, 460));
 }
