@@ -298,9 +298,7 @@ cMenu::cMenu()
       scoreselected(1),
       focus(-1),
       focusscreen(-1),
-      hovered(-1),
-      lastmousex(0),
-      lastmousey(0) {}
+      hovered(-1) {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -695,23 +693,18 @@ int cMenu::getfocus() const { return focusscreen == menustate ? focus : -1; }
 
 int cMenu::focuschoice() {
   const sSpots spots = screenspots(menustate);
-  const cKeyboard *keyboard = cKeyboard::getInstance();
-  const int mx = keyboard->getmousex(), my = keyboard->getmousey();
   if (spots.count == 0) return -1;
   if (focusscreen != menustate) {
-    // A mouse that stands still over the new screen does not take the focus.
     focusscreen = menustate;
     focus = spots.first;
-    lastmousex = mx;
-    lastmousey = my;
   }
   hovered = -1;
   for (int i = 0; i < spots.count && hovered < 0; i++) {
     if (undermouse(spots.rect[i])) hovered = i;
   }
-  if ((mx != lastmousex || my != lastmousey) && hovered >= 0) focus = hovered;
-  lastmousex = mx;
-  lastmousey = my;
+  // Only a moving mouse takes the focus: one that stands still over a new
+  // screen leaves it on the main choice.
+  if (cKeyboard::getInstance()->mousemoved() && hovered >= 0) focus = hovered;
   const int steps = focussteps();
   if (steps != 0) focus = neighbour(spots, focus, steps);
   return choosepressed() ? focus : -1;

@@ -115,6 +115,4 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
-  int lastmousex;
-  int lastmousey;
 };

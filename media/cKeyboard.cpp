@@ -4,7 +4,8 @@
 
 VTX_SINGLETON_DEFINE(cKeyboard)
 
-cKeyboard::cKeyboard() : mousex(0), mousey(0), mouse_pressed(-1), clastkey{}, held{} {}
+cKeyboard::cKeyboard()
+    : mousex(0), mousey(0), mouse_pressed(-1), clastkey{}, held{}, mouse_moved(false) {}
 
 cKeyboard::~cKeyboard() {}
 
@@ -17,6 +18,7 @@ void cKeyboard::update() {
   lKeyEvents.clear();
   lKeyShift.clear();
   gamepads.newframe();
+  mouse_moved = false;
   std::memset(clastkey, 0, sizeof clastkey);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -33,6 +35,7 @@ void cKeyboard::update() {
       case SDL_MOUSEMOTION:
         mousex = event.motion.x;
         mousey = event.motion.y;
+        mouse_moved = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         mouse_pressed = 1;

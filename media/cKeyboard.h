@@ -35,6 +35,8 @@ class cKeyboard {
   bool keypressed(int searchkey) const;
   int getmousex() const { return mousex; }
   int getmousey() const { return mousey; }
+  // True when the mouse moved in the latest update.
+  bool mousemoved() const { return mouse_moved; }
   // 1 when a button went down since the last call and is still down, else -1;
   // reading consumes the click.
   int getmousepressed();
@@ -64,6 +66,7 @@ class cKeyboard {
   int mouse_pressed;
   char clastkey[kLastKeySize];
   bool held[SDLK_LAST];
+  bool mouse_moved;
   // Shift state of each event in lKeyEvents, in the same order.
   std::list<bool> lKeyShift;
   cGamepad gamepads;
