@@ -242,11 +242,14 @@ std::vector<std::string> wraplines(const std::string &text, int width) {
     end = end == std::string::npos ? text.size() : end + 1;
     const std::string piece = text.substr(start, end - start);
     start = end < text.size() ? end + 1 : end;
-    if (!line.empty() && font->textwidth(line + " " + piece) > width) {
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += piece;
+    if (!line.empty() && font->textwidth(longer) > width) {
       lines.push_back(line);
-      line.clear();
+      longer = piece;
     }
-    line += line.empty() ? piece : " " + piece;
+    line = longer;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -623,7 +626,9 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
   const int ship = getplayerselected(pselected);
   if (ship >= 0 && ship < NUM_SHIPTYPES) gfx_player[ship].render(screen, kPictureX, kPictureY);
   render_focus(screen);
-  render_wrapped(screen, howtoplay(pselected), kShipKeysX, kShipKeysY, kShipKeysWidth);
+  const std::string pad = padhelp(pselected);
+  render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
+                 kShipKeysY, kShipKeysWidth);
   render_cursor(screen);
 }
 
@@ -728,17 +733,16 @@ std::string cMenu::howtoplay(int player) {
   const cSystem *system = cSystem::getInstance();
   const KEYMAP &keys = system->getkeymap(player);
   const sMoreKeys &more = system->getmorekeys(player);
-  std::string text = std::string(kPlayerNames[player]) + ": " + keynames(keys.left, more.left) +
-                     "/" + keynames(keys.right, more.right) + " MOVE, " +
-                     keynames(keys.shot, more.shot) + " FIRE, " +
-                     keynames(keys.special, more.special) + " SPECIAL";
-  if (player < cKeyboard::getInstance()->pads().count()) {
-    const sPadKeys &pad = system->getpadkeys(player);
-    text += ", PAD: STICK MOVE, BUTTON " + std::to_string(pad.shot) + " FIRE, BUTTON " +
-            std::to_string(pad.special) + " SPECIAL, BUTTON " + std::to_string(pad.pause) +
-            " PAUSE";
-  }
-  return text;
+  return std::string(kPlayerNames[player]) + ": " + keynames(keys.left, more.left) + "/" +
+         keynames(keys.right, more.right) + " MOVE, " + keynames(keys.shot, more.shot) + " FIRE, " +
+         keynames(keys.special, more.special) + " SPECIAL";
+}
+
+std::string cMenu::padhelp(int player) {
+  if (player < 0 || player >= cKeyboard::getInstance()->pads().count()) return "";
+  const sPadKeys &pad = cSystem::getInstance()->getpadkeys(player);
+  return "PAD: BUTTON " + std::to_string(pad.shot) + " FIRE, BUTTON " +
+         std::to_string(pad.special) + " SPECIAL, BUTTON " + std::to_string(pad.pause) + " PAUSE";
 }
 
 // Each "\n" in `text` starts a new line too.

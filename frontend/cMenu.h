@@ -63,6 +63,9 @@ class cMenu {
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
+  // The buttons of player `player`'s pad, empty without one:
+  // "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE".
+  static std::string padhelp(int player);
 
  private:
   cMenu();

@@ -809,6 +809,7 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
   EXPECT_EQ(cMenu::howtoplay(0), one);
   EXPECT_EQ(cMenu::howtoplay(1), two);
   EXPECT_EQ(cMenu::howtoplay(2), "");
+  EXPECT_EQ(cMenu::padhelp(0), "") << "no pad is plugged in here";
 
   // The main menu: both players under the lower entry, each on a line of its
   // own that fits the screen.
