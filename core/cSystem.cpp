@@ -296,7 +296,7 @@ void cSystem::loadpads() {
   cGamepad &pads = cKeyboard::getInstance()->pads();
   if (pads.open() == 0) return;
   for (const PadBinding &binding : kPadBindings) {
-    if (binding.player >= pads.count()) continue;
+    if (!pads.plugged(binding.player)) continue;
     int &button = padkeys[binding.player].*binding.field;
     const auto value = cUtil::configvalue(binding.configkey);
     char *end = nullptr;
@@ -305,7 +305,8 @@ void cSystem::loadpads() {
         value && end != value->c_str() && cGamepad::button(static_cast<int>(number)) >= 0;
     button = valid ? static_cast<int>(number) : kDefaultPadKeys.*binding.field;
   }
-  for (int i = 0; i < pads.count(); ++i) {
+  for (int i = 0; i < cGamepad::kMaxPads; ++i) {
+    if (!pads.plugged(i)) continue;
     std::printf("gamepad %d: %s, fire button %d, special button %d, pause button %d\n", i + 1,
                 pads.name(i), padkeys[i].shot, padkeys[i].special, padkeys[i].pause);
   }

@@ -739,7 +739,7 @@ std::string cMenu::howtoplay(int player) {
 }
 
 std::string cMenu::padhelp(int player) {
-  if (player < 0 || player >= cKeyboard::getInstance()->pads().count()) return "";
+  if (!cKeyboard::getInstance()->pads().plugged(player)) return "";
   const sPadKeys &pad = cSystem::getInstance()->getpadkeys(player);
   return "PAD: BUTTON " + std::to_string(pad.shot) + " FIRE, BUTTON " +
          std::to_string(pad.special) + " SPECIAL, BUTTON " + std::to_string(pad.pause) + " PAUSE";

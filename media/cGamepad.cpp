@@ -21,18 +21,20 @@ cGamepad::~cGamepad() {
 int cGamepad::open() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return 0;
   const int plugged = SDL_NumJoysticks();
-  for (int i = 0; i < plugged && numopen < kMaxPads; ++i) {
-    if (joystick[numopen] != nullptr) continue;
-    joystick[numopen] = SDL_JoystickOpen(i);
-    if (joystick[numopen] != nullptr) ++numopen;
+  numopen = 0;
+  for (int i = 0; i < plugged && i < kMaxPads; ++i) {
+    if (joystick[i] == nullptr) joystick[i] = SDL_JoystickOpen(i);
+    if (joystick[i] != nullptr) ++numopen;
   }
   if (numopen > 0) SDL_JoystickEventState(SDL_ENABLE);
   return numopen;
 }
 
+bool cGamepad::plugged(int pad) const { return validpad(pad) && joystick[pad] != nullptr; }
+
 const char *cGamepad::name(int pad) const {
-  if (!validpad(pad) || joystick[pad] == nullptr) return "";
-  const char *text = SDL_JoystickName(SDL_JoystickIndex(joystick[pad]));
+  if (!plugged(pad)) return "";
+  const char *text = SDL_JoystickName(pad);
   return text != nullptr ? text : "";
 }
 

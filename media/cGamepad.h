@@ -21,10 +21,12 @@ class cGamepad {
   cGamepad(const cGamepad &) = delete;
   cGamepad &operator=(const cGamepad &) = delete;
 
-  // Opens the pads plugged in now and lets their events through; the number opened.
+  // Opens SDL's first kMaxPads joysticks plugged in now and lets their events
+  // through; pad n is SDL's device n. The number opened.
   int open();
   // Pads opened by open().
   int count() const { return numopen; }
+  bool plugged(int pad) const;
   const char *name(int pad) const;
 
   // A new frame: the previous frame's events are forgotten, held controls stay.

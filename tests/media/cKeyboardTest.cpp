@@ -210,6 +210,7 @@ TEST_F(KeyboardTest, PadEventsBecomeControlsOfTheFrame) {
   EXPECT_EQ(cGamepad::button(-1), -1);
   EXPECT_EQ(cGamepad::button(cGamepad::kMaxButtons), -1);
   EXPECT_EQ(pads.count(), 0) << "no pad is plugged in here";
+  EXPECT_FALSE(pads.plugged(0));
 }
 
 TEST(KeyName, UnknownOutsideSdlsTable) {
