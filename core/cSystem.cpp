@@ -52,10 +52,12 @@ const char *const kOverlayFiles[] = {
 static_assert(std::size(kOverlayFiles) == cSystem::kNumOverlays);
 
 const KEYMAP kDefaultKeys = {SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
+const sPadKeys kDefaultPadKeys = {0, 1, 7};
 
 struct KeyBinding {
   int player;
   int KEYMAP::*field;
+  sMoreKeys::sCodes sMoreKeys::*more;
   const char *configkey;
   const char *readmessage;     // %s: the key's name
   const char *missingmessage;  // the default is used
@@ -63,24 +65,50 @@ struct KeyBinding {
 
 constexpr int kNumKeyBindings = 8;
 const KeyBinding kKeyBindings[] = {
-    {0, &KEYMAP::left, "P1_LEFT", "player one left key:%s\n",
+    {0, &KEYMAP::left, &sMoreKeys::left, "P1_LEFT", "player one left key:%s\n",
      "failed to read left key for player one: using left arrow\n"},
-    {0, &KEYMAP::right, "P1_RIGHT", "player one right key:%s\n",
+    {0, &KEYMAP::right, &sMoreKeys::right, "P1_RIGHT", "player one right key:%s\n",
      "failed to read right key for player one: using right arrow\n"},
-    {0, &KEYMAP::shot, "P1_SHOT", "player one shot key:%s\n",
+    {0, &KEYMAP::shot, &sMoreKeys::shot, "P1_SHOT", "player one shot key:%s\n",
      "failed to read shot key for player one: using right control\n"},
-    {0, &KEYMAP::special, "P1_SPECIAL", "player one special key:%s\n",
+    {0, &KEYMAP::special, &sMoreKeys::special, "P1_SPECIAL", "player one special key:%s\n",
      "failed to read special key for player one: using right shift\n"},
-    {1, &KEYMAP::left, "P2_LEFT", "player two left key:%s\n",
+    {1, &KEYMAP::left, &sMoreKeys::left, "P2_LEFT", "player two left key:%s\n",
      "failed to read left key for player two: using left arrow\n"},
-    {1, &KEYMAP::right, "P2_RIGHT", "player two right key:%s\n",
+    {1, &KEYMAP::right, &sMoreKeys::right, "P2_RIGHT", "player two right key:%s\n",
      "failed to read right key for player two: using right arrow\n"},
-    {1, &KEYMAP::shot, "P2_SHOT", "player two shot key:%s\n",
+    {1, &KEYMAP::shot, &sMoreKeys::shot, "P2_SHOT", "player two shot key:%s\n",
      "failed to read shot key for player two: using right control\n"},
-    {1, &KEYMAP::special, "P2_SPECIAL", "player two special key:%s\n",
+    {1, &KEYMAP::special, &sMoreKeys::special, "P2_SPECIAL", "player two special key:%s\n",
      "failed to read special key for player two: using right shift\n"},
 };
 static_assert(std::size(kKeyBindings) == kNumKeyBindings);
+
+struct PadBinding {
+  int player;
+  int sPadKeys::*field;
+  const char *configkey;
+};
+const PadBinding kPadBindings[] = {
+    {0, &sPadKeys::shot, "P1_JOY_SHOT"},       {0, &sPadKeys::special, "P1_JOY_SPECIAL"},
+    {0, &sPadKeys::pause, "P1_JOY_PAUSE"},     {1, &sPadKeys::shot, "P2_JOY_SHOT"},
+    {1, &sPadKeys::special, "P2_JOY_SPECIAL"}, {1, &sPadKeys::pause, "P2_JOY_PAUSE"},
+};
+
+// The codes after the first of a key entry: each "," starts one, read as atoi
+// reads the first; pieces without a number are skipped.
+sMoreKeys::sCodes morecodes(const std::string &value) {
+  sMoreKeys::sCodes codes{};
+  for (size_t comma = value.find(',');
+       comma != std::string::npos && codes.count < sMoreKeys::kMaxCodes;
+       comma = value.find(',', comma + 1)) {
+    const char *piece = value.c_str() + comma + 1;
+    char *end = nullptr;
+    const long code = std::strtol(piece, &end, 10);
+    if (end != piece) codes.code[codes.count++] = static_cast<int>(code);
+  }
+  return codes;
+}
 }  // namespace
 
 // Match rules.
@@ -186,7 +214,9 @@ cSystem::cSystem()
       nextwave_time(0),
       act_stage(1),
       stage_selected(0),
-      keymap{kDefaultKeys, kDefaultKeys} {
+      keymap{kDefaultKeys, kDefaultKeys},
+      morekeys{},
+      padkeys{kDefaultPadKeys, kDefaultPadKeys} {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -213,6 +243,8 @@ bool cSystem::initSDL() {
     std::printf("failed to initialize SDL\n");
     return false;
   }
+  // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
   Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
   if (mode != "0\n") flags |= SDL_FULLSCREEN;
@@ -256,6 +288,7 @@ bool cSystem::load() {
     gfx_sprite[i].setColorKey(0, 0, 0);
   }
   loadkeymaps();
+  loadpads();
   return true;
 }
 
@@ -263,14 +296,37 @@ void cSystem::loadkeymaps() {
   std::printf("reading key maps\n");
   for (const KeyBinding &binding : kKeyBindings) {
     int &key = keymap[binding.player].*binding.field;
+    sMoreKeys::sCodes &more = morekeys[binding.player].*binding.more;
     const auto value = cUtil::configvalue(binding.configkey);
     if (value) {
       key = std::atoi(value->c_str());
+      more = morecodes(*value);
       std::printf(binding.readmessage, cKeyboard::keyname(key));
     } else {
       std::printf("%s", binding.missingmessage);
       key = kDefaultKeys.*binding.field;
+      more = sMoreKeys::sCodes{};
     }
+  }
+}
+
+void cSystem::loadpads() {
+  cGamepad &pads = cKeyboard::getInstance()->pads();
+  if (pads.open() == 0) return;
+  for (const PadBinding &binding : kPadBindings) {
+    if (!pads.plugged(binding.player)) continue;
+    int &button = padkeys[binding.player].*binding.field;
+    const auto value = cUtil::configvalue(binding.configkey);
+    char *end = nullptr;
+    const long number = value ? std::strtol(value->c_str(), &end, 10) : -1;
+    const bool valid =
+        value && end != value->c_str() && cGamepad::button(static_cast<int>(number)) >= 0;
+    button = valid ? static_cast<int>(number) : kDefaultPadKeys.*binding.field;
+  }
+  for (int i = 0; i < cGamepad::kMaxPads; ++i) {
+    if (!pads.plugged(i)) continue;
+    std::printf("gamepad %d: %s, fire button %d, special button %d, pause button %d\n", i + 1,
+                pads.name(i), padkeys[i].shot, padkeys[i].special, padkeys[i].pause);
   }
 }
 
@@ -377,12 +433,15 @@ void cSystem::control() {
     cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
     leavegame();
   }
-  if (keyboard->keypressed(SDLK_p)) bpause = !bpause;
+  const cGamepad &pads = keyboard->pads();
+  const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
+                        pads.pressed(1, cGamepad::button(padkeys[1].pause));
+  if (keyboard->keypressed(SDLK_p) || padpause) bpause = !bpause;
   if (bpause || bgameover || gamestate != kStatePlay) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum() && i < kNumPlayers; ++i) {
-    if (players->alive(i)) players->handlekeys(i, keymap[i]);
+    if (players->alive(i)) players->handleinput(i, keymap[i], morekeys[i], padkeys[i]);
   }
 }
 

@@ -14,6 +14,24 @@ typedef struct keymap {
   int special;  // default SDLK_RSHIFT (303)
 } KEYMAP;
 
+// Codes a key entry lists after its first ("P1_SHOT=305,32"); each works as
+// the key map's own code for the same action.
+struct sMoreKeys {
+  static constexpr int kMaxCodes = 3;
+  struct sCodes {
+    int count;
+    int code[kMaxCodes];
+  };
+  sCodes left, right, shot, special;
+};
+
+// One player's gamepad buttons; the pad's stick or hat moves the ship.
+struct sPadKeys {
+  int shot;     // default button 0
+  int special;  // default button 1
+  int pause;    // default button 7, Start on most pads
+};
+
 // The central singleton: the video surface, the overlay banners, the game
 // state that selects what the main loop runs, the state of a running match
 // and the players' key maps.
@@ -77,6 +95,10 @@ class cSystem {
   // in play is left as Escape leaves it, and a high score name being typed
   // (or a finished one not yet written) is saved first.
   void quitgame();
+  // Every code of each action of `player` (0 or 1), the key map's first.
+  const KEYMAP &getkeymap(int player) const { return keymap[player]; }
+  const sMoreKeys &getmorekeys(int player) const { return morekeys[player]; }
+  const sPadKeys &getpadkeys(int player) const { return padkeys[player]; }
   // Destroys the six managers that belong to one game (players, projectiles,
   // enemies, stage, effects, power-ups), in this order; missing ones are skipped.
   static void dropplaymanagers();
@@ -92,6 +114,8 @@ class cSystem {
   // Overlays, bitmaps and the match rules' key maps.
   bool load();
   void loadkeymaps();
+  // Opens the pads plugged in and reads their buttons; nothing without pads.
+  void loadpads();
   // Overlays and result texts over a running match.
   void sysrender();
   // Suicide clock, end of the game, game-over delay.
@@ -119,4 +143,6 @@ class cSystem {
   int act_stage;
   int stage_selected;
   KEYMAP keymap[kNumPlayers];
+  sMoreKeys morekeys[kNumPlayers];
+  sPadKeys padkeys[kNumPlayers];
 };

@@ -38,6 +38,11 @@ const int kRowY[] = {
 static_assert(sizeof kRowY / sizeof *kRowY == cHScore::NUM_ROWS, "one y per table row");
 
 const int kTitleX = 240, kTitleY = 80;
+// The name entry's prompt, under the picture's hints, and its cursor under
+// the letter being typed.
+const char kEntryPrompt[] = "TYPE YOUR NAME, RETURN TO SAVE";
+const int kPromptRight = 600, kPromptY = 56;  // right-aligned on the table's edge
+const int kCursorDrop = 5;                    // pixels below the row's text
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
 const int kEndlessTable = cSystem::kModeEndless - 1;  // a mode's table is mode - 1
 const int kShadedRow = 5;                             // drawn in a red of its own
@@ -331,6 +336,10 @@ void cHScore::render(SDL_Surface *screen) {
   }
   font->print(screen, kTitleX, kTitleY, "%s", kTitles[showmode]);
   const bool editing = bnewscore && showmode == entrytable;
+  if (editing) {
+    font->setcolor(0, 255, 255);
+    font->print(screen, kPromptRight - font->textwidth(kEntryPrompt), kPromptY, "%s", kEntryPrompt);
+  }
   for (int j = 0; j < NUM_ROWS; j++) {
     const SCOREENTRY &entry = score[showmode][j];
     const int y = kRowY[j];
@@ -339,7 +348,13 @@ void cHScore::render(SDL_Surface *screen) {
     } else {
       font->setcolor(255, 0, j == kShadedRow ? 5 : 0);
     }
-    font->print(screen, kNameX, y, "%s", getname(showmode, j).c_str());
+    const std::string name = getname(showmode, j);
+    font->print(screen, kNameX, y, "%s", name.c_str());
+    if (editing && j == scorepos) {
+      std::string typed = name.substr(0, static_cast<size_t>(namepos));
+      typed.resize(static_cast<size_t>(namepos), ' ');
+      font->print(screen, kNameX + font->textwidth(typed), y + kCursorDrop, "_");
+    }
     font->print(screen, kScoreX, y, "%ld", entry.score);
     if (showmode == kEndlessTable) {
       font->print(screen, kThirdX, y, "%d WAVES", static_cast<int>(entry.waves));

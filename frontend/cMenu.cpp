@@ -1,6 +1,9 @@
 #include "frontend/cMenu.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/cDataDir.h"
 #include "core/cSystem.h"
@@ -119,6 +122,170 @@ bool clicked(bool under) {
 }
 
 std::string menufile(const char *name) { return cDataDir::path(std::string("gfx/menu/") + name); }
+
+// ---- keyboard and pad
+
+// The hotspots of a screen, by index, with its main choice: where the focus
+// starts. A new screen with hotspots is one more case here.
+constexpr int kMaxSpots = 8;
+struct sSpots {
+  int count;
+  SDL_Rect rect[kMaxSpots];
+  int first;
+};
+static_assert(cMenu::NUM_MAIN_HOTSPOTS <= kMaxSpots && cMenu::NUM_MODE_HOTSPOTS <= kMaxSpots &&
+              kNumPickHotspots <= kMaxSpots);
+const int kMainNewGame = 1, kModeStory = 3;
+
+sSpots screenspots(int state) {
+  sSpots spots{};
+  switch (state) {
+    case cMenu::STATE_MAIN:
+      for (const Hotspot &spot : kMainHotspots) spots.rect[spots.count++] = spot.rect;
+      spots.first = kMainNewGame;
+      break;
+    case cMenu::STATE_MODE:
+      for (const Hotspot &spot : kModeHotspots) spots.rect[spots.count++] = spot.rect;
+      spots.first = kModeStory;
+      break;
+    case cMenu::STATE_STAGE:
+    case cMenu::STATE_SHIP:
+      for (const SDL_Rect &rect : kPickHotspots) spots.rect[spots.count++] = rect;
+      spots.first = kPickConfirm;
+      break;
+    default:
+      break;
+  }
+  return spots;
+}
+
+// The hotspot `step` places from `from` in reading order (top edge, then left
+// edge), wrapping around at both ends.
+int neighbour(const sSpots &spots, int from, int step) {
+  int order[kMaxSpots];
+  for (int i = 0; i < spots.count; i++) order[i] = i;
+  std::stable_sort(order, order + spots.count, [&spots](int a, int b) {
+    const SDL_Rect &ra = spots.rect[a], &rb = spots.rect[b];
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  });
+  const int at = static_cast<int>(std::find(order, order + spots.count, from) - order);
+  if (at == spots.count) return spots.first;
+  return order[((at + step) % spots.count + spots.count) % spots.count];
+}
+
+// Places the focus moves this frame: Tab, Right and Down forward, Shift+Tab,
+// Left and Up back, from the keyboard and every pad.
+int focussteps() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  int steps = 0;
+  if (keyboard->keypressed(SDLK_TAB)) steps += keyboard->shifted(SDLK_TAB) ? -1 : 1;
+  steps += keyboard->keypressed(SDLK_RIGHT) + keyboard->keypressed(SDLK_DOWN);
+  steps -= keyboard->keypressed(SDLK_LEFT) + keyboard->keypressed(SDLK_UP);
+  const cGamepad &pads = keyboard->pads();
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
+    steps += pads.pressed(pad, cGamepad::kRight) + pads.pressed(pad, cGamepad::kDown);
+    steps -= pads.pressed(pad, cGamepad::kLeft) + pads.pressed(pad, cGamepad::kUp);
+  }
+  return steps;
+}
+
+bool padbutton0() {
+  const cGamepad &pads = cKeyboard::getInstance()->pads();
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
+    if (pads.pressed(pad, cGamepad::button(0))) return true;
+  }
+  return false;
+}
+
+bool choosepressed() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  return keyboard->keypressed(SDLK_RETURN) || keyboard->keypressed(SDLK_KP_ENTER) ||
+         keyboard->keypressed(SDLK_SPACE) || padbutton0();
+}
+
+// A hotspot is chosen by a click on it or by the choose keys on the focused
+// one (`keyed`); both sound the same.
+bool chosen(int spot, bool under, int keyed) {
+  if (clicked(under)) return true;
+  if (spot != keyed) return false;
+  cSound::getInstance()->playwav(cSound::kSampleClick);
+  return true;
+}
+
+// ---- how to play
+
+const char *const kPlayerNames[] = {"PLAYER ONE", "PLAYER TWO"};
+static_assert(sizeof kPlayerNames / sizeof *kPlayerNames == cSystem::kNumPlayers);
+
+std::string upper(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// All codes of one action, by name: "RIGHT CTRL OR SPACE".
+std::string keynames(int first, const sMoreKeys::sCodes &more) {
+  std::string names = upper(cKeyboard::keyname(first));
+  for (int i = 0; i < more.count && i < sMoreKeys::kMaxCodes; i++)
+    names += std::string(" OR ") + upper(cKeyboard::keyname(more.code[i]));
+  return names;
+}
+
+// `text` broken after its ", " into lines no wider than `width` pixels; a
+// piece wider than that stands on a line of its own.
+std::vector<std::string> wraplines(const std::string &text, int width) {
+  const cFont *font = cFont::getInstance();
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(", ", start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string piece = text.substr(start, end - start);
+    start = end < text.size() ? end + 1 : end;
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += piece;
+    if (!line.empty() && font->textwidth(longer) > width) {
+      lines.push_back(line);
+      longer = piece;
+    }
+    line = longer;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+const int kLineSkip = 16;  // pixels from one text line to the next, font size 14
+// Where the keys are shown: on the main menu under the lower entry, both
+// players; on the ship screen left of the confirm entry, the choosing one.
+const int kMainKeysX = 12, kMainKeysY = 414, kMainKeysWidth = 616;
+const int kShipKeysX = 12, kShipKeysY = 318, kShipKeysWidth = 226;
+// The keys of a running game, on the main menu's line of hints.
+const char kGameKeys[] = "IN A GAME: P PAUSE, ESC LEAVE";
+const int kGameKeysX = 230, kGameKeysY = 460;
+
+// The focus frame: a white band on the hotspot's edges with a dark line
+// outside it, so that it shows on light and dark pictures and stands apart
+// from the coloured borders the pictures give their entries.
+const int kFocusBand = 3;  // pixels
+const int kHoverBand = 1;  // pixels, a hotspot under the mouse the focus is not on
+void drawframe(SDL_Surface *screen, const SDL_Rect &spot, int band, Uint32 colour, Uint32 dark) {
+  const int left = spot.x - 1, top = spot.y - 1, right = spot.w + 1, bottom = spot.h + 1;
+  const auto fill = [screen](int x, int y, int w, int h, Uint32 c) {
+    SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+               static_cast<Uint16>(h)};
+    SDL_FillRect(screen, &r, c);
+  };
+  const int w = right - left + 1, h = bottom - top + 1;
+  fill(left - 1, top - 1, w + 2, 1, dark);
+  fill(left - 1, bottom + 1, w + 2, 1, dark);
+  fill(left - 1, top - 1, 1, h + 2, dark);
+  fill(right + 1, top - 1, 1, h + 2, dark);
+  fill(left, top, w, band, colour);
+  fill(left, bottom - band + 1, w, band, colour);
+  fill(left, top, band, h, colour);
+  fill(right - band + 1, top, band, h, colour);
+}
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cMenu)
@@ -131,7 +298,10 @@ cMenu::cMenu()
       num_player(1),
       stageselected(0),
       playerselected(nullptr),
-      scoreselected(1) {}
+      scoreselected(1),
+      focus(-1),
+      focusscreen(-1),
+      hovered(-1) {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -294,13 +464,13 @@ void cMenu::choosemode(int mode, int nextstate) {
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE)) menustate = STATE_TITLE;
+  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = STATE_TITLE;
 }
 
 void cMenu::update_startbild() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE)) menustate = STATE_MAIN;
+  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = STATE_MAIN;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -318,9 +488,10 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 void cMenu::update_main() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
     cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  const int keyed = focuschoice();
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     text_main[i] = undermouse(kMainHotspots[i].rect);
-    if (!clicked(text_main[i])) continue;
+    if (!chosen(i, text_main[i], keyed)) continue;
     switch (i) {
       case 0:
         menustate = STATE_CREDITS;
@@ -341,6 +512,10 @@ void cMenu::render_main(SDL_Surface *screen) {
   gfx_sprite[kSpriteMain].render(screen, 0, 0);
   cFont::getInstance()->setcolor(255, 255, 255);
   cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", cSystem::kVersion);
+  render_focus(screen);
+  const std::string keys = howtoplay(0) + "\n" + howtoplay(1);
+  render_wrapped(screen, keys, kMainKeysX, kMainKeysY, kMainKeysWidth);
+  cFont::getInstance()->print(screen, kGameKeysX, kGameKeysY, "%s", kGameKeys);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
   }
@@ -351,9 +526,10 @@ void cMenu::render_main(SDL_Surface *screen) {
 
 void cMenu::update_modi() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MAIN;
+  const int keyed = focuschoice();
   for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
     text_gmode[i] = undermouse(kModeHotspots[i].rect);
-    if (!clicked(text_gmode[i])) continue;
+    if (!chosen(i, text_gmode[i], keyed)) continue;
     switch (i) {
       case 0:
         menustate = STATE_MAIN;
@@ -380,6 +556,7 @@ void cMenu::render_modi(SDL_Surface *screen) {
   gfx_sprite[kSpriteMode].render(screen, 0, 0);
   gfx_sprite[num_player == 1 ? kSpriteOnePlayer : kSpriteTwoPlayers].render(screen, kPlayersIconX,
                                                                             kPlayersIconY);
+  render_focus(screen);
   for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
     if (text_gmode[i]) render_hovertext(screen, kModeHotspots[i].hover);
   }
@@ -390,8 +567,9 @@ void cMenu::render_modi(SDL_Surface *screen) {
 
 void cMenu::update_stageselect() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
+  const int keyed = focuschoice();
   for (int i = 0; i < kNumPickHotspots; i++) {
-    if (!clicked(undermouse(kPickHotspots[i]))) continue;
+    if (!chosen(i, undermouse(kPickHotspots[i]), keyed)) continue;
     if (i == kPickPrevious && stageselected > 0) stageselected--;
     if (i == kPickNext && stageselected < NUM_STAGEGROUPS - 1) stageselected++;
     if (i == kPickConfirm) {
@@ -410,6 +588,7 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
   if (stageselected >= 0 && stageselected < NUM_STAGEGROUPS) {
     gfx_stage[stageselected].render(screen, kPictureX, kPictureY);
   }
+  render_focus(screen);
   render_cursor(screen);
 }
 
@@ -421,8 +600,9 @@ void cMenu::update_playerselect() {
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? STATE_MODE : STATE_STAGE;
     cPlayerMan::delInstance();
   }
+  const int keyed = focuschoice();
   for (int i = 0; i < kNumPickHotspots; i++) {
-    if (!clicked(undermouse(kPickHotspots[i]))) continue;
+    if (!chosen(i, undermouse(kPickHotspots[i]), keyed)) continue;
     if (playerselected == nullptr) continue;
     Sint32 &ship = playerselected[pselected];
     if (i == kPickPrevious && ship > 0) ship--;
@@ -445,6 +625,10 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
   gfx_sprite[pselected == 0 ? kSpriteShip1 : kSpriteShip2].render(screen, 0, 0);
   const int ship = getplayerselected(pselected);
   if (ship >= 0 && ship < NUM_SHIPTYPES) gfx_player[ship].render(screen, kPictureX, kPictureY);
+  render_focus(screen);
+  const std::string pad = padhelp(pselected);
+  render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
+                 kShipKeysY, kShipKeysWidth);
   render_cursor(screen);
 }
 
@@ -459,6 +643,14 @@ void cMenu::update_highscore() {
   }
   if (cKeyboard::getInstance()->getmousepressed() > 0) {
     scoreselected = scoreselected % cHScore::NUM_TABLES + 1;
+    hscore->setmode(scoreselected);
+  }
+  // The keys that move a focus page through the tables; Return and Space
+  // belong to the name entry here.
+  const int steps = focussteps();
+  if (steps != 0) {
+    const int n = cHScore::NUM_TABLES;
+    scoreselected = ((scoreselected - 1 + steps) % n + n) % n + 1;
     hscore->setmode(scoreselected);
   }
 }
@@ -498,6 +690,75 @@ void cMenu::render_hovertext(SDL_Surface *screen, const char *text) {
   font->setcolor(255, 255, 255);
   font->print(screen, keyboard->getmousex() + kHoverOffsetX, keyboard->getmousey() + kHoverOffsetY,
               "%s", text);
+}
+
+// ---- keyboard and pad focus
+
+int cMenu::getfocus() const { return focusscreen == menustate ? focus : -1; }
+
+int cMenu::focuschoice() {
+  const sSpots spots = screenspots(menustate);
+  if (spots.count == 0) return -1;
+  if (focusscreen != menustate) {
+    focusscreen = menustate;
+    focus = spots.first;
+  }
+  hovered = -1;
+  for (int i = 0; i < spots.count && hovered < 0; i++) {
+    if (undermouse(spots.rect[i])) hovered = i;
+  }
+  // Only a moving mouse takes the focus: one that stands still over a new
+  // screen leaves it on the main choice.
+  if (cKeyboard::getInstance()->mousemoved() && hovered >= 0) focus = hovered;
+  const int steps = focussteps();
+  if (steps != 0) focus = neighbour(spots, focus, steps);
+  return choosepressed() ? focus : -1;
+}
+
+void cMenu::render_focus(SDL_Surface *screen) {
+  const sSpots spots = screenspots(menustate);
+  const int at = getfocus();
+  const Uint32 dark = SDL_MapRGB(screen->format, 0, 0, 0);
+  if (hovered >= 0 && hovered < spots.count && hovered != at && focusscreen == menustate)
+    drawframe(screen, spots.rect[hovered], kHoverBand, SDL_MapRGB(screen->format, 255, 255, 255),
+              dark);
+  if (at >= 0 && at < spots.count)
+    drawframe(screen, spots.rect[at], kFocusBand, SDL_MapRGB(screen->format, 255, 255, 255), dark);
+}
+
+// ---- how to play
+
+std::string cMenu::howtoplay(int player) {
+  if (player < 0 || player >= cSystem::kNumPlayers) return "";
+  const cSystem *system = cSystem::getInstance();
+  const KEYMAP &keys = system->getkeymap(player);
+  const sMoreKeys &more = system->getmorekeys(player);
+  return std::string(kPlayerNames[player]) + ": " + keynames(keys.left, more.left) + "/" +
+         keynames(keys.right, more.right) + " MOVE, " + keynames(keys.shot, more.shot) + " FIRE, " +
+         keynames(keys.special, more.special) + " SPECIAL";
+}
+
+std::string cMenu::padhelp(int player) {
+  if (!cKeyboard::getInstance()->pads().plugged(player)) return "";
+  const sPadKeys &pad = cSystem::getInstance()->getpadkeys(player);
+  return "PAD: BUTTON " + std::to_string(pad.shot) + " FIRE, BUTTON " +
+         std::to_string(pad.special) + " SPECIAL, BUTTON " + std::to_string(pad.pause) + " PAUSE";
+}
+
+// Each "\n" in `text` starts a new line too.
+void cMenu::render_wrapped(SDL_Surface *screen, const std::string &text, int x, int y, int width) {
+  cFont *font = cFont::getInstance();
+  font->setcolor(255, 255, 255);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    for (const std::string &line : wraplines(text.substr(start, end - start), width)) {
+      font->print(screen, x, y, "%s", line.c_str());
+      y += kLineSkip;
+    }
+    start = end + 1;
+  }
 }
 
 void cMenu::render_cursor(SDL_Surface *screen) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <string>
+
 #include "core/Singleton.h"
 #include "media/cSprite.h"
 
@@ -8,6 +10,8 @@
 // hotspots, leading from the title pictures to a new game, the high score
 // tables and the credits roll. It ends the program; only a quit from outside
 // (the window closed, a signal) ends it through the system instead.
+// The hotspots can also be chosen by keyboard and gamepad: a highlight marks
+// the focused one, which Return, Space and pad button 0 choose as a click would.
 class cMenu {
   VTX_SINGLETON(cMenu)
 
@@ -35,7 +39,11 @@ class cMenu {
   static void playmusic();
   void update();
   void render(SDL_Surface *screen);
-  void setmenustate(int state) { menustate = state; }
+  // A screen entered this way starts with the focus on its main choice.
+  void setmenustate(int state) {
+    menustate = state;
+    focusscreen = -1;
+  }
 
   // Loads everything a game needs once the last ship is confirmed.
   bool loadgamedata();
@@ -49,6 +57,16 @@ class cMenu {
   int getplayerselected(int player) const;
   bool gettextmain(int i) const { return text_main[i]; }
   bool gettextgmode(int i) const { return text_gmode[i]; }
+  // The focused hotspot of the current screen and the one under the mouse;
+  // -1 on screens without hotspots or with none under the mouse.
+  int getfocus() const;
+  int gethovered() const { return hovered; }
+  // Player `player`'s keys as the key map in force names them, for example
+  // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
+  static std::string howtoplay(int player);
+  // The buttons of player `player`'s pad, empty without one:
+  // "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE".
+  static std::string padhelp(int player);
 
  private:
   cMenu();
@@ -79,6 +97,13 @@ class cMenu {
   void render_pressspace(SDL_Surface *screen);
   void render_cursor(SDL_Surface *screen);
 
+  // Hover, moves and choice of the current screen's focus, one frame; the
+  // hotspot chosen this frame by keyboard or pad, or -1.
+  int focuschoice();
+  void render_focus(SDL_Surface *screen);
+  // The lines of `text`, broken to fit `width` pixels, from (x, y) down.
+  static void render_wrapped(SDL_Surface *screen, const std::string &text, int x, int y, int width);
+
   cSprite gfx_sprite[NUM_SPRITES];
   cSprite gfx_stage[NUM_STAGEGROUPS];
   cSprite gfx_player[NUM_SHIPTYPES];
@@ -91,4 +116,7 @@ class cMenu {
   Sint32 stageselected;
   Sint32 *playerselected;
   Sint32 scoreselected;
+  Sint32 focus;
+  Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
+  Sint32 hovered;
 };

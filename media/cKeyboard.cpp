@@ -4,7 +4,14 @@
 
 VTX_SINGLETON_DEFINE(cKeyboard)
 
-cKeyboard::cKeyboard() : mousex(0), mousey(0), mouse_pressed(-1), clastkey{}, bquit(false) {}
+cKeyboard::cKeyboard()
+    : mousex(0),
+      mousey(0),
+      mouse_pressed(-1),
+      clastkey{},
+      bquit(false),
+      held{},
+      mouse_moved(false) {}
 
 cKeyboard::~cKeyboard() {}
 
@@ -15,9 +22,13 @@ const char *cKeyboard::keyname(int code) {
 
 void cKeyboard::update() {
   lKeyEvents.clear();
+  lKeyShift.clear();
+  gamepads.newframe();
+  mouse_moved = false;
   std::memset(clastkey, 0, sizeof clastkey);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) track(event.key);
     switch (event.type) {
       case SDL_KEYDOWN:
         addkey(event.key.keysym.sym, +1);
@@ -30,6 +41,7 @@ void cKeyboard::update() {
       case SDL_MOUSEMOTION:
         mousex = event.motion.x;
         mousey = event.motion.y;
+        mouse_moved = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         mouse_pressed = 1;
@@ -39,6 +51,12 @@ void cKeyboard::update() {
         break;
       case SDL_QUIT:
         bquit = true;
+        break;
+      case SDL_JOYAXISMOTION:
+      case SDL_JOYHATMOTION:
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        gamepads.handle(event);
         break;
       default:
         break;
@@ -55,6 +73,26 @@ std::optional<sKeyEvent> cKeyboard::getkey(int searchkey) const {
     if (static_cast<int>(event.key) == searchkey) return event;
   }
   return std::nullopt;
+}
+
+// Held keys and the Shift state that goes with each key event.
+void cKeyboard::track(const SDL_KeyboardEvent &key) {
+  const bool shift =
+      (key.keysym.mod & KMOD_SHIFT) != 0 || isdown(SDLK_LSHIFT) || isdown(SDLK_RSHIFT);
+  lKeyShift.push_back(shift);
+  const int code = key.keysym.sym;
+  if (code >= 0 && code < SDLK_LAST) held[code] = key.type == SDL_KEYDOWN;
+}
+
+bool cKeyboard::isdown(int code) const { return code >= 0 && code < SDLK_LAST && held[code]; }
+
+bool cKeyboard::shifted(int code) const {
+  auto shift = lKeyShift.begin();
+  for (const sKeyEvent &event : lKeyEvents) {
+    if (static_cast<int>(event.key) == code) return shift != lKeyShift.end() && *shift;
+    if (shift != lKeyShift.end()) ++shift;
+  }
+  return false;
 }
 
 bool cKeyboard::keypressed(int searchkey) const {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Singleton.h"
+#include "media/cGamepad.h"
 
 // One key event of a frame.
 typedef struct sKeyEvent {
@@ -34,6 +35,8 @@ class cKeyboard {
   bool keypressed(int searchkey) const;
   int getmousex() const { return mousex; }
   int getmousey() const { return mousey; }
+  // True when the mouse moved in the latest update.
+  bool mousemoved() const { return mouse_moved; }
   // 1 when a button went down since the last call and is still down, else -1;
   // reading consumes the click.
   int getmousepressed();
@@ -46,8 +49,18 @@ class cKeyboard {
   // which SDL_GetKeyName would read past.
   static const char *keyname(int code);
 
+  // True while the key is held: it went down in this or an earlier frame and
+  // has not come up since.
+  bool isdown(int code) const;
+  // True when the key's first event of this frame came with a Shift key held.
+  bool shifted(int code) const;
+  // The gamepads; update() hands them the frame's joystick events.
+  cGamepad &pads() { return gamepads; }
+  const cGamepad &pads() const { return gamepads; }
+
  private:
   void addkey(SDLKey key, int pressed);
+  void track(const SDL_KeyboardEvent &key);
 
   std::list<sKeyEvent> lKeyEvents;
   int mousex;
@@ -55,4 +68,9 @@ class cKeyboard {
   int mouse_pressed;
   char clastkey[kLastKeySize];
   bool bquit;
+  bool held[SDLK_LAST];
+  bool mouse_moved;
+  // Shift state of each event in lKeyEvents, in the same order.
+  std::list<bool> lKeyShift;
+  cGamepad gamepads;
 };

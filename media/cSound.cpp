@@ -1,6 +1,10 @@
 #include "media/cSound.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/cUtil.h"
 
@@ -9,9 +13,27 @@ constexpr int kAudioChannels = 2;        // stereo
 constexpr int kAudioChunkFrames = 4096;  // sample frames per mixing chunk
 constexpr int kMixingChannels = 32;      // samples that can sound at once
 
+namespace {
+// A volume setting; nothing when the key is missing or holds no number.
+std::optional<int> configvolume(const char *key) {
+  const std::optional<std::string> value = cUtil::configvalue(key);
+  if (!value) return std::nullopt;
+  char *end = nullptr;
+  const long number = std::strtol(value->c_str(), &end, 10);
+  if (end == value->c_str()) return std::nullopt;
+  return static_cast<int>(std::clamp<long>(number, cSound::kMinVolume, cSound::kMaxVolume));
+}
+}  // namespace
+
 VTX_SINGLETON_DEFINE(cSound)
 
-cSound::cSound() : music_bg(nullptr), music_playing(false), sound_on(true), sample{} {}
+cSound::cSound()
+    : music_bg(nullptr),
+      music_playing(false),
+      sound_on(true),
+      sample{},
+      music_volume(kMaxVolume),
+      effects_volume(kMaxVolume) {}
 
 cSound::~cSound() {
   for (Mix_Chunk *&chunk : sample) {
@@ -29,6 +51,8 @@ bool cSound::init() {
     sound_on = false;
     return true;
   }
+  const int music = configvolume("MUSIC_VOLUME").value_or(kMaxVolume);
+  const int effects = configvolume("SFX_VOLUME").value_or(kMaxVolume);
   if (Mix_OpenAudio(kAudioRateHz, AUDIO_S16, kAudioChannels, kAudioChunkFrames) < 0) {
     // No card, no sound server: the game is still playable, as with sound
     // switched off (no sample file is read either).
@@ -39,7 +63,20 @@ bool cSound::init() {
   }
   std::printf("sound system initialized\n");
   Mix_AllocateChannels(kMixingChannels);
+  setmusicvolume(music);
+  seteffectsvolume(effects);
   return true;
+}
+
+void cSound::setmusicvolume(int volume) {
+  music_volume = std::clamp(volume, kMinVolume, kMaxVolume);
+  if (sound_on) Mix_VolumeMusic(music_volume);
+}
+
+// Every channel, so samples started later play at this volume too.
+void cSound::seteffectsvolume(int volume) {
+  effects_volume = std::clamp(volume, kMinVolume, kMaxVolume);
+  if (sound_on) Mix_Volume(-1, effects_volume);
 }
 
 void cSound::close() {

@@ -25,6 +25,9 @@ class cSound {
   static constexpr int kSampleShield = 8;     // a ship's shield comes up
   static constexpr int kSampleRageShot = 9;   // fire, weapon levels 10-12
   static constexpr int kNumSamples = 10;
+  // Volumes run from silent to SDL_mixer's full volume, the default.
+  static constexpr int kMinVolume = 0;
+  static constexpr int kMaxVolume = MIX_MAX_VOLUME;  // 128
 
   cSound();
   ~cSound();
@@ -43,10 +46,18 @@ class cSound {
   // Plays sample `index` once on a free channel, if any.
   void playwav(int index);
   bool musicplaying() const { return music_playing; }
+  // Volumes of the music and of every sample channel, clamped to
+  // kMinVolume..kMaxVolume; they take effect at once.
+  void setmusicvolume(int volume);
+  void seteffectsvolume(int volume);
+  int getmusicvolume() const { return music_volume; }
+  int geteffectsvolume() const { return effects_volume; }
 
  private:
   Mix_Music *music_bg;
   bool music_playing;
   bool sound_on;
   Mix_Chunk *sample[kNumSamples];
+  int music_volume;
+  int effects_volume;
 };

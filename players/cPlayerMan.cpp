@@ -102,6 +102,53 @@ SDL_Rect cPlayerMan::getcolrect(int player, int offx, int offy) {
   return none;
 }
 
+namespace {
+// Whether an action's flag changes this frame, and to what.
+struct sActionInput {
+  bool changed = false;
+  bool down = false;
+  void add(int event, bool held) {
+    changed = changed || event != 0;
+    down = down || (event != 0 ? event == 1 : held);
+  }
+};
+
+sActionInput actioninput(int first, const sMoreKeys::sCodes &more, int pad, int control) {
+  const cKeyboard *kb = cKeyboard::getInstance();
+  sActionInput input;
+  const auto addkey = [&](int code) {
+    const auto e = kb->getkey(code);
+    input.add(e ? e->pressed : 0, kb->isdown(code));
+  };
+  addkey(first);
+  for (int i = 0; i < more.count && i < sMoreKeys::kMaxCodes; ++i) addkey(more.code[i]);
+  input.add(kb->pads().getevent(pad, control), kb->pads().isdown(pad, control));
+  return input;
+}
+}  // namespace
+
+void cPlayerMan::handleinput(int player, const keymap &keys, const sMoreKeys &more,
+                             const sPadKeys &pad) {
+  cPlayer *p = getplayer(player);
+  if (p == nullptr) return;
+  struct Action {
+    int keymap::*key;
+    sMoreKeys::sCodes sMoreKeys::*more;
+    int control;
+    void (cPlayer::*set)(bool);
+  };
+  const Action actions[] = {
+      {&keymap::right, &sMoreKeys::right, cGamepad::kRight, &cPlayer::setbmoveright},
+      {&keymap::left, &sMoreKeys::left, cGamepad::kLeft, &cPlayer::setbmoveleft},
+      {&keymap::shot, &sMoreKeys::shot, cGamepad::button(pad.shot), &cPlayer::setbshot},
+      {&keymap::special, &sMoreKeys::special, cGamepad::button(pad.special), &cPlayer::setbspecial},
+  };
+  for (const Action &a : actions) {
+    const sActionInput input = actioninput(keys.*a.key, more.*a.more, player, a.control);
+    if (input.changed) (p->*a.set)(input.down);
+  }
+}
+
 void cPlayerMan::handlekeys(int player, const keymap &keys) {
   cPlayer *p = getplayer(player);
   if (p == nullptr) return;

@@ -5,6 +5,8 @@
 #include "players/cPlayer.h"
 
 struct keymap;
+struct sMoreKeys;
+struct sPadKeys;
 
 // Holds the one or two ships of the running game; the rest of the game
 // reaches a ship only through here, by player number.
@@ -51,6 +53,12 @@ class cPlayerMan {
   // for a press and false for a release; keys without an event change nothing.
   // The match rules call it for each living ship while the game runs.
   void handlekeys(int player, const keymap &keys);
+  // The same with every code of each key entry and pad `player`'s stick, hat
+  // and buttons: a flag changes when any of its keys or its pad control had an
+  // event this frame, and is then true while any of them is held (a key or
+  // control with an event counts by that event). With one code per entry and
+  // no pad this is handlekeys.
+  void handleinput(int player, const keymap &keys, const sMoreKeys &more, const sPadKeys &pad);
 
   // The ship itself, or null for a number outside 0..getnum()-1.
   cPlayer *getplayer(int player);

@@ -80,6 +80,37 @@ TEST_F(SystemTest, KeyMapsFromTheConfiguration) {
   EXPECT_EQ(two.special, SDLK_RSHIFT);
 }
 
+// Entries may list more codes after the first: the first is read and named
+// as ever, the others work beside it.
+TEST_F(SystemTest, KeyEntriesWithSeveralCodes) {
+  SdlVideo video;
+  struct Case {
+    const char *line;
+    int first;
+    std::vector<int> more;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"P1_SHOT=305,32", 305, {32}, "player one shot key:right ctrl"},
+      {"P1_SHOT=276, 97 ,100", 276, {97, 100}, "player one shot key:left"},
+      {"P1_SHOT=275,,x,98", 275, {98}, "player one shot key:right"},
+      {"P1_SHOT=1,2,3,4,5", 1, {2, 3, 4}, "player one shot key:unknown key"},
+      {"P1_SHOT=32", 32, {}, "player one shot key:space"},
+      {"P1_SHOT=a,32", 0, {32}, "player one shot key:unknown key"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    tree.write("config.cfg", std::string(c.line) + "\nP2_SHOT=306\n");
+    const std::string out = stdoutOf([] { cSystemProbe::loadkeymaps(); });
+    EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
+    EXPECT_EQ(cSystemProbe::keymap(0).shot, c.first);
+    const sMoreKeys::sCodes &more = sys()->getmorekeys(0).shot;
+    EXPECT_EQ(std::vector<int>(more.code, more.code + more.count), c.more);
+    EXPECT_EQ(sys()->getmorekeys(1).shot.count, 0);
+    EXPECT_EQ(sys()->getmorekeys(0).left.count, 0) << "a missing entry has no more codes";
+  }
+}
+
 TEST_F(SystemTest, KeyMapsWithoutConfigurationTakeTheDefaults) {
   cSystemProbe::keymap(0) = KEYMAP{1, 2, 3, 4};
   cSystemProbe::keymap(1) = KEYMAP{5, 6, 7, 8};

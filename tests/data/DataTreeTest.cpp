@@ -373,7 +373,8 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
     }
 
   // Configuration: known keys only, lines shorter than the reader's 99
-  // characters, a window, sound on, eight different player keys.
+  // characters, a window, sound on, player keys that are all different (every
+  // code of every entry), pad buttons and volumes in their ranges.
   const std::string cfg = slurp(cDataDir::path("config.cfg"));
   ASSERT_FALSE(cfg.empty());
   EXPECT_EQ(cfg.back(), '\n');
@@ -386,23 +387,40 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
     ASSERT_NE(eq, std::string::npos) << line;
     values[line.substr(0, eq)] = line.substr(eq + 1);
   }
-  const std::set<std::string> known = {"SCREEN",  "SOUNDSYSTEM", "P1_LEFT", "P1_RIGHT",
-                                       "P1_SHOT", "P1_SPECIAL",  "P2_LEFT", "P2_RIGHT",
-                                       "P2_SHOT", "P2_SPECIAL"};
+  const char *const playerkeys[] = {"P1_LEFT", "P1_RIGHT", "P1_SHOT", "P1_SPECIAL",
+                                    "P2_LEFT", "P2_RIGHT", "P2_SHOT", "P2_SPECIAL"};
+  const char *const padkeys[] = {"P1_JOY_SHOT", "P1_JOY_SPECIAL", "P1_JOY_PAUSE",
+                                 "P2_JOY_SHOT", "P2_JOY_SPECIAL", "P2_JOY_PAUSE"};
+  std::set<std::string> known = {"SCREEN", "SOUNDSYSTEM", "MUSIC_VOLUME", "SFX_VOLUME"};
+  known.insert(std::begin(playerkeys), std::end(playerkeys));
+  known.insert(std::begin(padkeys), std::end(padkeys));
   for (const auto &[k, v] : values) EXPECT_TRUE(known.count(k)) << "unknown key " << k;
   EXPECT_EQ(values["SCREEN"], "0");
   EXPECT_EQ(values["SOUNDSYSTEM"], "1");
   std::set<int> keys;
-  for (const char *k : {"P1_LEFT", "P1_RIGHT", "P1_SHOT", "P1_SPECIAL", "P2_LEFT", "P2_RIGHT",
-                        "P2_SHOT", "P2_SPECIAL"}) {
+  size_t codes = 0;
+  for (const char *k : playerkeys) {
     ASSERT_TRUE(values.count(k)) << k;
-    const int code = std::atoi(values[k].c_str());
-    EXPECT_TRUE(code > 0 && code <= 322) << k;
-    keys.insert(code);
+    std::istringstream list(values[k]);
+    std::string piece;
+    while (std::getline(list, piece, ',')) {
+      const int code = std::atoi(piece.c_str());
+      EXPECT_TRUE(code > 0 && code <= 322) << k << " " << piece;
+      keys.insert(code);
+      ++codes;
+    }
   }
-  EXPECT_EQ(keys.size(), 8u) << "two actions share a key";
+  EXPECT_EQ(keys.size(), codes) << "two actions share a key";
+  EXPECT_EQ(values["P1_SHOT"], "305,32") << "right Ctrl, and space for keyboards without it";
   EXPECT_EQ(std::atoi(values["P1_LEFT"].c_str()), SDLK_LEFT);
-  EXPECT_EQ(std::atoi(values["P1_SHOT"].c_str()), SDLK_RCTRL);
+  for (const char *k : padkeys) {
+    const int button = std::atoi(values[k].c_str());
+    EXPECT_TRUE(button >= 0 && button < 32) << k;
+  }
+  for (const char *k : {"MUSIC_VOLUME", "SFX_VOLUME"}) {
+    const int volume = std::atoi(values[k].c_str());
+    EXPECT_TRUE(volume >= 0 && volume <= 128) << k;
+  }
 }
 
 TEST(DataTree, TheFontOpensAtTheGamesSize) {

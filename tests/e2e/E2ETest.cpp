@@ -440,6 +440,60 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
     EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
   }
 }
+
+// The whole way from the titles into a game and out again with the keyboard
+// alone: the focus frame shows on the main menu's entries, Tab and the arrows
+// move it, Return chooses.
+TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
+  game->write("hscore.dat", writescores(startingscores()));
+  x.move(320, 240);  // over no entry; the mouse is not touched again
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", screen("start"), kScreenShown);
+
+  // The focus frame: white along the top edge of the focused entry only.
+  const auto framed = [](const Picture &p, int left, int top, int right) {
+    return p.count(left, top - 1, right, top + 1, kWhite.r, kWhite.g, kWhite.b, 10) > 250;
+  };
+  constexpr int kNewGameTop[] = {250, 110, 400}, kOptionsTop[] = {50, 230, 200};
+  const auto on = [&](const int(&edge)[3]) {
+    return [&, edge](const Picture &p) { return framed(p, edge[0], edge[1], edge[2]); };
+  };
+  EXPECT_TRUE(waitfor(x, on(kNewGameTop), kScreenTimeout).held) << "NEW GAME is not framed";
+  x.press("Tab");
+  Seen moved = waitfor(x, on(kOptionsTop), kScreenTimeout);
+  EXPECT_TRUE(moved.held) << "Tab did not frame OPTIONS";
+  EXPECT_FALSE(framed(moved.last, kNewGameTop[0], kNewGameTop[1], kNewGameTop[2]));
+  x.press("shift+Tab");
+  EXPECT_TRUE(waitfor(x, on(kNewGameTop), kScreenTimeout).held) << "Shift+Tab did not go back";
+
+  x.press("Return");
+  seemode(1);
+  x.press("Tab");  // STORY, SUICIDE, ENDLESS in reading order
+  x.press("Tab");
+  x.press("Return");
+  seestage(1);
+  x.press("Right");  // from the confirm entry round to PREVIOUS, then NEXT
+  x.press("Right");
+  x.press("Return");
+  seestage(2);
+  x.press("Down");
+  x.press("Return");
+  seeship(1, "rage");
+  x.press("Return");
+
+  Expect play;
+  play.draw(pic("gfx/bgs/stage6.bmp"), 0, 0);
+  see("endless-play", play, kPlayShown);
+  x.press("space", 600);  // player one's second fire key
+  x.press("Escape");
+  see("main-menu-after-game", screen("start"), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+}
 }  // namespace
 
 namespace {

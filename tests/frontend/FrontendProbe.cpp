@@ -3,6 +3,7 @@
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 
+#include <cstring>
 #include <map>
 
 #include "media/cFont.h"
@@ -34,6 +35,13 @@ SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);
   if (s != nullptr) g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
   return s;
+}
+
+// Every character of the fake font is kCharWidth pixels wide.
+int __wrap_TTF_SizeText(TTF_Font *, const char *text, int *w, int *h) {
+  if (w != nullptr) *w = Probe::kCharWidth * static_cast<int>(std::strlen(text));
+  if (h != nullptr) *h = Probe::kCharHeight;
+  return 0;
 }
 
 int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {

@@ -7,11 +7,15 @@
 class TempTree;
 
 // What the front end shows and plays, recorded at the library boundary: the
-// test binaries wrap TTF_OpenFont/TTF_CloseFont/TTF_RenderText_Solid,
+// test binaries wrap TTF_OpenFont/TTF_CloseFont/TTF_RenderText_Solid/TTF_SizeText,
 // SDL_UpperBlit and Mix_PlayChannelTimed (-Wl,--wrap), so texts are seen with
 // their colour and position and samples by their index, without a real font
 // or sound device.
 namespace Probe {
+// Size of every character of the fake font (TTF_SizeText is wrapped too), pixels.
+constexpr int kCharWidth = 7;
+constexpr int kCharHeight = 16;
+
 struct Text {
   std::string text;
   int r, g, b;

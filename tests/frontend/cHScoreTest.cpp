@@ -381,9 +381,9 @@ TEST_F(HScore, DrawsTheShownTable) {
   hs->checkfornewentry(2500, 1, 1, 2);
   Probe::clearTexts();
   hs->render(video.screen());
-  const Probe::Text &newrow = Probe::texts()[1];
-  EXPECT_EQ(newrow.text, "NEW ENTRY");
-  EXPECT_EQ(std::make_tuple(newrow.r, newrow.g, newrow.b), std::make_tuple(0, 255, 255));
+  const Probe::Text *newrow = Probe::findText("NEW ENTRY");
+  ASSERT_NE(newrow, nullptr);
+  EXPECT_EQ(std::make_tuple(newrow->r, newrow->g, newrow->b), std::make_tuple(0, 255, 255));
   Probe::clearTexts();
   hs->setmode(1);
   hs->render(video.screen());
@@ -397,5 +397,50 @@ TEST_F(HScore, DrawsTheShownTable) {
   ASSERT_EQ(Probe::texts().size(), 1u);
   EXPECT_EQ(std::make_tuple(Probe::texts()[0].r, Probe::texts()[0].g, Probe::texts()[0].b),
             std::make_tuple(255, 255, 255));
+}
+TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
+  cHScore *hs = loaded(file(kTable0));
+  const std::string prompt = "TYPE YOUR NAME, RETURN TO SAVE";
+  const int row5 = 301, nameX = 53;
+  struct Step {
+    SDLKey key;  // SDLK_UNKNOWN: none
+    int namepos;
+  };
+  // Letters and blanks move the cursor right, backspace left, up to the tenth place.
+  const Step steps[] = {{SDLK_UNKNOWN, 0},   {SDLK_a, 1}, {SDLK_SPACE, 2},
+                        {SDLK_BACKSPACE, 1}, {SDLK_b, 2}, {SDLK_c, 3}};
+  hs->checkfornewentry(650, 1, 1, 0);
+  hs->setmode(1);
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.namepos);
+    if (step.key != SDLK_UNKNOWN) press(step.key);
+    Probe::clearTexts();
+    hs->render(video.screen());
+    const Probe::Text *shown = Probe::findText(prompt);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::make_tuple(shown->x + Probe::kCharWidth * static_cast<int>(prompt.size()),
+                              shown->y, shown->r, shown->g, shown->b),
+              std::make_tuple(600, 56, 0, 255, 255));
+    const Probe::Text *cursor = Probe::findText("_");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(std::make_tuple(cursor->x, cursor->y, cursor->g),
+              std::make_tuple(nameX + Probe::kCharWidth * step.namepos, row5 + 5, 255));
+  }
+  for (int i = 0; i < 12; i++) press(SDLK_z);
+  Probe::clearTexts();
+  hs->render(video.screen());
+  ASSERT_NE(Probe::findText("_"), nullptr);
+  EXPECT_EQ(Probe::findText("_")->x, nameX + Probe::kCharWidth * 9);
+
+  // Neither is shown over another table, nor once Return ends the entry.
+  for (bool entering : {true, false}) {
+    hs->setmode(entering ? 2 : 1);
+    if (!entering) press(SDLK_RETURN);
+    Probe::clearTexts();
+    hs->render(video.screen());
+    EXPECT_EQ(Probe::findText(prompt), nullptr);
+    EXPECT_EQ(Probe::findText("_"), nullptr);
+    EXPECT_EQ(Probe::texts().size(), 31u);
+  }
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
@@ -91,6 +92,18 @@ const int kBackToMain[2] = {320, 360}, kPlayers[2] = {120, 50}, kSuicide[2] = {1
 const int kPrevious[2] = {100, 260}, kNext[2] = {500, 260}, kConfirm[2] = {310, 360};
 const int kNowhere[2] = {620, 20};
 
+// The hotspot each screen opens its focus on.
+int screenMain(int screen) {
+  switch (screen) {
+    case cMenu::STATE_MAIN:
+      return 1;  // NEW GAME
+    case cMenu::STATE_MODE:
+      return 3;  // STORY
+    default:
+      return 2;  // confirm the stage or the ship
+  }
+}
+
 class Menu : public SdlVideoTest {
  protected:
   void SetUp() override {
@@ -142,8 +155,21 @@ class Menu : public SdlVideoTest {
     Input::keyUp(k);
     frame();
   }
+  void key(SDLKey k, SDLMod mod) {
+    Input::keyDown(k, mod);
+    frame();
+    Input::keyUp(k);
+    frame();
+  }
   void moveTo(int x, int y) {
     Input::mouseMove(x, y);
+    frame();
+  }
+  // A pad's button pressed in one frame and released in the next.
+  void padButton(int pad, int button) {
+    Input::padButton(pad, button, true);
+    frame();
+    Input::padButton(pad, button, false);
     frame();
   }
   // A press at (x, y) polled in one frame; its release reaches the next one.
@@ -323,13 +349,14 @@ TEST_F(Menu, HoverTextsFollowTheMouse) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(std::make_tuple(t->x, t->y, t->r, t->g, t->b),
               std::make_tuple(c.at[0] + 40, c.at[1] + 16, 255, 255, 255));
-    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 2u : 1u);
+    // Besides the main menu's own texts: the version, both players' keys and the game's.
+    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 5u : 1u);
   }
   menu()->setmenustate(cMenu::STATE_MAIN);
   moveTo(kNowhere[0], kNowhere[1]);
   Probe::clearTexts();
   frame();
-  ASSERT_EQ(Probe::texts().size(), 1u);  // only the version
+  ASSERT_EQ(Probe::texts().size(), 4u);  // no hover text
   EXPECT_EQ(Probe::texts()[0].text, "vFinal");
   EXPECT_EQ(std::make_tuple(Probe::texts()[0].x, Probe::texts()[0].y), std::make_tuple(570, 460));
 }
@@ -567,5 +594,256 @@ TEST_F(Menu, DestroyingTheMenuDropsTablesWithoutSaving) {
   EXPECT_EQ(cCredits::getInstance()->getnumlines(), 0);
   cHScore::delInstance();
   cCredits::delInstance();
+}
+// ---- keyboard and pad
+
+// A step of a walk: a key (with Shift or not) or a pad move.
+struct Walk {
+  SDLKey key;  // SDLK_UNKNOWN: the pad's hat, `hat`
+  bool shift;
+  Uint8 hat;
+};
+const Walk kTab{SDLK_TAB, false, 0}, kBackTab{SDLK_TAB, true, 0}, kDown{SDLK_DOWN, false, 0},
+    kUp{SDLK_UP, false, 0}, kRight{SDLK_RIGHT, false, 0}, kLeft{SDLK_LEFT, false, 0},
+    kPadDown{SDLK_UNKNOWN, false, SDL_HAT_DOWN}, kPadLeft{SDLK_UNKNOWN, false, SDL_HAT_LEFT};
+
+TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
+  gamedata();
+  // Reading order: main 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE, 0 EXIT; mode 1
+  // PLAYERS, 3 STORY, 2 SUICIDE, 4 ENDLESS, 0 BACK; stage and ship 0 PREVIOUS,
+  // 1 NEXT, 2 CONFIRM.
+  struct Case {
+    int screen;
+    std::vector<Walk> walk;
+    int focus;
+    SDLKey choose;  // SDLK_UNKNOWN: pad button 0
+    int state;      // afterwards
+    int players, stage;
+    int ship;  // the first player's, once a mode is chosen
+  };
+  const Case cases[] = {
+      {cMenu::STATE_MAIN, {}, 1, SDLK_RETURN, cMenu::STATE_MODE, 1, 0, -1},
+      {cMenu::STATE_MAIN, {kTab}, 2, SDLK_RETURN, cMenu::STATE_MAIN, 1, 0, -1},
+      {cMenu::STATE_MAIN, {kTab, kTab}, 3, SDLK_SPACE, cMenu::STATE_HIGHSCORE, 1, 0, -1},
+      {cMenu::STATE_MAIN, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::STATE_CREDITS, 1, 0, -1},
+      {cMenu::STATE_MAIN,
+       {kDown, kRight, kDown, kDown},
+       1,
+       SDLK_RETURN,
+       cMenu::STATE_MODE,
+       1,
+       0,
+       -1},
+      {cMenu::STATE_MAIN, {kUp, kLeft}, 3, SDLK_UNKNOWN, cMenu::STATE_HIGHSCORE, 1, 0, -1},
+      {cMenu::STATE_MODE, {}, 3, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 0},
+      {cMenu::STATE_MODE, {kBackTab}, 1, SDLK_SPACE, cMenu::STATE_MODE, 2, 0, -1},
+      {cMenu::STATE_MODE, {kTab}, 2, SDLK_RETURN, cMenu::STATE_STAGE, 1, 0, 0},
+      {cMenu::STATE_MODE, {kTab, kPadDown}, 4, SDLK_RETURN, cMenu::STATE_STAGE, 1, 0, 0},
+      {cMenu::STATE_MODE, {kTab, kTab, kTab}, 0, SDLK_RETURN, cMenu::STATE_MAIN, 1, 0, -1},
+      {cMenu::STATE_STAGE, {}, 2, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 0},
+      {cMenu::STATE_STAGE, {kRight, kRight}, 1, SDLK_RETURN, cMenu::STATE_STAGE, 1, 1, 0},
+      {cMenu::STATE_STAGE, {kPadLeft, kPadLeft}, 0, SDLK_UNKNOWN, cMenu::STATE_STAGE, 1, 0, 0},
+      {cMenu::STATE_SHIP, {kTab, kTab}, 1, SDLK_SPACE, cMenu::STATE_SHIP, 1, 0, 1},
+      {cMenu::STATE_SHIP, {kLeft}, 1, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "screen " << c.screen << ", " << c.walk.size() << " steps, focus " << c.focus);
+    dropPlayManagers();
+    menu()->setmenustate(cMenu::STATE_MODE);
+    if (c.screen == cMenu::STATE_MAIN || c.screen == cMenu::STATE_MODE) {
+      menu()->setmenustate(c.screen);
+    } else {
+      click(c.screen == cMenu::STATE_SHIP ? kStory : kEndless);  // a mode, by mouse
+      ASSERT_EQ(state(), c.screen);
+    }
+    frame();
+    ASSERT_EQ(menu()->getfocus(), screenMain(c.screen)) << "each screen opens on its main choice";
+    for (const Walk &w : c.walk) {
+      if (w.key != SDLK_UNKNOWN) {
+        key(w.key, w.shift ? KMOD_LSHIFT : KMOD_NONE);
+      } else {
+        Input::padHat(0, w.hat);
+        frame();
+        Input::padHat(0, SDL_HAT_CENTERED);
+        frame();
+      }
+    }
+    EXPECT_EQ(menu()->getfocus(), c.focus);
+    Probe::clearSamples();
+    if (c.choose != SDLK_UNKNOWN) {
+      stdoutOf([&] { key(c.choose); });
+    } else {
+      padButton(0, 0);
+    }
+    EXPECT_EQ(clicks(), 1) << "the click's sample";
+    EXPECT_EQ(state(), c.state);
+    EXPECT_EQ(menu()->getnumplayer(), c.players);
+    EXPECT_EQ(menu()->getstageselected(), c.stage);
+    if (c.state == cMenu::STATE_STAGE || c.state == cMenu::STATE_SHIP) {
+      EXPECT_EQ(menu()->getplayerselected(0), c.ship);
+    }
+    EXPECT_EQ(gamestate(), 2);
+    if (menu()->getnumplayer() == 2) click(kPlayers);  // back to one for the next case
+    menu()->setmenustate(cMenu::STATE_MAIN);
+    cSystemProbe::gamestate() = 2;
+  }
+}
+
+TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
+  gamedata();
+  key(SDLK_SPACE);
+  key(SDLK_SPACE);
+  ASSERT_EQ(state(), cMenu::STATE_MAIN);
+  for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
+  EXPECT_EQ(gamestate(), 1);
+  EXPECT_EQ(cSystemProbe::gamemode(), 3);
+  EXPECT_EQ(cSystemProbe::act_stage(), 1);
+  ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
+  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), 0);
+  EXPECT_EQ(menu()->getplayerselected(0), -1) << "the selection went to the game";
+  EXPECT_EQ(clicks(), 3);
+}
+
+TEST_F(Menu, PadsLeaveTheTitlesAndChooseInTheMenus) {
+  gamedata();
+  padButton(1, 0);  // either pad
+  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  padButton(0, 1);  // only button 0 chooses
+  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  padButton(0, 0);
+  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  padButton(0, 0);
+  ASSERT_EQ(state(), cMenu::STATE_MODE);
+  // The stick: inside the dead zone nothing, beyond it one step per push.
+  for (int value : {6000, 0, -20000, -32000, 0}) {
+    Input::padAxis(1, 1, value);
+    frame();
+  }
+  EXPECT_EQ(menu()->getfocus(), 1) << "one step up from STORY";
+  padButton(1, 0);
+  EXPECT_EQ(menu()->getnumplayer(), 2);
+  EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  moveTo(kHighscore[0], kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 3);
+  EXPECT_EQ(menu()->gethovered(), 3);
+  key(SDLK_TAB);  // from where the mouse put it; the mouse stays highlighted too
+  EXPECT_EQ(menu()->getfocus(), 0);
+  EXPECT_EQ(menu()->gethovered(), 3);
+  moveTo(kNowhere[0], kNowhere[1]);  // off every hotspot: the focus stays
+  EXPECT_EQ(menu()->getfocus(), 0);
+  EXPECT_EQ(menu()->gethovered(), -1);
+
+  // A mouse that stands still over a new screen leaves the focus on its main
+  // choice: the click on NEW GAME leaves it over STORY, the one on SUICIDE
+  // over PREVIOUS.
+  moveTo(kNewGame[0], kNewGame[1]);
+  click(kNewGame);
+  frame();
+  EXPECT_EQ(menu()->getfocus(), 3);
+  click(kSuicide);
+  frame();
+  EXPECT_EQ(menu()->gethovered(), 0);
+  EXPECT_EQ(menu()->getfocus(), 2);
+}
+
+TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  frame();
+  const SDL_Color white = video.mapped(255, 255, 255), black = video.mapped(0, 0, 0);
+  // NEW GAME covers 250..400 x 110..210; the band lies on its edges, a dark line outside.
+  auto framed = [&](const SDL_Rect &r) {
+    return video.pixel(r.x, r.y + 40) == white && video.pixel(r.x + 1, r.y + 40) == white &&
+           video.pixel(r.x - 2, r.y + 40) == black && video.pixel(r.w, r.y + 40) == white &&
+           video.pixel(r.x + 60, r.y) == white && video.pixel(r.x + 60, r.h) == white;
+  };
+  const SDL_Rect newgame{250, 110, 400, 210}, options{50, 230, 200, 310};
+  video.clear();
+  menu()->render(video.screen());
+  EXPECT_TRUE(framed(newgame));
+  EXPECT_FALSE(framed(options));
+  key(SDLK_TAB);
+  video.clear();
+  menu()->render(video.screen());
+  EXPECT_FALSE(framed(newgame));
+  EXPECT_TRUE(framed(options));
+  // No frame where there is nothing to choose.
+  for (int s : {cMenu::STATE_TITLE, cMenu::STATE_HIGHSCORE, cMenu::STATE_CREDITS}) {
+    menu()->setmenustate(s);
+    frame();
+    video.clear();
+    menu()->render(video.screen());
+    EXPECT_FALSE(framed(newgame)) << s;
+    EXPECT_FALSE(framed(options)) << s;
+  }
+}
+
+TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
+  cHScore *hs = cHScore::getInstance();
+  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  for (auto step : std::vector<std::pair<Walk, int>>{
+           {kTab, 1}, {kRight, 2}, {kDown, 0}, {kBackTab, 2}, {kLeft, 1}}) {
+    key(step.first.key, step.first.shift ? KMOD_RSHIFT : KMOD_NONE);
+    EXPECT_EQ(hs->getshowmode(), step.second);
+  }
+  hs->checkfornewentry(5000, 90, 9, 0);
+  key(SDLK_SPACE);
+  key(SDLK_RETURN);
+  EXPECT_EQ(hs->getname(0, 0), " EW ENTRY") << "Space types a blank, Return ends the entry";
+  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});
+}
+
+TEST_F(Menu, KeysOfThePlayersAreShownByName) {
+  tree.write("config.cfg",
+             "P1_SHOT=305,32\nP2_LEFT=97\nP2_RIGHT=100,275\nP2_SHOT=306\n"
+             "P2_SPECIAL=304\n");
+  stdoutOf([] { cSystemProbe::loadkeymaps(); });
+  const std::string one =
+      "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL OR SPACE FIRE, RIGHT SHIFT SPECIAL";
+  const std::string two = "PLAYER TWO: A/D OR RIGHT MOVE, LEFT CTRL FIRE, LEFT SHIFT SPECIAL";
+  EXPECT_EQ(cMenu::howtoplay(0), one);
+  EXPECT_EQ(cMenu::howtoplay(1), two);
+  EXPECT_EQ(cMenu::howtoplay(2), "");
+  EXPECT_EQ(cMenu::padhelp(0), "") << "no pad is plugged in here";
+
+  // The main menu: both players under the lower entry, each on a line of its
+  // own that fits the screen.
+  menu()->setmenustate(cMenu::STATE_MAIN);
+  Probe::clearTexts();
+  frame();
+  const Probe::Text *p1 = Probe::findText(one), *p2 = Probe::findText(two);
+  ASSERT_NE(p1, nullptr);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(std::make_tuple(p1->x, p1->y, p2->x, p2->y), std::make_tuple(12, 414, 12, 430));
+  EXPECT_LE(p1->x + Probe::kCharWidth * static_cast<int>(one.size()), 640);
+  ASSERT_NE(Probe::findText("IN A GAME: P PAUSE, ESC LEAVE"), nullptr);
+
+  // The ship screen: the choosing player's keys, broken after commas to fit
+  // left of the confirm entry.
+  menu()->setmenustate(cMenu::STATE_MODE);
+  click(kPlayers);
+  click(kStory);
+  for (int player = 0; player < 2; player++) {
+    SCOPED_TRACE(player);
+    Probe::clearTexts();
+    frame();
+    std::string shown;
+    int y = 318;
+    for (const Probe::Text &t : Probe::texts()) {
+      if (t.x != 12) continue;
+      EXPECT_EQ(t.y, y);
+      EXPECT_LE(Probe::kCharWidth * static_cast<int>(t.text.size()), 226) << t.text;
+      shown += (shown.empty() ? "" : " ") + t.text;
+      y += 16;
+    }
+    EXPECT_EQ(shown, player == 0 ? one : two);
+    EXPECT_GT(y, 318 + 16) << "more than one line";
+    click(kConfirm);
+  }
 }
 }  // namespace

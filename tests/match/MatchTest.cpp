@@ -457,6 +457,35 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
   EXPECT_FALSE(s.failed()) << s.why();
 }
 
+// A pad's Start (button 7 unless configured) pauses like p; the first pad
+// steers player one, through the game's own input handling.
+TEST_F(Match, PadsPauseAndSteerInPlay) {
+  Script s;
+  startgame(s, {3});
+  s.until(playing, 5, "play").frames(3);
+  s.act([] { Input::padButton(1, 7, true); });
+  s.frames(2).act([] {
+    EXPECT_TRUE(Probe::bpause()) << "either pad";
+    Input::padButton(1, 7, false);
+    Input::padButton(0, 6, true);  // not the pause button
+  });
+  s.frames(2).act([] {
+    EXPECT_TRUE(Probe::bpause());
+    Input::padButton(0, 7, true);
+  });
+  s.frames(2).act([] {
+    EXPECT_FALSE(Probe::bpause());
+    players()->setposx(0, 300);
+    Input::padAxis(0, 0, -30000);
+  });
+  s.frames(5).act([] {
+    EXPECT_LT(players()->getposx(0), 300);
+    EXPECT_EQ(players()->getplayer(0)->getmvdirection(), cPlayer::kBankLeft);
+  });
+  stdoutOf([&] { s.run(); });
+  EXPECT_FALSE(s.failed()) << s.why();
+}
+
 // With two players the game goes on while one lives; the dead one's keys
 // reach no ship.
 TEST_F(Match, DeadSecondPlayerIsIgnored) {

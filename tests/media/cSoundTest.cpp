@@ -180,4 +180,44 @@ TEST_F(SoundTest, TrackHaltedElsewhereIsReleasedByTheNextOne) {
   EXPECT_TRUE(Mix_PlayingMusic());
 }
 
+TEST_F(SoundTest, VolumesFromTheConfigurationClampedAndAppliedAtStartUp) {
+  struct Case {
+    const char *config;
+    int music, effects;
+  };
+  const Case cases[] = {
+      {"SOUNDSYSTEM=1\n", 128, 128},
+      {"MUSIC_VOLUME=40\nSFX_VOLUME=100\n", 40, 100},
+      {"MUSIC_VOLUME=0\nSFX_VOLUME=128\n", 0, 128},
+      {"MUSIC_VOLUME=-5\nSFX_VOLUME=999\n", 0, 128},
+      {"MUSIC_VOLUME=loud\nSFX_VOLUME=\n", 128, 128},
+      {"MUSIC_VOLUME= 64 percent\n", 64, 128},
+      {nullptr, 128, 128},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.config != nullptr ? c.config : "(no file)");
+    tree.remove("config.cfg");
+    bool ok = false;
+    start(c.config, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(sound()->getmusicvolume(), c.music);
+    EXPECT_EQ(sound()->geteffectsvolume(), c.effects);
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+    EXPECT_EQ(Mix_Volume(-1, -1), c.effects) << "every channel";
+    stdoutOf([] { cSound::delInstance(); });
+  }
+  // The setters clamp and apply at once.
+  bool ok = false;
+  start("SOUNDSYSTEM=1\n", ok);
+  ASSERT_TRUE(ok);
+  for (int asked : {-1, 0, 77, 128, 129}) {
+    sound()->setmusicvolume(asked);
+    sound()->seteffectsvolume(asked);
+    const int expected = asked < 0 ? 0 : (asked > 128 ? 128 : asked);
+    EXPECT_EQ(Mix_VolumeMusic(-1), expected) << asked;
+    EXPECT_EQ(Mix_Volume(0, -1), expected) << asked;
+    EXPECT_EQ(sound()->getmusicvolume(), expected);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -410,6 +411,62 @@ TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
   EXPECT_EQ(pm->getposx(0), 12) << "released";
   EXPECT_EQ(pm->getposx(1), 18) << "both held: right wins";
   EXPECT_EQ(pm->getplayer(1)->getmvdirection(), cPlayer::kBankLeft) << "banking follows left";
+}
+
+// Several codes per action and the pads: an action holds while any of its
+// keys or its pad control is held, and changes only in frames where one of
+// them has an event.
+TEST_F(PlayerManTest, ExtraKeysAndPadsSteerTheShipsAsTheirFirstKeysDo) {
+  ships(2);
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  const keymap one{SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
+  const keymap two{SDLK_a, SDLK_d, SDLK_LCTRL, SDLK_LSHIFT};
+  sMoreKeys more{};
+  more.right = {1, {SDLK_l}};
+  more.shot = {1, {SDLK_SPACE}};
+  const sMoreKeys none{};
+  const sPadKeys pad{0, 1, 7};
+  pm->setposx(0, 300);  // room to move both ways
+  pm->setposx(1, 300);
+  struct Step {
+    const char *what;
+    std::function<void()> push;
+    int move0, move1;  // +1 right, -1 left, 0 standing
+  };
+  const Step steps[] = {
+      {"a second code moves", [] { Input::keyDown(SDLK_l); }, 1, 0},
+      {"the first one joins it", [] { Input::keyDown(SDLK_RIGHT); }, 1, 0},
+      {"one of two released: still held", [] { Input::keyUp(SDLK_l); }, 1, 0},
+      {"both released", [] { Input::keyUp(SDLK_RIGHT); }, 0, 0},
+      {"pad 0 steers player one", [] { Input::padAxis(0, 0, 20000); }, 1, 0},
+      {"a stray key release keeps the pad's hold", [] { Input::keyUp(SDLK_RIGHT); }, 1, 0},
+      {"stick centred", [] { Input::padAxis(0, 0, 0); }, 0, 0},
+      {"pad 1 steers player two", [] { Input::padHat(1, SDL_HAT_LEFT); }, 0, -1},
+      {"inside the dead zone: no change", [] { Input::padAxis(1, 0, 4000); }, 0, -1},
+      {"hat centred", [] { Input::padHat(1, SDL_HAT_CENTERED); }, 0, 0},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    const int x0 = pm->getposx(0), x1 = pm->getposx(1);
+    step.push();
+    cKeyboard::getInstance()->update();
+    pm->handleinput(0, one, more, pad);
+    pm->handleinput(1, two, none, pad);
+    frame(20);
+    EXPECT_EQ((pm->getposx(0) > x0) - (pm->getposx(0) < x0), step.move0);
+    EXPECT_EQ((pm->getposx(1) > x1) - (pm->getposx(1) < x1), step.move1);
+  }
+  EXPECT_EQ(pm->getshot_anzahl(0) + pm->getshot_anzahl(1), 0);
+
+  // Fire by the second code and by the pad's fire button, each for its own player.
+  Input::keyDown(SDLK_SPACE);
+  Input::padButton(1, pad.shot, true);
+  cKeyboard::getInstance()->update();
+  pm->handleinput(0, one, more, pad);
+  pm->handleinput(1, two, none, pad);
+  frame(20);
+  EXPECT_GT(pm->getshot_anzahl(0), 0);
+  EXPECT_GT(pm->getshot_anzahl(1), 0);
 }
 
 TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShield) {

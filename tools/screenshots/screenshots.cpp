@@ -16,6 +16,7 @@
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
 #include "enemies/cStage.h"
+#include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
@@ -163,6 +164,22 @@ int main(int argc, char **argv) {
             menu_shot(screen, cMenu::STATE_MODE, 120, 260, "menu3_modes") &&
             menu_shot(screen, cMenu::STATE_STAGE, 500, 270, "menu4_stages") &&
             menu_shot(screen, cMenu::STATE_HIGHSCORE, 600, 40, "menu2_highscores");
+  // A new entry with its first three letters typed; the file on disk stays as
+  // it is, since the menu saves the tables only on Escape.
+  if (ok) {
+    cHScore *scores = cHScore::getInstance();
+    scores->checkfornewentry(45000, 70, 0, cSystem::kModeSuicide - 1);
+    scores->setmode(cSystem::kModeSuicide);
+    for (SDLKey key : {SDLK_a, SDLK_c, SDLK_e}) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = key;
+      SDL_PushEvent(&e);
+      menu_frame(screen);
+    }
+    menu_frame(screen);
+    ok = menu_shot(screen, cMenu::STATE_HIGHSCORE, 600, 40, "menu2_nameentry");
+  }
   // The ship selection needs a chosen mode: click story mode on the mode screen.
   if (ok) {
     cMenu::getInstance()->setmenustate(cMenu::STATE_MODE);

@@ -1,0 +1,62 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <vector>
+
+// The gamepads plugged in at start-up (SDL 1.2 has no hot-plug), up to one per
+// player, seen through the same per-frame questions as the keyboard: which
+// controls went down or up this frame and which are held. cKeyboard owns it
+// and hands it the joystick events of each frame.
+class cGamepad {
+ public:
+  static constexpr int kMaxPads = 2;
+  static constexpr int kMaxButtons = 32;
+  // Stick travel, of 32767, that still counts as centred.
+  static constexpr int kDeadZone = 8000;
+  // Controls of a pad: four directions (stick or hat), then button n at kButton + n.
+  enum { kLeft = 0, kRight, kUp, kDown, kButton, kNumControls = kButton + kMaxButtons };
+
+  cGamepad();
+  ~cGamepad();
+  cGamepad(const cGamepad &) = delete;
+  cGamepad &operator=(const cGamepad &) = delete;
+
+  // Opens SDL's first kMaxPads joysticks plugged in now and lets their events
+  // through; pad n is SDL's device n. The number opened.
+  int open();
+  // Pads opened by open().
+  int count() const { return numopen; }
+  bool plugged(int pad) const;
+  const char *name(int pad) const;
+
+  // A new frame: the previous frame's events are forgotten, held controls stay.
+  void newframe() { events.clear(); }
+  // One joystick event (axis, hat or button); others are ignored.
+  void handle(const SDL_Event &event);
+
+  // +1 when the control's first event of this frame was a press, -1 a
+  // release, 0 when it had none.
+  int getevent(int pad, int control) const;
+  bool pressed(int pad, int control) const { return getevent(pad, control) == 1; }
+  bool isdown(int pad, int control) const;
+  // The control of button `button`, or -1 outside the buttons a pad can have.
+  static int button(int button);
+
+ private:
+  struct sPadEvent {
+    int pad;
+    int control;
+    int pressed;
+  };
+  // Directions come from the stick and the hat; a direction is held while either holds it.
+  enum { kFromStick = 0, kFromHat = 1, kNumSources = 2 };
+
+  void setdirection(int pad, int source, int dir, bool held);
+  void setcontrol(int pad, int control, bool held);
+
+  SDL_Joystick *joystick[kMaxPads];
+  int numopen;
+  bool down[kMaxPads][kNumControls];
+  bool direction[kMaxPads][kNumSources][kButton];
+  std::vector<sPadEvent> events;
+};
