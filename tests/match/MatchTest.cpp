@@ -737,7 +737,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   if (where == Where::NameConfirmed) {
     s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
   }
-  s.act([how] { request(how); });
+  s.act([quitby = how] { request(quitby); });
   // Asked in the frame of the request; a next frame fails.
   s.until([] { return false; }, 1, "the end of the loop");
   const std::string out = stdoutOf([&] { s.run(); });
