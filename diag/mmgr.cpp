@@ -1,5 +1,8 @@
 #include "diag/mmgr.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,10 @@ unsigned int breakOnAllocationCount;  // 0: no break point
 const char *pendingFile = "??";
 unsigned int pendingLine = 0;
 const char *pendingFunc = "??";
+
+constexpr mode_t kReportFileMode = 0644;
+// memory.log is created by the first line of a run and added to by the rest.
+bool memoryLogCreated = false;
 
 bool randomWipe = false;
 bool alwaysValidateAll = false;
@@ -251,6 +258,23 @@ unsigned int bucketOf(const void *reportedAddress) {
   return (reinterpret_cast<uintptr_t>(reportedAddress) >> 4) & (hashSize - 1);
 }
 
+FILE *createReportFile(const char *name) {
+  unlink(name);
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
+  if (fd < 0) return nullptr;
+  FILE *fp = fdopen(fd, "wb");
+  if (fp == nullptr) close(fd);
+  return fp;
+}
+
+FILE *appendReportFile(const char *name) {
+  const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE *fp = fdopen(fd, "ab");
+  if (fp == nullptr) close(fd);
+  return fp;
+}
+
 void doCleanupLogOnFirstRun() {
   if (!cleanupLogOnFirstRun) return;
   remove("memory.log");
@@ -266,7 +290,8 @@ void log(const char *format, ...) {
 
   if (cleanupLogOnFirstRun) doCleanupLogOnFirstRun();
   // Same reasoning as the leak report: no writable working folder, no log.
-  FILE *fp = fopen("memory.log", "ab");
+  FILE *fp = memoryLogCreated ? appendReportFile("memory.log") : createReportFile("memory.log");
+  memoryLogCreated = memoryLogCreated || fp != nullptr;
   if (fp == nullptr) return;
   fprintf(fp, "%s\r\n", line);
   fclose(fp);

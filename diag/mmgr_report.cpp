@@ -124,7 +124,7 @@ void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
 void dumpLeakReport() {
   // A player may start the game from a folder they cannot write (say "/"):
   // the report is then skipped rather than ending a good run in an abort.
-  FILE *fp = fopen("memleaks.log", "w+b");
+  FILE *fp = createReportFile("memleaks.log");
   if (fp == nullptr) return;
 
   const sDate date = now();
