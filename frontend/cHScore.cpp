@@ -242,11 +242,11 @@ void cHScore::mergeown(Tables &merged, Owners &mergedowners) const {
     const int row = rowof(mine.id, mine.table);
     if (row < 0) continue;  // a later result of this run pushed it out
     SCOREENTRY(&table)[NUM_ROWS] = merged[mine.table];
-    if (mine.written) {
-      // Its earlier save is in the file: that row gives way to the row as it is now.
-      int at = 0;
-      while (at < NUM_ROWS && !samerow(table[at], mine.writtenas)) at++;
-      if (at == NUM_ROWS) continue;  // better results of other games pushed it out
+    int at = 0;
+    while (mine.written && at < NUM_ROWS && !samerow(table[at], mine.writtenas)) at++;
+    // Its earlier save still in the file gives way to the row as it is now. Without
+    // it (pushed out, or the file replaced) the row enters anew if it still scores.
+    if (mine.written && at < NUM_ROWS) {
       for (int n = at; n < NUM_ROWS - 1; n++) {
         table[n] = table[n + 1];
         mergedowners[mine.table][n] = mergedowners[mine.table][n + 1];

@@ -4,9 +4,11 @@
 #include <SDL/SDL_keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,6 +17,17 @@
 
 #include "tests/reliability/DataCopy.h"
 #include "tests/reliability/GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readfile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+}  // namespace
 
 namespace {
 using script::click;
@@ -143,6 +156,7 @@ class BadInput : public ::testing::Test {
     run.workdir = data.workdir();
     run.script = c.script;
     run.unprivileged = c.unprivileged;
+    run.env.push_back("HOME=" + data.home());
     // A failed start-up leaves the system alive by design; only full runs must end clean.
     if (!leakcheck) run.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
     const GameRun::Result result = run.run();
@@ -251,14 +265,6 @@ TEST_F(BadInput, StartupStopsCleanlyWithTheMessageOfTheFault) {
       {"credits unreadable",
        [](auto &d) { d.chmod("credits", 0); },
        {"hey....where's the credit file?"},
-       true},
-      {"no hscore.dat and a read-only data folder",
-       [](auto &d) {
-         d.remove("hscore.dat");
-         d.chmod(".", 0555);
-       },
-       {"failed to open hscore.dat", "creating dummy highscore tables...",
-        "failed to create hscore.dat"},
        true},
   };
   for (const Case &c : cases) {
@@ -390,7 +396,7 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
        [&](auto &d) { d.put("hscore.dat", named); },
        {"hishcores loaded"},
        " 900 50 3\n" + std::string(10, 'N') + " 800 40 2\n" + tablefile(28, 2)},
-      {"read-only data folder, writable file",
+      {"read-only data folder: the player's file is written",
        [&](auto &d) {
          d.put("hscore.dat", table);
          d.chmod(".", 0555);
@@ -398,15 +404,22 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
        {"hishcores loaded", "highscores saved"},
        table,
        true},
-      {"read-only data folder and file",
+      {"write-protected player's file",
        [&](auto &d) {
-         d.put("hscore.dat", table);
-         d.chmod("hscore.dat", 0444);
-         d.chmod(".", 0555);
+         d.put("hscore.dat", tablefile(30, 5));
+         d.put("../home/.local/share/vantorix/hscore.dat", table);
+         d.chmod("../home/.local/share/vantorix/hscore.dat", 0444);
        },
        {"hishcores loaded", "failed to create hscore.dat"},
-       table,
-       true},
+       table},
+      {"player's file is a FIFO: the installed tables, then a file replaces it",
+       [&](auto &d) {
+         d.put("hscore.dat", table);
+         fs::create_directories(d.home() + "/.local/share/vantorix");
+         mkfifo(d.playerscores().c_str(), 0644);
+       },
+       {"hishcores loaded", "highscores saved"},
+       table},
   };
   for (const ScoreCase &sc : cases) {
     SCOPED_TRACE(sc.what);
@@ -414,9 +427,30 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
     const Case c{sc.what, sc.fault, sc.expected, sc.unprivileged, kThroughHighScores};
     const GameRun::Result result = play(c, data, true);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_EQ(data.read("hscore.dat"), sc.after);
+    EXPECT_EQ(readfile(data.playerscores()), sc.after);
     expectnoleaks(data);
   }
+}
+
+TEST_F(BadInput, WithoutAPlayerFolderTheTablesStayInMemory) {
+  DataCopy data(sourcedata());
+  const Case c{"no player folder, read-only data folder without hscore.dat",
+               [](auto &d) {
+                 d.remove("hscore.dat");
+                 d.chmod(".", 0555);
+                 fs::remove(d.home());
+                 d.put("../home", "a file where the home folder belongs");
+               },
+               {"failed to open hscore.dat", "creating dummy highscore tables...",
+                "dummy tables generated,saving to hscore.dat",
+                "no folder for the player's hscore.dat: the high scores stay in memory"},
+               true,
+               kThroughHighScores};
+  const GameRun::Result result = play(c, data, true);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_TRUE(result.printed(kFarewell));
+  EXPECT_FALSE(data.exists("hscore.dat"));
+  expectnoleaks(data);
 }
 
 TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
@@ -428,14 +462,14 @@ TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
                kThroughHighScores};
   const GameRun::Result first = play(c, data, true);
   EXPECT_EQ(first.status, 0) << first.out << first.err;
-  const std::string saved = data.read("hscore.dat");
+  const std::string saved = readfile(data.playerscores());
   EXPECT_EQ(lines(saved).size(), 30u);
 
   // What was saved once reads back as the same tables.
   const Case again{"saved garbage", [](auto &) {}, {"hishcores loaded"}, false, kThroughHighScores};
   const GameRun::Result second = play(again, data, true);
   EXPECT_EQ(second.status, 0) << second.out << second.err;
-  EXPECT_EQ(data.read("hscore.dat"), saved);
+  EXPECT_EQ(readfile(data.playerscores()), saved);
 }
 
 namespace {
