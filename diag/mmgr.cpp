@@ -268,7 +268,8 @@ FILE *createReportFile(const char *name) {
 }
 
 FILE *appendReportFile(const char *name) {
-  const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  const int fd =
+      open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
   if (fd < 0) return nullptr;
   FILE *fp = fdopen(fd, "ab");
   if (fp == nullptr) close(fd);

@@ -54,7 +54,8 @@ void forEachUnit(Visit visit) {
 // is deleted and a new one created exclusively, never through a symlink that
 // someone planted there. Null when the folder does not allow it.
 FILE *createReportFile(const char *name);
-// The same file opened again to add to it, never through a symlink.
+// The same file opened again to add to it (made again when it went), never
+// through a symlink.
 FILE *appendReportFile(const char *name);
 
 const char *typeName(unsigned int allocationType);

@@ -11,8 +11,10 @@ class DataDirTest : public ::testing::Test {
     if (env != nullptr) saved_ = env, had_ = true;
   }
   void TearDown() override {
-    if (had_) setenv("VANTORIX_DATADIR", saved_.c_str(), 1);
-    else unsetenv("VANTORIX_DATADIR");
+    if (had_)
+      setenv("VANTORIX_DATADIR", saved_.c_str(), 1);
+    else
+      unsetenv("VANTORIX_DATADIR");
   }
   std::string saved_;
   bool had_ = false;

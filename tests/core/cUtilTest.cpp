@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -120,8 +119,9 @@ TEST_F(PlayerConfig, SetValueReplacesItsLineAndKeepsTheRest) {
   tree.write(TempTree::kPlayerConfig, kept);
   ASSERT_TRUE(cUtil::setconfigvalue("SCREEN", "0"));
   ASSERT_TRUE(cUtil::setconfigvalue("SOUNDSYSTEM", "0"));
-  EXPECT_EQ(tree.read(TempTree::kPlayerConfig),
-            "\xEF\xBB\xBF# my keys\r\nP1_LEFT=97\r\nSCREEN=0\r\nSCREEN=2\nP2_LEFT=1\nSOUNDSYSTEM=0\n");
+  EXPECT_EQ(
+      tree.read(TempTree::kPlayerConfig),
+      "\xEF\xBB\xBF# my keys\r\nP1_LEFT=97\r\nSCREEN=0\r\nSCREEN=2\nP2_LEFT=1\nSOUNDSYSTEM=0\n");
   EXPECT_EQ(cUtil::configvalue("SCREEN"), "0\n");
   EXPECT_EQ(cUtil::configvalue("SOUNDSYSTEM"), "0\n");
   EXPECT_EQ(tree.read("config.cfg"), "SCREEN=1\n");  // the installed defaults are never written
