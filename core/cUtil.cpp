@@ -152,14 +152,22 @@ bool cUtil::setconfigvalue(const std::string &key, const std::string &value) {
     std::string bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
     if (!replaced && bare[0] != '#' && keyof(bare) == key) {
-      line = key + "=" + value + line.substr(bare.size());
+      // The pair takes the line's place; its line end stays as it was.
+      out += key;
+      out += '=';
+      out += value;
+      out += line.substr(bare.size());
       replaced = true;
+      continue;
     }
     out += line;
   }
   if (!replaced) {
     if (!out.empty() && out.back() != '\n') out += '\n';
-    out += key + "=" + value + "\n";
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
   }
   return cFileWriter::replace(path, out) == cFileWriter::kDone;
 }

@@ -1,8 +1,5 @@
 #include "diag/mmgr.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +30,6 @@ const char *pendingFile = "??";
 unsigned int pendingLine = 0;
 const char *pendingFunc = "??";
 
-constexpr mode_t kReportFileMode = 0644;
 // memory.log is created by the first line of a run and added to by the rest.
 bool memoryLogCreated = false;
 
@@ -256,24 +252,6 @@ const char *typeName(unsigned int allocationType) {
 
 unsigned int bucketOf(const void *reportedAddress) {
   return (reinterpret_cast<uintptr_t>(reportedAddress) >> 4) & (hashSize - 1);
-}
-
-FILE *createReportFile(const char *name) {
-  unlink(name);
-  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
-  if (fd < 0) return nullptr;
-  FILE *fp = fdopen(fd, "wb");
-  if (fp == nullptr) close(fd);
-  return fp;
-}
-
-FILE *appendReportFile(const char *name) {
-  const int fd =
-      open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
-  if (fd < 0) return nullptr;
-  FILE *fp = fdopen(fd, "ab");
-  if (fp == nullptr) close(fd);
-  return fp;
 }
 
 void doCleanupLogOnFirstRun() {
