@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -584,5 +585,86 @@ TEST_F(BadInput, GameSetUpTakesBadStageAnimAndMusicFiles) {
     EXPECT_TRUE(result.printed(kFarewell));
     EXPECT_EQ(result.printed(kSetUpDone), gc.runs) << result.out;
     expectnoleaks(data);
+  }
+}
+
+namespace {
+enum class Plant { kFifo, kZero, kOverCap };
+
+// Puts what a hostile local user could in place of `relative`.
+void plant(const DataCopy &d, const std::string &relative, Plant what) {
+  d.remove(relative);  // never through a hard link into the source tree
+  const std::string path = d.path(relative);
+  switch (what) {
+    case Plant::kFifo:
+      mkfifo(path.c_str(), 0644);
+      break;
+    case Plant::kZero:
+      symlink("/dev/zero", path.c_str());
+      break;
+    case Plant::kOverCap:
+      // Sparse, one byte above the largest cap of any kind.
+      d.put(relative, "");
+      truncate(path.c_str(), 64L * 1024 * 1024 + 1);
+      break;
+  }
+}
+
+struct HostileCase {
+  const char *file;
+  Plant what;
+  std::string line;  // the reader's own failure message
+  bool startfails;
+  const std::string &script;
+};
+}  // namespace
+
+// A FIFO, a link to /dev/zero or a file far too large, for each kind of
+// reader: never a hang or an endless read, only the reader's own message.
+TEST_F(BadInput, HostileFilesCountAsUnreadable) {
+  const std::string config = "config file: $D/config.cfg doesn't exist";
+  const std::string scores = "failed to open hscore.dat";
+  const std::string credits = "hey....where's the credit file?";
+  const std::string font = "failed to load font $D/arial.ttf with size 14";
+  const std::vector<HostileCase> cases = {
+      {"config.cfg", Plant::kFifo, config, false, kThroughCredits},
+      {"config.cfg", Plant::kZero, config, false, kThroughCredits},
+      {"hscore.dat", Plant::kFifo, scores, false, kThroughCredits},
+      {"hscore.dat", Plant::kZero, scores, false, kThroughCredits},
+      {"hscore.dat", Plant::kOverCap, scores, false, kThroughCredits},
+      {"credits", Plant::kFifo, credits, true, kThroughCredits},
+      {"credits", Plant::kZero, credits, true, kThroughCredits},
+      {"arial.ttf", Plant::kFifo, font, true, kThroughCredits},
+      {"arial.ttf", Plant::kZero, font, true, kThroughCredits},
+      {"sfx/1.wav", Plant::kFifo, "Could not load sample $D/sfx/1.wav:", true, kThroughCredits},
+      {"sfx/2.wav", Plant::kZero, "Could not load sample $D/sfx/2.wav:", true, kThroughCredits},
+      {"gfx/menu/start.bmp", Plant::kFifo, "failed to load sprite $D/gfx/menu/start.bmp", true,
+       kThroughCredits},
+      {"gfx/menu/hs.bmp", Plant::kOverCap, "failed to load sprite $D/gfx/menu/hs.bmp", true,
+       kThroughCredits},
+      {"sfx/menu.ogg", Plant::kFifo, "Could not load ogg $D/sfx/menu.ogg: *", false,
+       kThroughCredits},
+      {"sfx/menu.ogg", Plant::kZero, "Could not load ogg $D/sfx/menu.ogg: *", false,
+       kThroughCredits},
+      {"gfx/exp/exp.txt", Plant::kFifo, "failed to load anim file:$D/gfx/exp/exp.txt", false,
+       kIntoAGame},
+      {"gfx/exp/exp.txt", Plant::kZero, "failed to load anim file:$D/gfx/exp/exp.txt", false,
+       kIntoAGame},
+      {"lvl/stage1.lvl", Plant::kFifo, "failed to open stage file:$D/lvl/stage1.lvl", false,
+       kIntoAGame},
+      {"lvl/stage1.lvl", Plant::kOverCap, "failed to open stage file:$D/lvl/stage1.lvl", false,
+       kIntoAGame},
+  };
+  for (const HostileCase &hc : cases) {
+    SCOPED_TRACE(std::string(hc.file) + " as " +
+                 (hc.what == Plant::kFifo   ? "FIFO"
+                  : hc.what == Plant::kZero ? "/dev/zero"
+                                            : "file over the cap"));
+    DataCopy data(sourcedata());
+    const Case c{
+        hc.file, [&](auto &d) { plant(d, hc.file, hc.what); }, {hc.line}, false, hc.script};
+    const GameRun::Result result = play(c, data, !hc.startfails);
+    EXPECT_EQ(result.status, hc.startfails ? kStartupFailed : 0) << result.out << result.err;
+    EXPECT_EQ(result.printed(kFarewell), !hc.startfails);
   }
 }
