@@ -264,6 +264,33 @@ TEST_F(HScore, SaveRemovesTemporariesOfKilledSavesOnceAMinuteOld) {
   EXPECT_TRUE(fs::exists(folder + "/hscore.dat.notmine"));
 }
 
+// A name saved half typed (the screen left with escape) and saved again once
+// finished is one row, also when another game saved in between.
+TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(850, 1, 2, 0);
+  hs->setmode(1);
+  press(SDLK_a);
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  // Another game enters 950 meanwhile.
+  std::vector<Row> theirs = kTable0;
+  theirs.insert(theirs.begin() + 3, {"aEW ENTRY", 850, 1, 2});
+  theirs.insert(theirs.begin() + 1, {"OTHER", 950, 5, 5});
+  theirs.resize(10);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores),
+            file({theirs[0], theirs[2], theirs[3], theirs[4], theirs[5], theirs[6], theirs[7],
+                  theirs[8], theirs[9], kTable0[8]}));
+  tree.write(TempTree::kPlayerScores, file(theirs));
+  press(SDLK_b);
+  press(SDLK_RETURN);
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  theirs[4].name = "abW ENTRY";
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(theirs));
+  EXPECT_EQ(hs->getname(0, 4), "abW ENTRY");
+  EXPECT_EQ(hs->getname(0, 1), "OTHER");
+}
+
 // Two games saving at the same moment, round after round: every result of
 // both stays in the table.
 TEST_F(HScore, SavesOfTwoGamesAtOnceKeepBothResults) {
