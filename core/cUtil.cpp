@@ -1,9 +1,15 @@
 #include "core/cUtil.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/cDataDir.h"
+#include "core/cFileReader.h"
+#include "core/cFileWriter.h"
+#include "core/cPlayerDir.h"
 
 // Shortest frame. SDL_Flip does not pace a software surface, and motion is
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
@@ -13,6 +19,7 @@ constexpr const char *kConfigFile = "config.cfg";
 // A config line is read in pieces of at most this many characters.
 constexpr int kConfigLineChars = 99;
 constexpr int kConfigBufferSize = 512;
+constexpr char kBom[] = "\xEF\xBB\xBF";  // UTF-8 byte order mark
 
 VTX_SINGLETON_DEFINE(cUtil)
 
@@ -37,32 +44,132 @@ float cUtil::sync(float Faktor) {
 
 std::string cUtil::configpath() { return cDataDir::path(kConfigFile); }
 
-std::optional<std::string> cUtil::configvalue(const std::string &key) {
-  return getconfigvalue(configpath(), key);
+std::string cUtil::playerconfigpath() { return cPlayerDir::path(cPlayerDir::kConfig, kConfigFile); }
+
+namespace {
+enum class Lookup { kNoFile, kNoKey, kFound };
+
+// Some editors begin a UTF-8 file with a byte order mark; it is no part of the first key.
+void skipbom(FILE *file) {
+  unsigned char head[sizeof kBom - 1];
+  if (std::fread(head, 1, sizeof head, file) != sizeof head ||
+      std::memcmp(head, kBom, sizeof head) != 0) {
+    std::rewind(file);
+  }
 }
 
-std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
-                                                 const std::string &value) {
-  FILE *file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) {
-    std::printf("config file: %s doesn't exist\n", path.c_str());
-    return std::nullopt;
+// A line as Windows editors end it reads as the same line with a plain newline.
+void dropcarriagereturn(char *line) {
+  const size_t len = std::strlen(line);
+  if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
+    line[len - 2] = '\n';
+    line[len - 1] = '\0';
   }
+}
+
+Lookup lookup(const std::string &path, const std::string &value,
+              std::optional<std::string> &found) {
+  found.reset();
+  FILE *file = cFileReader::open(path, cFileReader::kConfig);
+  if (file == nullptr) return Lookup::kNoFile;
+  skipbom(file);
   char line[kConfigBufferSize];
   while (!std::feof(file) && !std::ferror(file)) {
     std::memset(line, 0, sizeof line);
     if (std::fgets(line, kConfigLineChars + 1, file) == nullptr) continue;
     if (line[0] == '#') continue;
+    dropcarriagereturn(line);
     char *rest = nullptr;
     const char *key = strtok_r(line, "=", &rest);
     if (key == nullptr || value != key) continue;
-    const char *found = strtok_r(nullptr, "=", &rest);
+    const char *text = strtok_r(nullptr, "=", &rest);
+    if (text != nullptr) found = std::string(text);
     std::fclose(file);
-    if (found == nullptr) return std::nullopt;
-    return std::string(found);
+    return Lookup::kFound;
   }
   std::fclose(file);
-  return std::nullopt;
+  return Lookup::kNoKey;
+}
+
+// The key of a config line by the reader's rules: leading '=' skipped, up to
+// the next '=' or the end of the line.
+std::string keyof(const std::string &line) {
+  const size_t start = line.find_first_not_of('=');
+  if (start == std::string::npos) return "";
+  const size_t end = line.find('=', start);
+  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Text that the reader gives back unchanged as a KEY=VALUE line.
+bool storable(const std::string &key, const std::string &value) {
+  const bool keyok =
+      !key.empty() && key[0] != '#' && key.find_first_of("=\r\n") == std::string::npos;
+  const bool valueok = value.find_first_of("=\r\n") == std::string::npos;
+  return keyok && valueok && key.size() + 1 + value.size() + 1 <= kConfigLineChars;
+}
+}  // namespace
+
+std::optional<std::string> cUtil::configvalue(const std::string &key) {
+  std::optional<std::string> found;
+  const std::string player = playerconfigpath();
+  const Lookup own = player.empty() ? Lookup::kNoFile : lookup(player, key, found);
+  if (own == Lookup::kFound) return found;
+  const Lookup installed = lookup(configpath(), key, found);
+  if (installed == Lookup::kNoFile && own == Lookup::kNoFile) {
+    std::printf("config file: %s doesn't exist\n", configpath().c_str());
+  }
+  return found;
+}
+
+std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
+                                                 const std::string &value) {
+  std::optional<std::string> found;
+  if (lookup(path, value, found) == Lookup::kNoFile) {
+    std::printf("config file: %s doesn't exist\n", path.c_str());
+  }
+  return found;
+}
+
+bool cUtil::setconfigvalue(const std::string &key, const std::string &value) {
+  const std::string path = playerconfigpath();
+  if (!storable(key, value) || path.empty()) return false;
+  if (!cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kConfig))) return false;
+  std::string text;
+  if (!cFileReader::readall(path, cFileReader::kConfig, text)) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;  // there, but unreadable
+    text.clear();
+  }
+  const bool bom = text.compare(0, sizeof kBom - 1, kBom) == 0;
+  std::string out = bom ? std::string(kBom) : std::string();
+  bool replaced = false;
+  size_t pos = out.size();
+  while (pos < text.size()) {
+    const size_t newline = text.find('\n', pos);
+    const size_t end = newline == std::string::npos ? text.size() : newline + 1;
+    std::string line = text.substr(pos, end - pos);
+    pos = end;
+    std::string bare = line;
+    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+    if (!replaced && bare[0] != '#' && keyof(bare) == key) {
+      // The pair takes the line's place; its line end stays as it was.
+      out += key;
+      out += '=';
+      out += value;
+      out += line.substr(bare.size());
+      replaced = true;
+      continue;
+    }
+    out += line;
+  }
+  if (!replaced) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
+  }
+  return cFileWriter::replace(path, out) == cFileWriter::kDone;
 }
 
 bool cUtil::collision(SDL_Rect objekt1, SDL_Rect objekt2) {

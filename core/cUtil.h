@@ -31,15 +31,23 @@ class cUtil {
   // Length of the last frame in milliseconds.
   long getsyncdiff() const { return SyncDiff; }
 
-  // Where config.cfg lives, for getconfigvalue.
+  // Where the installed config.cfg lives: the defaults, never written.
   static std::string configpath();
+  // The player's own config.cfg; empty when there is no player folder.
+  static std::string playerconfigpath();
   // The value of the first KEY=VALUE line whose key equals `value`, newline
   // kept; nothing when the file is missing, has no such line, or the line has
-  // no text after its '='.
+  // no text after its '='. A byte order mark at the start of the file and a
+  // carriage return before a newline are ignored.
   static std::optional<std::string> getconfigvalue(const std::string &path,
                                                    const std::string &value);
-  // The game's setting `key`, as getconfigvalue reads it from config.cfg.
+  // The game's setting `key`: the player's config.cfg when it has the key,
+  // else the installed one.
   static std::optional<std::string> configvalue(const std::string &key);
+  // Sets `key` in the player's config.cfg, replacing its line or appending
+  // one and keeping every other line. False, with the old file intact, when
+  // the pair cannot be stored or the file cannot be written.
+  static bool setconfigvalue(const std::string &key, const std::string &value);
   // True when the two collision rectangles overlap (touching edges count).
   static bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
   // A collision rectangle from its edges. Edges beyond SDL_Rect's 16 bits

@@ -30,6 +30,9 @@ const char *pendingFile = "??";
 unsigned int pendingLine = 0;
 const char *pendingFunc = "??";
 
+// memory.log is created by the first line of a run and added to by the rest.
+bool memoryLogCreated = false;
+
 bool randomWipe = false;
 bool alwaysValidateAll = false;
 bool alwaysLogAll = false;
@@ -266,7 +269,8 @@ void log(const char *format, ...) {
 
   if (cleanupLogOnFirstRun) doCleanupLogOnFirstRun();
   // Same reasoning as the leak report: no writable working folder, no log.
-  FILE *fp = fopen("memory.log", "ab");
+  FILE *fp = memoryLogCreated ? appendReportFile("memory.log") : createReportFile("memory.log");
+  memoryLogCreated = memoryLogCreated || fp != nullptr;
   if (fp == nullptr) return;
   fprintf(fp, "%s\r\n", line);
   fclose(fp);

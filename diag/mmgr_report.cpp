@@ -1,6 +1,9 @@
 // Owner and number texts, the record dump, the leak report and the memory
 // report.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -8,6 +11,28 @@
 #include "diag/mmgr_internal.h"
 
 namespace mmgr {
+
+namespace {
+constexpr mode_t kReportFileMode = 0644;
+}  // namespace
+
+FILE *createReportFile(const char *name) {
+  unlink(name);
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
+  if (fd < 0) return nullptr;
+  FILE *fp = fdopen(fd, "wb");
+  if (fp == nullptr) close(fd);
+  return fp;
+}
+
+FILE *appendReportFile(const char *name) {
+  const int fd =
+      open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
+  if (fd < 0) return nullptr;
+  FILE *fp = fdopen(fd, "ab");
+  if (fp == nullptr) close(fd);
+  return fp;
+}
 
 namespace {
 
@@ -124,7 +149,7 @@ void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
 void dumpLeakReport() {
   // A player may start the game from a folder they cannot write (say "/"):
   // the report is then skipped rather than ending a good run in an abort.
-  FILE *fp = fopen("memleaks.log", "w+b");
+  FILE *fp = createReportFile("memleaks.log");
   if (fp == nullptr) return;
 
   const sDate date = now();

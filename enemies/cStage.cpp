@@ -5,12 +5,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "core/cDataDir.h"
+#include "core/cFileReader.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
 
@@ -67,15 +66,6 @@ class StageReader {
   std::string token_;
 };
 
-bool readfile(const char *path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
-}
-
 bool validpowerup(int typ) { return typ >= kPowerupNone && typ <= kPowerupLife; }
 }  // namespace
 
@@ -92,7 +82,7 @@ cStage::~cStage() {
 
 bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
   std::string text;
-  if (!readfile(path, text)) {
+  if (!cFileReader::readall(path, cFileReader::kStage, text)) {
     printf("failed to open stage file:%s\n", path);
     return false;
   }

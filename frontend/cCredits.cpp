@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cDataDir.h"
+#include "core/cFileReader.h"
 #include "core/cUtil.h"
 #include "media/cFont.h"
 
@@ -36,7 +37,7 @@ void cCredits::release() {
 }
 
 bool cCredits::load() {
-  FILE *file = fopen(cDataDir::path("credits").c_str(), "r");
+  FILE *file = cFileReader::open(cDataDir::path("credits"), cFileReader::kCredits);
   if (file == nullptr) {
     printf("hey....where's the credit file?\n");
     return false;

@@ -1,15 +1,19 @@
 #include "frontend/cHScore.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/cDataDir.h"
+#include "core/cFileReader.h"
+#include "core/cFileWriter.h"
+#include "core/cPlayerDir.h"
 #include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
@@ -55,6 +59,14 @@ const char *const kTitles[] = {
 static_assert(sizeof kTitles / sizeof *kTitles == cHScore::NUM_TABLES, "one title per table");
 
 const char kSpaces[] = " \t\r\n\v\f";
+const char kScoreFile[] = "hscore.dat";
+const char kLockSuffix[] = ".lock";  // beside the file; saves take turns on it
+const mode_t kLockMode = 0644;
+// A temporary file this old was left by a save that was killed.
+const long kStaleTempSeconds = 60;
+
+std::string playerscores() { return cPlayerDir::path(cPlayerDir::kData, kScoreFile); }
+std::string installedscores() { return cDataDir::path(kScoreFile); }
 
 bool isletter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -76,40 +88,16 @@ bool nextline(FILE *file, std::string &line) {
   }
   return !line.empty();
 }
-
-std::string directoryof(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A score file that is a link (to a shared games folder) is replaced at its target.
-std::string targetof(const std::string &path) {
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;
-}
-
-// The permissions a plain fopen("wb") would give a new file.
-mode_t newfilemode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-void syncdirectory(const std::string &dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cHScore)
 
-cHScore::cHScore() : showmode(0), bnewscore(false), namepos(0), scorepos(0), entrytable(0) {
+cHScore::cHScore()
+    : showmode(0), bnewscore(false), namepos(0), scorepos(0), entrytable(0), numown(0), nextid(1) {
   memset(score, 0, sizeof score);
+  memset(disk, 0, sizeof disk);
+  memset(owner, 0, sizeof owner);
+  memset(own, 0, sizeof own);
 }
 
 std::string cHScore::getname(int table, int row) const {
@@ -153,23 +141,34 @@ void cHScore::readline(const std::string &line, SCOREENTRY &entry) {
   if (fields >= 4) entry.waves = waves;
 }
 
-bool cHScore::load() {
-  FILE *file = fopen(cDataDir::path("hscore.dat").c_str(), "rb");
-  if (file == nullptr) {
-    printf("failed to open hscore.dat\n");
-    printf("creating dummy highscore tables...\n");
-    createdummytables();
-    return save();
-  }
+bool cHScore::readtables(const std::string &path, Tables &tables) {
+  FILE *file = path.empty() ? nullptr : cFileReader::open(path, cFileReader::kScores);
+  if (file == nullptr) return false;
+  memset(tables, 0, sizeof tables);
   std::string line;
   int row = 0;
   while (row < NUM_TABLES * NUM_ROWS && nextline(file, line)) {
     // Blank lines carry no row, as with a whitespace-skipping scan.
     if (line.find_first_not_of(kSpaces) == std::string::npos) continue;
-    readline(line, score[row / NUM_ROWS][row % NUM_ROWS]);
+    readline(line, tables[row / NUM_ROWS][row % NUM_ROWS]);
     row++;
   }
   fclose(file);
+  return true;
+}
+
+bool cHScore::load() {
+  const bool read = readtables(playerscores(), score) || readtables(installedscores(), score);
+  memset(owner, 0, sizeof owner);
+  if (!read) {
+    printf("failed to open hscore.dat\n");
+    printf("creating dummy highscore tables...\n");
+    createdummytables();
+    memcpy(disk, score, sizeof disk);
+    save();  // without a place for the file the tables simply stay in memory
+    return true;
+  }
+  memcpy(disk, score, sizeof disk);
   printf("hishcores loaded\n");
   return true;
 }
@@ -187,77 +186,135 @@ bool cHScore::createdummytables() {
   return true;
 }
 
-bool cHScore::writetables(FILE *file) const {
-  for (const auto &table : score) {
+std::string cHScore::formattables(const Tables &tables) {
+  std::string text;
+  char line[NAME_LEN + 3 * 24];
+  for (const auto &table : tables) {
     for (const auto &entry : table) {
-      if (fprintf(file, "%.*s %ld %d %d\n", static_cast<int>(strnlen(entry.name, NAME_LEN)),
-                  entry.name, entry.score, static_cast<int>(entry.hitratio),
-                  static_cast<int>(entry.waves)) < 0) {
-        return false;
-      }
+      snprintf(line, sizeof line, "%.*s %ld %d %d\n",
+               static_cast<int>(strnlen(entry.name, NAME_LEN)), entry.name, entry.score,
+               static_cast<int>(entry.hitratio), static_cast<int>(entry.waves));
+      text += line;
     }
   }
-  return true;
+  return text;
+}
+
+int cHScore::insert(SCOREENTRY (&table)[NUM_ROWS], Sint32 (&owners)[NUM_ROWS],
+                    const SCOREENTRY &entry, Sint32 id) {
+  if (entry.score < table[NUM_ROWS - 1].score) return -1;
+  table[NUM_ROWS - 1] = entry;
+  owners[NUM_ROWS - 1] = id;
+  // Passes until nothing moves; a result rises above every lower score and
+  // stays below older equal ones.
+  int row = NUM_ROWS - 1;
+  bool exchanged = true;
+  while (exchanged) {
+    exchanged = false;
+    for (int n = NUM_ROWS - 1; n >= 1; n--) {
+      if (table[n].score <= table[n - 1].score) continue;
+      std::swap(table[n], table[n - 1]);
+      std::swap(owners[n], owners[n - 1]);
+      if (row == n) {
+        row = n - 1;
+      } else if (row == n - 1) {
+        row = n;
+      }
+      exchanged = true;
+    }
+  }
+  return row;
+}
+
+int cHScore::rowof(Sint32 id, int table) const {
+  for (int row = 0; row < NUM_ROWS; row++) {
+    if (owner[table][row] == id) return row;
+  }
+  return -1;
 }
 
 namespace {
-enum class SaveResult { kDone, kFailed, kDirectoryNotWritable };
-
-// Writes a complete new file next to the old one and renames it over it, so
-// a full disk or a kill mid-write never leaves a truncated score file.
-template <typename Write>
-SaveResult savereplacing(const std::string &path, Write write) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
-    return denied ? SaveResult::kDirectoryNotWritable : SaveResult::kFailed;
-  }
-  struct stat old;
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newfilemode());
-  FILE *file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    return SaveResult::kFailed;
-  }
-  bool ok = write(file) && fflush(file) == 0 && fsync(fd) == 0;
-  ok = fclose(file) == 0 && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return SaveResult::kFailed;
-  }
-  syncdirectory(directoryof(path));
-  return SaveResult::kDone;
-}
-
-// For a folder we may not create files in: overwrite the file itself and
-// only then cut it to the new length.
-template <typename Write>
-bool saveinplace(const std::string &path, Write write) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return false;
-  FILE *file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    return false;
-  }
-  bool ok = write(file) && fflush(file) == 0;
-  const long length = ok ? ftell(file) : -1;
-  ok = ok && length >= 0 && ftruncate(fd, length) == 0 && fsync(fd) == 0;
-  return fclose(file) == 0 && ok;
+bool samerow(const SCOREENTRY &a, const SCOREENTRY &b) {
+  return strncmp(a.name, b.name, cHScore::NAME_LEN) == 0 && a.score == b.score &&
+         a.waves == b.waves && a.hitratio == b.hitratio;
 }
 }  // namespace
 
-bool cHScore::save() {
-  const std::string path = targetof(cDataDir::path("hscore.dat"));
-  auto write = [this](FILE *file) { return writetables(file); };
-  SaveResult result = savereplacing(path, write);
-  if (result == SaveResult::kDirectoryNotWritable) {
-    result = saveinplace(path, write) ? SaveResult::kDone : SaveResult::kFailed;
+void cHScore::mergeown(Tables &merged, Owners &mergedowners) const {
+  memset(mergedowners, 0, sizeof mergedowners);
+  for (int i = 0; i < numown; i++) {
+    const sOwnEntry &mine = own[i];
+    const int row = rowof(mine.id, mine.table);
+    if (row < 0) continue;  // a later result of this run pushed it out
+    SCOREENTRY(&table)[NUM_ROWS] = merged[mine.table];
+    int at = 0;
+    while (mine.written && at < NUM_ROWS && !samerow(table[at], mine.writtenas)) at++;
+    // Its earlier save still in the file gives way to the row as it is now. Without
+    // it (pushed out, or the file replaced) the row enters anew if it still scores.
+    if (mine.written && at < NUM_ROWS) {
+      for (int n = at; n < NUM_ROWS - 1; n++) {
+        table[n] = table[n + 1];
+        mergedowners[mine.table][n] = mergedowners[mine.table][n + 1];
+      }
+      memset(&table[NUM_ROWS - 1], 0, sizeof table[NUM_ROWS - 1]);
+      table[NUM_ROWS - 1].score = LONG_MIN;  // a free row, whatever the entry scores
+      mergedowners[mine.table][NUM_ROWS - 1] = 0;
+    }
+    insert(table, mergedowners[mine.table], score[mine.table][row], mine.id);
   }
-  if (result != SaveResult::kDone) {
+}
+
+void cHScore::settables(const Tables &merged, const Owners &mergedowners) {
+  const Sint32 naming = bnewscore ? owner[entrytable][scorepos] : 0;
+  memcpy(score, merged, sizeof score);
+  memcpy(owner, mergedowners, sizeof owner);
+  memcpy(disk, merged, sizeof disk);
+  // Results whose name is final are in the file for good; the one being
+  // named is written again by the next save.
+  int kept = 0;
+  for (int i = 0; i < numown; i++) {
+    sOwnEntry mine = own[i];
+    const int row = rowof(mine.id, mine.table);
+    if (row < 0 || mine.id != naming) continue;
+    mine.written = true;
+    mine.writtenas = score[mine.table][row];
+    own[kept++] = mine;
+    scorepos = row;
+  }
+  numown = kept;
+  if (naming != 0 && kept == 0) {
+    // Other games' results pushed it out of the table: nothing is left to name.
+    bnewscore = false;
+    namepos = 0;
+    scorepos = 0;
+  }
+}
+
+bool cHScore::save() {
+  const std::string folder = cPlayerDir::folder(cPlayerDir::kData);
+  if (!cPlayerDir::make(folder)) {
+    printf("no folder for the player's hscore.dat: the high scores stay in memory\n");
+    return false;
+  }
+  const std::string path = playerscores();
+  // Saves of several games at once take turns, each merging into the file the
+  // previous one wrote.
+  const int lock =
+      open((path + kLockSuffix).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLockMode);
+  bool done = lock >= 0 && flock(lock, LOCK_EX) == 0;
+  if (done) {
+    cFileWriter::removestale(path, kStaleTempSeconds);
+    Tables merged;
+    if (!readtables(path, merged) && !readtables(installedscores(), merged)) {
+      memcpy(merged, disk, sizeof merged);
+    }
+    Owners mergedowners;
+    mergeown(merged, mergedowners);
+    done = cFileWriter::replace(path, formattables(merged)) == cFileWriter::kDone;
+    if (done) settables(merged, mergedowners);
+  }
+  if (lock >= 0) close(lock);  // also lets go of the lock
+  if (!done) {
     printf("failed to create hscore.dat\n");
     return false;
   }
@@ -267,35 +324,23 @@ bool cHScore::save() {
 
 void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
   if (gmode < 0 || gmode >= NUM_TABLES) return;
-  SCOREENTRY *table = score[gmode];
-  if (tscore < table[NUM_ROWS - 1].score) return;
-
-  SCOREENTRY &last = table[NUM_ROWS - 1];
-  setname(last, kNewEntryName);
-  last.score = tscore;
-  last.waves = waves;
-  last.hitratio = ratio;
+  SCOREENTRY entry;
+  memset(&entry, 0, sizeof entry);
+  setname(entry, kNewEntryName);
+  entry.score = tscore;
+  entry.waves = waves;
+  entry.hitratio = ratio;
+  const Sint32 id = nextid++;
+  const int row = insert(score[gmode], owner[gmode], entry, id);
+  if (row < 0) return;
   bnewscore = true;
-
-  int newrow = NUM_ROWS - 1;
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int n = NUM_ROWS - 1; n >= 1; n--) {
-      if (table[n].score <= table[n - 1].score) continue;
-      const SCOREENTRY swap = table[n];
-      table[n] = table[n - 1];
-      table[n - 1] = swap;
-      if (newrow == n) {
-        newrow = n - 1;
-      } else if (newrow == n - 1) {
-        newrow = n;
-      }
-      exchanged = true;
-    }
-  }
-  scorepos = newrow;
+  scorepos = row;
   entrytable = gmode;
+  // Every row holds a result, so there is always a free record: at most one per row.
+  int slot = 0;
+  while (slot < numown && rowof(own[slot].id, own[slot].table) >= 0) slot++;
+  own[slot] = sOwnEntry{id, gmode, false, entry};
+  if (slot == numown) numown++;
 }
 
 void cHScore::update() {

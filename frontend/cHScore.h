@@ -27,9 +27,12 @@ class cHScore {
   static const int NUM_ROWS = 10;
   static const int NAME_LEN = 10;
 
-  // Reads hscore.dat, or creates and writes dummy tables when it is missing.
+  // Reads the player's hscore.dat, else the installed one, else creates dummy
+  // tables and saves them. Never fails: without a file the tables live in memory.
   bool load();
-  // Writes all three tables; the file on disk is replaced only by a complete one.
+  // Writes the player's hscore.dat. Under a lock it re-reads the file and
+  // enters this game's results into the tables as they are now, so games
+  // saving at the same time keep each other's results.
   bool save();
   // Offers a finished game's result to table `gmode` (game mode - 1).
   void checkfornewentry(long tscore, int ratio, int waves, int gmode);
@@ -56,9 +59,29 @@ class cHScore {
   cHScore();
   ~cHScore() = default;
 
-  void readline(const std::string &line, SCOREENTRY &entry);
-  bool writetables(FILE *file) const;
-  void setname(SCOREENTRY &entry, const std::string &text);
+  typedef SCOREENTRY Tables[NUM_TABLES][NUM_ROWS];
+  typedef Sint32 Owners[NUM_TABLES][NUM_ROWS];
+  // A result of this run, until a save has written its final name.
+  struct sOwnEntry {
+    Sint32 id;
+    Sint32 table;
+    bool written;          // a save has written it ...
+    SCOREENTRY writtenas;  // ... as this row
+  };
+
+  static void readline(const std::string &line, SCOREENTRY &entry);
+  static bool readtables(const std::string &path, Tables &tables);
+  static std::string formattables(const Tables &tables);
+  static void setname(SCOREENTRY &entry, const std::string &text);
+  // Enters `entry` into `table` as a finished game does; the row it took, or
+  // -1 when it scores too low.
+  static int insert(SCOREENTRY (&table)[NUM_ROWS], Sint32 (&owners)[NUM_ROWS],
+                    const SCOREENTRY &entry, Sint32 owner);
+  // This run's results entered into `merged`, the tables as the file holds them now.
+  void mergeown(Tables &merged, Owners &mergedowners) const;
+  // Where an owned row is in the tables; -1 when it is no longer there.
+  int rowof(Sint32 id, int table) const;
+  void settables(const Tables &merged, const Owners &mergedowners);
 
   SCOREENTRY score[NUM_TABLES][NUM_ROWS];
   Sint32 showmode;
@@ -67,4 +90,13 @@ class cHScore {
   Sint32 scorepos;
   // Name entry edits this table, whichever one a click shows meanwhile.
   Sint32 entrytable;
+
+  // The tables as last read from or written to a file: what a save merges
+  // into when no file can be read.
+  Tables disk;
+  // For each row, the id of the own result it holds, 0 for others' rows.
+  Owners owner;
+  sOwnEntry own[NUM_TABLES * NUM_ROWS];
+  Sint32 numown;
+  Sint32 nextid;
 };

@@ -78,6 +78,11 @@ void init() {
   if (mkdtemp(tmpl.data()) == nullptr) fail("mkdtemp failed");
   root_ = tmpl;
   setenv("VANTORIX_DATADIR", root_.c_str(), 1);
+  // The player's folders inside the tree too: a save never reaches the real home.
+  setenv("HOME", root_.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", path("player/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", path("player/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", path("player/state").c_str(), 1);
   std::atexit(cleanup);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) fail(SDL_GetError());
   screen_ = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE);

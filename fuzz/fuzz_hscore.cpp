@@ -1,5 +1,6 @@
 // High score file reader: whatever a fuzzed file loads as must survive a
 // save and a second load unchanged (names with blanks or empty included).
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/cHScore.h"
@@ -31,6 +32,8 @@ void snapshot(Row (&rows)[kRows]) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzztree::init();
   fuzztree::write("hscore.dat", data, size);
+  // The fuzzed file is the installed one: read while the player has none of their own.
+  std::remove(fuzztree::path("player/data/vantorix/hscore.dat").c_str());
 
   FUZZ_CHECK(cHScore::getInstance()->load());
   Row first[kRows];

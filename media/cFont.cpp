@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cFileReader.h"
+
 // Each print formats into a buffer of its own that lives for the whole run.
 constexpr int kTextBufferSize = 1024;
 
@@ -44,8 +46,39 @@ bool cFont::initttf() {
   return true;
 }
 
+namespace {
+// Every letter and digit the game writes; a font cut short opens but fails here.
+const char kTestText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// True when the font draws the test text as something visible.
+bool renders(TTF_Font *font) {
+  SDL_Color white{255, 255, 255, 0};
+  SDL_Surface *text = TTF_RenderText_Solid(font, kTestText, white);
+  if (text == nullptr) return false;
+  bool inked = false;
+  if (text->w > 0 && text->h > 0 && SDL_LockSurface(text) == 0) {
+    // Ink is any byte other than the background's zero (index 0 of a solid render).
+    const Uint8 *pixels = static_cast<const Uint8 *>(text->pixels);
+    const int rowbytes = text->w * text->format->BytesPerPixel;
+    for (int y = 0; y < text->h && !inked; y++) {
+      for (int x = 0; x < rowbytes && !inked; x++) inked = pixels[y * text->pitch + x] != 0;
+    }
+    SDL_UnlockSurface(text);
+  }
+  SDL_FreeSurface(text);
+  return inked;
+}
+}  // namespace
+
 bool cFont::load(const std::string &path, int size) {
-  TTF_Font *opened = TTF_OpenFont(path.c_str(), size);
+  // The font reads its glyphs from the stream for as long as it is open and
+  // closes it with itself, also when opening fails.
+  SDL_RWops *file = cFileReader::openrw(path, cFileReader::kFont);
+  TTF_Font *opened = file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr;
+  if (opened != nullptr && !renders(opened)) {
+    TTF_CloseFont(opened);
+    opened = nullptr;
+  }
   if (opened == nullptr) {
     std::printf("failed to load font %s with size %i\n", path.c_str(), size);
     return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/cFileReader.h"
 #include "core/cUtil.h"
 
 constexpr int kAudioRateHz = 22050;
@@ -29,6 +30,7 @@ VTX_SINGLETON_DEFINE(cSound)
 
 cSound::cSound()
     : music_bg(nullptr),
+      music_rw(nullptr),
       music_playing(false),
       sound_on(true),
       sample{},
@@ -82,6 +84,7 @@ void cSound::seteffectsvolume(int volume) {
 void cSound::close() {
   if (!sound_on) return;
   stopogg();
+  releasemusic();  // a track that ended on its own is still loaded
   Mix_CloseAudio();
   std::printf("sound system closed\n");
 }
@@ -89,9 +92,13 @@ void cSound::close() {
 bool cSound::playogg(const std::string &path) {
   if (!sound_on) return true;
   // A track that stopped on its own is still loaded; never drop it unreleased.
-  if (music_bg != nullptr) Mix_FreeMusic(music_bg);
-  music_bg = Mix_LoadMUS(path.c_str());
+  releasemusic();
+  music_rw = cFileReader::openrw(path, cFileReader::kMusic);
+  if (music_rw == nullptr) SDL_SetError("not a regular file within the size limit");
+  // Mix_LoadMUS_RW leaves the stream to its caller, on success and on failure.
+  music_bg = music_rw != nullptr ? Mix_LoadMUS_RW(music_rw) : nullptr;
   if (music_bg == nullptr) {
+    releasemusic();
     music_playing = false;
     std::printf("Could not load ogg %s: %s\n", path.c_str(), SDL_GetError());
     return false;
@@ -104,9 +111,15 @@ bool cSound::playogg(const std::string &path) {
 void cSound::stopogg() {
   if (!sound_on) return;
   if (music_bg != nullptr && !Mix_PlayingMusic()) return;
+  releasemusic();
+  music_playing = false;
+}
+
+void cSound::releasemusic() {
   if (music_bg != nullptr) Mix_FreeMusic(music_bg);
   music_bg = nullptr;
-  music_playing = false;
+  if (music_rw != nullptr) SDL_RWclose(music_rw);
+  music_rw = nullptr;
 }
 
 bool cSound::loadwav(int index, const std::string &path) {
@@ -116,7 +129,7 @@ bool cSound::loadwav(int index, const std::string &path) {
     return false;
   }
   if (index < 0) return false;
-  SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops *file = cFileReader::openrw(path, cFileReader::kSound);
   Mix_Chunk *loaded = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
   if (loaded == nullptr) {
     std::printf("Could not load sample %s:\n", path.c_str());

@@ -54,7 +54,12 @@ class cSound {
   int geteffectsvolume() const { return effects_volume; }
 
  private:
+  // Frees the track and then the stream it plays from.
+  void releasemusic();
+
   Mix_Music *music_bg;
+  // The track's open file: SDL_mixer streams from it while the track lives.
+  SDL_RWops *music_rw;
   bool music_playing;
   bool sound_on;
   Mix_Chunk *sample[kNumSamples];

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/cFileReader.h"
+
 cSprite::cSprite() : image(nullptr) {}
 
 cSprite::~cSprite() { release(); }
@@ -25,7 +27,7 @@ void cSprite::release() {
 }
 
 bool cSprite::loadBMP(const std::string &path) {
-  SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
   SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
   SDL_Surface *converted = loaded != nullptr ? SDL_DisplayFormat(loaded) : nullptr;
   if (loaded != nullptr) SDL_FreeSurface(loaded);

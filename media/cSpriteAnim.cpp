@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/cDataDir.h"
+#include "core/cFileReader.h"
 #include "diag/mmgr.h"
 
 // Words of an anim file: at most 511 characters each; a longer one is read
@@ -65,7 +66,7 @@ int cSpriteAnim::getnum(FILE *file) {
 }
 
 bool cSpriteAnim::load(const std::string &path) {
-  FILE *file = std::fopen(path.c_str(), "r");
+  FILE *file = cFileReader::open(path, cFileReader::kAnim);
   if (file == nullptr) {
     std::printf("failed to load anim file:%s\n", path.c_str());
     return false;

@@ -145,7 +145,7 @@ TEST_F(SystemTest, ScreenValueChoosesWindowOrFullScreen) {
   const Case cases[] = {
       {"SCREEN=0\n", false}, {"SOUNDSYSTEM=0\n", false}, {nullptr, false},
       {"SCREEN=0", true},    {"SCREEN=1\n", true},       {"SCREEN=yes\n", true},
-      {"SCREEN=\n", true},   {"SCREEN=0\r\n", true},
+      {"SCREEN=\n", true},   {"SCREEN=0\r\n", false},
   };
   for (const Case &c : cases) {
     const std::string what = c.config != nullptr ? c.config : "(no file)";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -21,7 +23,11 @@ struct ConfigCase {
 const ConfigCase kConfigCases[] = {
     {"plain line keeps its newline", "SCREEN=0\n", "SCREEN", "0\n"},
     {"last line without newline", "SCREEN=0", "SCREEN", "0"},
-    {"windows line end", "SCREEN=0\r\n", "SCREEN", "0\r\n"},
+    {"windows line end reads as a newline", "SCREEN=0\r\n", "SCREEN", "0\n"},
+    {"a lone carriage return stays", "SCREEN=0\r", "SCREEN", "0\r"},
+    {"byte order mark before the first key", "\xEF\xBB\xBFSCREEN=0\n", "SCREEN", "0\n"},
+    {"byte order mark later is text", "A=1\n\xEF\xBB\xBFSCREEN=0\n", "SCREEN", std::nullopt},
+    {"half a byte order mark is text", "\xEF\xBBSCREEN=0\n", "SCREEN", std::nullopt},
     {"spaces belong to the key", "P1_LEFT = 276\n", "P1_LEFT", std::nullopt},
     {"spaces belong to the value", "P1_LEFT= 276\n", "P1_LEFT", " 276\n"},
     {"comment line", "#SCREEN=0\n", "SCREEN", std::nullopt},
@@ -68,6 +74,77 @@ TEST(ConfigValue, MissingFileIsReportedPerLookup) {
   EXPECT_EQ(got, std::nullopt);
   EXPECT_EQ(out, "config file: " + path + " doesn't exist\n" + "config file: " + path +
                      " doesn't exist\n");
+}
+
+// The player's config.cfg over the installed one, key by key.
+class PlayerConfig : public ::testing::Test {
+ protected:
+  void SetUp() override { tree.use_as_datadir(); }
+  TempTree tree;
+};
+
+TEST_F(PlayerConfig, PlayerKeysWinKeyByKey) {
+  tree.write("config.cfg", "SCREEN=1\nSOUNDSYSTEM=1\nP1_LEFT=97\n");
+  tree.write(TempTree::kPlayerConfig, "SOUNDSYSTEM=0\r\nP1_LEFT=\n");
+  std::optional<std::string> screen, sound, left, right;
+  const std::string out = stdoutOf([&] {
+    screen = cUtil::configvalue("SCREEN");
+    sound = cUtil::configvalue("SOUNDSYSTEM");
+    left = cUtil::configvalue("P1_LEFT");
+    right = cUtil::configvalue("P1_RIGHT");
+  });
+  EXPECT_EQ(screen, "1\n");  // not the player's: the installed default
+  EXPECT_EQ(sound, "0\n");
+  EXPECT_EQ(left, "\n");  // found there, so the installed 97 is not asked
+  EXPECT_EQ(right, std::nullopt);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(PlayerConfig, MissingFileIsReportedOnlyWhenBothAreMissing) {
+  const std::string missing = "config file: " + tree.path("config.cfg") + " doesn't exist\n";
+  EXPECT_EQ(stdoutOf([] { cUtil::configvalue("SCREEN"); }), missing);
+  tree.write(TempTree::kPlayerConfig, "SCREEN=0\n");
+  EXPECT_EQ(stdoutOf([] { EXPECT_EQ(cUtil::configvalue("SOUNDSYSTEM"), std::nullopt); }), "");
+  tree.remove(TempTree::kPlayerConfig);
+  tree.write("config.cfg", "SCREEN=0\n");
+  EXPECT_EQ(stdoutOf([] { EXPECT_EQ(cUtil::configvalue("SCREEN"), "0\n"); }), "");
+}
+
+TEST_F(PlayerConfig, SetValueReplacesItsLineAndKeepsTheRest) {
+  tree.write("config.cfg", "SCREEN=1\n");
+  // Created with its folders when missing.
+  ASSERT_TRUE(cUtil::setconfigvalue("SCREEN", "0"));
+  EXPECT_EQ(tree.read(TempTree::kPlayerConfig), "SCREEN=0\n");
+  const std::string kept = "\xEF\xBB\xBF# my keys\r\nP1_LEFT=97\r\nSCREEN=1\r\nSCREEN=2\nP2_LEFT=1";
+  tree.write(TempTree::kPlayerConfig, kept);
+  ASSERT_TRUE(cUtil::setconfigvalue("SCREEN", "0"));
+  ASSERT_TRUE(cUtil::setconfigvalue("SOUNDSYSTEM", "0"));
+  EXPECT_EQ(
+      tree.read(TempTree::kPlayerConfig),
+      "\xEF\xBB\xBF# my keys\r\nP1_LEFT=97\r\nSCREEN=0\r\nSCREEN=2\nP2_LEFT=1\nSOUNDSYSTEM=0\n");
+  EXPECT_EQ(cUtil::configvalue("SCREEN"), "0\n");
+  EXPECT_EQ(cUtil::configvalue("SOUNDSYSTEM"), "0\n");
+  EXPECT_EQ(tree.read("config.cfg"), "SCREEN=1\n");  // the installed defaults are never written
+}
+
+TEST_F(PlayerConfig, SetValueRefusesWhatCannotBeStoredAndLosesNothing) {
+  tree.write(TempTree::kPlayerConfig, "P1_LEFT=97\n");
+  for (const auto &pair : {std::pair<std::string, std::string>{"", "1"},
+                           {"A=B", "1"},
+                           {"#SCREEN", "1"},
+                           {"SCREEN", "1=2"},
+                           {"SCREEN", "1\n"},
+                           {"SCREEN", std::string(120, '1')}}) {
+    EXPECT_FALSE(cUtil::setconfigvalue(pair.first, pair.second)) << pair.first << pair.second;
+  }
+  chmod(tree.path(TempTree::kPlayerConfig).c_str(), 0444);
+  EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
+  EXPECT_EQ(tree.read(TempTree::kPlayerConfig), "P1_LEFT=97\n");
+  unsetenv("XDG_CONFIG_HOME");
+  const std::string home = getenv("HOME");
+  unsetenv("HOME");
+  EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
+  setenv("HOME", home.c_str(), 1);
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdint>
@@ -548,6 +550,33 @@ TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
           << lines[i];
     }
   }
+}
+
+// A symlink planted where a report goes is never followed: its target keeps
+// its bytes and the report is a file of its own.
+TEST(TrackerExit, ReportsNeverWriteThroughAPlantedSymlink) {
+  TempTree run;
+  run.write("target", "precious\n");
+  ASSERT_EQ(symlink(run.path("target").c_str(), run.path("memleaks.log").c_str()), 0);
+  const int status = std::system(("cd '" + run.root() + "' && '" MMGR_EXIT_HELPER "' 0").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ(run.read("target"), "precious\n");
+  struct stat st;
+  ASSERT_EQ(lstat(run.path("memleaks.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(run.read("memleaks.log").find("Congratulations! No memory leaks found!"),
+            std::string::npos);
+
+  // memory.log: a line logged after the link was planted goes nowhere near the target.
+  std::remove("memory.log");
+  ASSERT_EQ(symlink(run.path("target").c_str(), "memory.log"), 0);
+  m_alwaysLogAll() = true;
+  m_setOwner("src/log_site.cpp", 44, "??");
+  ::operator delete(::operator new(16));
+  m_alwaysLogAll() = false;
+  EXPECT_EQ(run.read("target"), "precious\n");
+  std::remove("memory.log");
 }
 
 // A working folder that cannot take the reports (here one removed under the

@@ -326,8 +326,8 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   x.press("Escape");
   checkcleanend();
 
-  const std::vector<Row> after = readscores(game->read("hscore.dat"));
-  ASSERT_EQ(after.size(), 30u) << game->read("hscore.dat");
+  const std::vector<Row> after = readscores(game->scores());
+  ASSERT_EQ(after.size(), 30u) << game->scores();
   EXPECT_EQ(after[row].name, "ninelives");
   EXPECT_GE(after[row].score, 0);
   EXPECT_GE(after[row].ratio, 0);
@@ -433,6 +433,8 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   x.press("Escape");
   checkcleanend();
 
+  // Nothing was saved: the installed tables as they were, and no file of the player's.
+  EXPECT_EQ(game->scores(), "");
   const std::vector<Row> after = readscores(game->read("hscore.dat"));
   ASSERT_EQ(after.size(), before.size());
   for (size_t r = 0; r < after.size(); ++r) {

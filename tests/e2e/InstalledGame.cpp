@@ -48,8 +48,10 @@ InstalledGame::InstalledGame(const std::string &name) {
   const std::string top = base + "/" + name;
   data_ = top + "/data";
   work_ = top + "/work";
+  home_ = top + "/home";
   // Hard links keep the copy cheap; the high score file is a file of its own.
-  if (!run({"rm", "-rf", top}, {}, nullptr) || !run({"mkdir", "-p", top, work_}, {}, nullptr) ||
+  if (!run({"rm", "-rf", top}, {}, nullptr) ||
+      !run({"mkdir", "-p", top, work_, home_}, {}, nullptr) ||
       !run({"cp", "-al", staged, data_}, {}, nullptr) ||
       !run({"rm", "-f", data_ + "/hscore.dat"}, {}, nullptr) ||
       !run({"cp", staged + "/hscore.dat", data_ + "/hscore.dat"}, {}, nullptr)) {
@@ -71,11 +73,19 @@ void InstalledGame::write(const std::string &relative, const std::string &text) 
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string InstalledGame::read(const std::string &relative) const {
-  std::ifstream in(data(relative), std::ios::binary);
+namespace {
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+}  // namespace
+
+std::string InstalledGame::read(const std::string &relative) const { return slurp(data(relative)); }
+
+std::string InstalledGame::scores() const {
+  return slurp(home_ + "/.local/share/vantorix/hscore.dat");
 }
 
 bool InstalledGame::start(const std::string &display) {
@@ -104,6 +114,11 @@ bool InstalledGame::start(const std::string &display) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here; the mixer still runs
     setenv("VANTORIX_DATADIR", (data_ + "/").c_str(), 1);
+    // The XDG defaults below HOME, as on a player's machine.
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_STATE_HOME");
     execl(binary_.c_str(), binary_.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }

@@ -5,8 +5,8 @@
 #include <string>
 
 // The game as a packager installs it (cmake --install into a DESTDIR staging
-// folder), run on a copy of its staged data so that each test writes its own
-// high score file, in a working folder of its own for the tracker's logs.
+// folder), run on a copy of its staged data with a home of its own for the
+// player's files, in a working folder of its own for the tracker's logs.
 class InstalledGame {
  public:
   // `name` names the test's folder under the e2e working folder.
@@ -22,6 +22,8 @@ class InstalledGame {
 
   void write(const std::string &relative, const std::string &text) const;
   std::string read(const std::string &relative) const;
+  // The player's high score file, which the game's saves write.
+  std::string scores() const;
 
   // Starts the binary on `display`; an empty one leaves DISPLAY and
   // SDL_VIDEODRIVER unset.
@@ -44,6 +46,7 @@ class InstalledGame {
   std::string work_;
   void drain();
 
+  std::string home_;  // the player's home: their own files land below it
   pid_t pid_ = -1;
   int status_ = -1;
   long fsizelimit_ = -1;

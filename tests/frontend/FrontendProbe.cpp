@@ -26,14 +26,17 @@ int g_fakeFont;
 extern "C" {
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
 
-TTF_Font *__wrap_TTF_OpenFont(const char *, int) {
+TTF_Font *__wrap_TTF_OpenFontRW(SDL_RWops *src, int freesrc, int) {
+  if (freesrc != 0) SDL_RWclose(src);
   return reinterpret_cast<TTF_Font *>(&g_fakeFont);
 }
 void __wrap_TTF_CloseFont(TTF_Font *) {}
 
 SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color fg) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);
-  if (s != nullptr) g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
+  if (s == nullptr) return s;
+  SDL_FillRect(s, nullptr, 1);  // some ink, as the font's check of itself expects
+  g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
   return s;
 }
 

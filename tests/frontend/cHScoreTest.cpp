@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "frontend/cHScore.h"
@@ -13,6 +17,7 @@
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "tests/frontend/FrontendProbe.h"
+#include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/SdlVideo.h"
@@ -116,7 +121,7 @@ TEST_F(HScore, NamesWithBlanksOrEmptySurviveLoadAndSave) {
   EXPECT_EQ(hs->getentry(2, 9).waves, 30);
 
   ASSERT_TRUE(hs->save());
-  EXPECT_EQ(tree.read("hscore.dat"), original);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), original);
 }
 
 TEST_F(HScore, OneWordFilesReadAsTheirPatternReadsThem) {
@@ -158,93 +163,170 @@ TEST_F(HScore, MissingFileCreatesAndWritesDummyTables) {
             "highscores saved\n");
   std::string expected;
   for (int i = 0; i < 30; i++) expected += "QuiLaX@ 666 100 0\n";
-  EXPECT_EQ(tree.read("hscore.dat"), expected);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), expected);
+  EXPECT_FALSE(tree.exists("hscore.dat"));  // the installed folder is never written
 }
 
-TEST_F(HScore, SaveReplacesTheFileWholeKeepingModeAndLink) {
-  tree.write("shared/real.dat", file());
-  chmod(tree.path("shared/real.dat").c_str(), 0664);
-  fs::create_symlink(tree.path("shared/real.dat"), tree.path("hscore.dat"));
-  cHScore *hs = loaded(file());
+// Temporary files of hscore.dat in the player's folder.
+int temporaries(const TempTree &tree) {
+  int found = 0;
+  for (const auto &entry :
+       fs::directory_iterator(fs::path(tree.path(TempTree::kPlayerScores)).parent_path())) {
+    const std::string name = entry.path().filename().string();
+    found += name.rfind("hscore.dat.", 0) == 0 && name != "hscore.dat.lock";
+  }
+  return found;
+}
+
+TEST_F(HScore, SaveReplacesASymlinkAndLeavesItsTargetAlone) {
+  tree.write("shared/real.dat", "precious\n");
+  tree.write(TempTree::kPlayerScores, "");
+  tree.remove(TempTree::kPlayerScores);
+  fs::create_symlink(tree.path("shared/real.dat"), tree.path(TempTree::kPlayerScores));
+  cHScore *hs = loaded(file());  // the link reads as its target: one unnamed row
   hs->checkfornewentry(99999, 50, 4, 0);
 
   CaptureStdout();
   EXPECT_TRUE(hs->save());
   EXPECT_EQ(GetCapturedStdout(), "highscores saved\n");
-  EXPECT_TRUE(fs::is_symlink(tree.path("hscore.dat")));
-  EXPECT_EQ(tree.read("shared/real.dat").substr(0, 20), "NEW ENTRY 99999 50 4");
-  struct stat st;
-  ASSERT_EQ(stat(tree.path("shared/real.dat").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0664u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("shared")), fs::directory_iterator()),
-            1);  // no temporary file left behind
+  EXPECT_EQ(tree.read("shared/real.dat"), "precious\n");
+  EXPECT_FALSE(fs::is_symlink(tree.path(TempTree::kPlayerScores)));
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 20), "NEW ENTRY 99999 50 4");
+  EXPECT_EQ(temporaries(tree), 0);
 }
 
-TEST_F(HScore, FailedWriteKeepsTheOldFileAndTheTables) {
-  const std::string original = file();
-  cHScore *hs = loaded(original);
-  hs->checkfornewentry(99999, 50, 4, 0);
-
-  // A file size limit below one table makes the write fail as a full disk would.
+TEST_F(HScore, SavesThatCannotWriteKeepTheFileAndTheTables) {
+  struct Case {
+    const char *what;
+    std::function<void()> arrange, undo;
+    std::string message;
+  };
   struct rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
+  const std::string player = tree.path(TempTree::kPlayerScores);
+  const Case cases[] = {
+      {"write-protected file", [&] { chmod(player.c_str(), 0444); },
+       [&] { chmod(player.c_str(), 0644); }, "failed to create hscore.dat\n"},
+      // A size limit below one table fails the write as a full disk would (EFBIG).
+      {"file size limit",
+       [&] {
+         struct rlimit small = saved;
+         small.rlim_cur = 64;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [&] { setrlimit(RLIMIT_FSIZE, &saved); }, "failed to create hscore.dat\n"},
+      {"no player folder",
+       [&] {
+         unsetenv("XDG_DATA_HOME");
+         unsetenv("HOME");
+       },
+       [&] { setenv("XDG_DATA_HOME", tree.path("player/data").c_str(), 1); },
+       "no folder for the player's hscore.dat: the high scores stay in memory\n"},
+  };
+  const char *home = getenv("HOME");
+  const std::string keephome = home != nullptr ? home : "/nonexistent";
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  CaptureStdout();
-  const bool saved_ok = hs->save();
-  const std::string out = GetCapturedStdout();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
-
-  EXPECT_FALSE(saved_ok);
-  EXPECT_EQ(out, "failed to create hscore.dat\n");
-  EXPECT_EQ(tree.read("hscore.dat"), original);
-  EXPECT_EQ(hs->getname(0, 0), "NEW ENTRY");
-  EXPECT_EQ(hs->getentry(0, 0).score, 99999);
-  int files = 0;
-  for (const auto &entry : fs::directory_iterator(tree.root())) {
-    files += entry.path().filename().string().rfind("hscore.dat", 0) == 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = file();
+    tree.write(TempTree::kPlayerScores, original);
+    cHScore *hs = loaded(original);
+    hs->checkfornewentry(99999, 50, 4, 0);
+    c.arrange();
+    CaptureStdout();
+    const bool ok = hs->save();
+    const std::string out = GetCapturedStdout();
+    c.undo();
+    setenv("HOME", keephome.c_str(), 1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, c.message);
+    EXPECT_EQ(tree.read(TempTree::kPlayerScores), original);
+    EXPECT_EQ(hs->getname(0, 0), "NEW ENTRY");
+    EXPECT_EQ(hs->getentry(0, 0).score, 99999);
+    EXPECT_EQ(temporaries(tree), 0);
   }
-  EXPECT_EQ(files, 1);
+  signal(SIGXFSZ, oldHandler);
 }
 
-// Saves from a child that cannot create files in the data folder (as an
-// unprivileged user when the tests run as root). True when save() succeeded.
-bool saveWithoutFolderWrite(const TempTree &tree) {
-  chmod(tree.root().c_str(), 0555);
+TEST_F(HScore, SaveRemovesTemporariesOfKilledSavesOnceAMinuteOld) {
+  tree.write(TempTree::kPlayerScores, file());
+  const std::string folder = fs::path(tree.path(TempTree::kPlayerScores)).parent_path().string();
+  tree.write("player/data/vantorix/hscore.dat.AAAAAA", "");
+  tree.write("player/data/vantorix/hscore.dat.BBBBBB", "");
+  tree.write("player/data/vantorix/hscore.dat.notmine", "");  // not the pattern
+  const struct timeval old[2] = {{time(nullptr) - 61, 0}, {time(nullptr) - 61, 0}};
+  ASSERT_EQ(utimes((folder + "/hscore.dat.AAAAAA").c_str(), old), 0);
+  ASSERT_EQ(utimes((folder + "/hscore.dat.notmine").c_str(), old), 0);
+  cHScore *hs = loaded(file());
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  EXPECT_FALSE(fs::exists(folder + "/hscore.dat.AAAAAA"));
+  EXPECT_TRUE(fs::exists(folder + "/hscore.dat.BBBBBB"));  // perhaps a save running now
+  EXPECT_TRUE(fs::exists(folder + "/hscore.dat.notmine"));
+}
+
+// A name saved half typed (the screen left with escape) and saved again once
+// finished is one row, also when another game saved in between.
+TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(850, 1, 2, 0);
+  hs->setmode(1);
+  press(SDLK_a);
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  // Another game enters 950 meanwhile.
+  std::vector<Row> theirs = kTable0;
+  theirs.insert(theirs.begin() + 3, {"aEW ENTRY", 850, 1, 2});
+  theirs.insert(theirs.begin() + 1, {"OTHER", 950, 5, 5});
+  theirs.resize(10);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores),
+            file({theirs[0], theirs[2], theirs[3], theirs[4], theirs[5], theirs[6], theirs[7],
+                  theirs[8], theirs[9], kTable0[8]}));
+  tree.write(TempTree::kPlayerScores, file(theirs));
+  press(SDLK_b);
+  press(SDLK_RETURN);
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  theirs[4].name = "abW ENTRY";
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(theirs));
+  EXPECT_EQ(hs->getname(0, 4), "abW ENTRY");
+  EXPECT_EQ(hs->getname(0, 1), "OTHER");
+}
+
+// Two games saving at the same moment, round after round: every result of
+// both stays in the table.
+TEST_F(HScore, SavesOfTwoGamesAtOnceKeepBothResults) {
+  constexpr int kRounds = 40;
+  tree.write(TempTree::kPlayerScores, file());
   fflush(stdout);
+  auto play = [&](int game) {
+    for (int round = 0; round < kRounds; round++) {
+      cHScore::delInstance();
+      cHScore *hs = cHScore::getInstance();
+      hs->load();
+      // Scores rise round by round, so each enters above every earlier one.
+      hs->checkfornewentry(100000 + 10 * round + game, game, round, 1);
+      if (!hs->save()) return false;
+    }
+    return true;
+  };
   const pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    const bool ok = cHScore::getInstance()->save();
-    fflush(stdout);
-    _exit(ok ? 0 : 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    _exit(play(1) ? 0 : 1);
   }
+  bool ok;
+  const std::string out = stdoutOf([&] { ok = play(2); });
   int status = -1;
   waitpid(child, &status, 0);
-  chmod(tree.root().c_str(), 0700);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-TEST_F(HScore, UnwritableFolderSavesInPlace) {
-  cHScore *hs = loaded(file());
-  chmod(tree.path("hscore.dat").c_str(), 0666);
-  hs->checkfornewentry(99999, 50, 4, 0);
-  struct stat before, after;
-  stat(tree.path("hscore.dat").c_str(), &before);
-
-  EXPECT_TRUE(saveWithoutFolderWrite(tree));
-  stat(tree.path("hscore.dat").c_str(), &after);
-  EXPECT_EQ(before.st_ino, after.st_ino);
-  std::vector<Row> rows = {{"NEW ENTRY", 99999, 50, 4}};
-  for (int i = 0; i < 9; i++) rows.push_back({"BOB", 100L * (30 - i), i, i + 1});
-  EXPECT_EQ(tree.read("hscore.dat"), file(rows));
-
-  tree.remove("hscore.dat");
-  EXPECT_FALSE(saveWithoutFolderWrite(tree));
-  EXPECT_FALSE(tree.exists("hscore.dat"));
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  cHScore *hs = loaded(tree.read(TempTree::kPlayerScores));
+  // The table holds the last five rounds of both games, highest first.
+  for (int row = 0; row < cHScore::NUM_ROWS; row++) {
+    const int round = kRounds - 1 - row / 2;
+    const int game = 2 - row % 2;
+    EXPECT_EQ(hs->getentry(1, row).score, 100000 + 10 * round + game) << "row " << row;
+  }
 }
 
 TEST_F(HScore, NewEntryTakesItsPlaceBelowEqualScores) {

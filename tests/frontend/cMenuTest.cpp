@@ -541,7 +541,7 @@ TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
 
   // Escape saves the name as typed so far; the entry goes on next time.
   stdoutOf([this] { key(SDLK_ESCAPE); });
-  EXPECT_EQ(tree.read("hscore.dat").substr(0, 20), "kEW ENTRY 5000 90 9\n");
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 20), "kEW ENTRY 5000 90 9\n");
   EXPECT_TRUE(hs->entername());
   menu()->setmenustate(cMenu::STATE_HIGHSCORE);
   key(SDLK_RETURN);
@@ -586,10 +586,10 @@ TEST_F(Menu, LoadStopsAtTheFirstMissingFile) {
 }
 
 TEST_F(Menu, DestroyingTheMenuDropsTablesWithoutSaving) {
-  const std::string before = tree.read("hscore.dat");
+  const std::string before = tree.read(TempTree::kPlayerScores);
   cHScore::getInstance()->checkfornewentry(99999, 1, 1, 0);
   cMenu::delInstance();
-  EXPECT_EQ(tree.read("hscore.dat"), before);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), before);
   EXPECT_FALSE(cHScore::getInstance()->entername());
   EXPECT_EQ(cCredits::getInstance()->getnumlines(), 0);
   cHScore::delInstance();

@@ -85,4 +85,8 @@ void writeGameTree(const TempTree &tree, const std::string &config) {
     const std::string type = std::to_string((n - 1) % kEnemyTypes);
     writeStage(tree, n, n, "380 40 " + type + " 0 0 1\n500 90 " + type + " 0 0 1\n");
   }
+  // Music files that open but hold no track: the mixer is asked for each, refuses it and
+  // the game plays on in silence.
+  for (const char *track : {"menu", "track1", "track2", "track3", "track4", "track5"})
+    tree.write(std::string("sfx/") + track + ".ogg", "no track");
 }

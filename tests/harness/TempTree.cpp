@@ -19,6 +19,13 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->second) {
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    } else {
+      unsetenv(it->first.c_str());
+    }
+  }
   std::error_code ec;
   fs::remove_all(root_, ec);
 }
@@ -53,4 +60,15 @@ bool TempTree::exists(const std::string &relative) const { return fs::exists(pat
 
 void TempTree::remove(const std::string &relative) const { fs::remove(path(relative)); }
 
-void TempTree::use_as_datadir() const { setenv("VANTORIX_DATADIR", root_.c_str(), 1); }
+void TempTree::setenvfor(const char *name, const std::string &value) {
+  const char *old = std::getenv(name);
+  saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+  setenv(name, value.c_str(), 1);
+}
+
+void TempTree::use_as_datadir() {
+  setenvfor("VANTORIX_DATADIR", root_);
+  setenvfor("XDG_CONFIG_HOME", path("player/config"));
+  setenvfor("XDG_DATA_HOME", path("player/data"));
+  setenvfor("XDG_STATE_HOME", path("player/state"));
+}

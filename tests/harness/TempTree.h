@@ -1,10 +1,17 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 // A temporary folder for fixture data, removed with everything in it when the
-// object goes. `use_as_datadir()` points VANTORIX_DATADIR at it for the game.
+// object goes. `use_as_datadir()` points VANTORIX_DATADIR at it for the game,
+// and the player's folders (XDG_*) at fresh ones inside it.
 class TempTree {
  public:
+  // The player's files under a tree in use as the data folder.
+  static constexpr const char *kPlayerScores = "player/data/vantorix/hscore.dat";
+  static constexpr const char *kPlayerConfig = "player/config/vantorix/config.cfg";
+
   TempTree();
   ~TempTree();
   TempTree(const TempTree &) = delete;
@@ -20,8 +27,12 @@ class TempTree {
   std::string read(const std::string &relative) const;
   bool exists(const std::string &relative) const;
   void remove(const std::string &relative) const;
-  void use_as_datadir() const;
+  void use_as_datadir();
 
  private:
+  void setenvfor(const char *name, const std::string &value);
+
   std::string root_;
+  // What use_as_datadir() replaced, put back when the tree goes.
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -2,7 +2,9 @@
 
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <map>
 
@@ -25,7 +27,7 @@ extern "C" {
 int __real_SDL_Flip(SDL_Surface *screen);
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
 SDL_Surface *__real_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_Color fg);
-Mix_Music *__real_Mix_LoadMUS(const char *file);
+Mix_Music *__real_Mix_LoadMUS_RW(SDL_RWops *rw);
 
 int __wrap_SDL_Flip(SDL_Surface *screen) {
   const int result = __real_SDL_Flip(screen);
@@ -66,9 +68,14 @@ SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_C
   return surface;
 }
 
-Mix_Music *__wrap_Mix_LoadMUS(const char *file) {
-  g_music.emplace_back(file != nullptr ? file : "");
-  return __real_Mix_LoadMUS(file);
+// The game hands the mixer a stream of the file it opened; its name is the
+// link of that file's descriptor.
+Mix_Music *__wrap_Mix_LoadMUS_RW(SDL_RWops *rw) {
+  char link[64], file[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(rw->hidden.stdio.fp));
+  const ssize_t len = readlink(link, file, sizeof file - 1);
+  g_music.emplace_back(file, len > 0 ? static_cast<size_t>(len) : 0);
+  return __real_Mix_LoadMUS_RW(rw);
 }
 
 time_t __wrap_time(time_t *out) {

@@ -129,7 +129,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
   EXPECT_EQ(entry.score, 26000);
   EXPECT_EQ(entry.waves, 25);
   EXPECT_EQ(entry.hitratio, 0);
-  EXPECT_EQ(tree.read("hscore.dat").find("vtx ENTRY 26000 0 25\n"),
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("vtx ENTRY 26000 0 25\n"),
             20 * std::string("QuiLaX@ 666 100 0\n").size());
 
   std::vector<std::string> expected;
@@ -660,6 +660,7 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
   data.remove("lvl/stage21.lvl");  // the last group cannot be set up
   TempTree run;
   const std::string command = "cd '" + run.root() + "' && VANTORIX_DATADIR='" + data.root() +
+                              "' XDG_DATA_HOME='" + data.path("player/data") +
                               "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MATCH_SESSION
                               "' > out.txt";
   const int status = std::system(command.c_str());
@@ -671,7 +672,8 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
   EXPECT_NE(out.find("failed to open stage file:" + data.path("lvl/stage21.lvl") + "\n"),
             std::string::npos);
   EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos);
-  EXPECT_NE(data.read("hscore.dat").find("abc ENTRY "), std::string::npos) << "the story entry";
+  EXPECT_NE(data.read(TempTree::kPlayerScores).find("abc ENTRY "), std::string::npos)
+      << "the story entry";
   // Without the tracker (the sanitizer build) LeakSanitizer judges the session
   // through the exit status above instead.
   if (!VANTORIX_TRACKER_ACTIVE) return;

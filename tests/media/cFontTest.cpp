@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "media/cFont.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/StartupTree.h"
+#include "tests/harness/TempTree.h"
 
 namespace {
 
@@ -47,6 +52,38 @@ TEST(FontStart, MessagesOfInitAndLoad) {
   EXPECT_EQ(stdoutOf([&] { ok = cFont::getInstance()->load(kFontFile, 14); }),
             std::string("loaded succesfully font ") + kFontFile + " with size 14\n");
   EXPECT_TRUE(ok);
+  cFont::delInstance();
+}
+
+// A font that opens but cannot draw, or is no regular file, fails its load
+// with the font message instead of leaving every text blank.
+TEST(FontStart, UnusableFontFilesFailTheLoad) {
+  SdlVideo video;
+  ASSERT_TRUE(video.ok());
+  ASSERT_TRUE(stdoutOf([] { cFont::initttf(); }) != "");
+  std::ifstream in(kFontFile, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  struct Case {
+    const char *what;
+    std::function<void(const TempTree &)> make;
+  };
+  const Case cases[] = {
+      {"cut in half",
+       [&](const TempTree &t) { t.write("arial.ttf", bytes.substr(0, bytes.size() / 2)); }},
+      {"cut to its header", [&](const TempTree &t) { t.write("arial.ttf", bytes.substr(0, 200)); }},
+      {"FIFO", [](const TempTree &t) { mkfifo(t.path("arial.ttf").c_str(), 0644); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree tree;
+    c.make(tree);
+    const std::string path = tree.path("arial.ttf");
+    bool ok = true;
+    EXPECT_EQ(stdoutOf([&] { ok = cFont::getInstance()->load(path, 14); }),
+              "failed to load font " + path + " with size 14\n");
+    EXPECT_FALSE(ok);
+  }
   cFont::delInstance();
 }
 

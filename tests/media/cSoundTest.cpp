@@ -37,7 +37,7 @@ TEST_F(SoundTest, OnlyTheExactValueZeroSwitchesSoundOff) {
       {"SOUNDSYSTEM=1\n", true},
       {"SOUNDSYSTEM=yes\n", true},
       {"SOUNDSYSTEM=0", true},
-      {"SOUNDSYSTEM=0\r\n", true},
+      {"SOUNDSYSTEM=0\r\n", false},
       {"SOUNDSYSTEM=\n", true},
       {"SCREEN=0\n", true},
       {nullptr, true},

@@ -4,9 +4,12 @@
 #include <SDL/SDL_keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,6 +18,17 @@
 
 #include "tests/reliability/DataCopy.h"
 #include "tests/reliability/GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readfile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+}  // namespace
 
 namespace {
 using script::click;
@@ -143,6 +157,7 @@ class BadInput : public ::testing::Test {
     run.workdir = data.workdir();
     run.script = c.script;
     run.unprivileged = c.unprivileged;
+    run.env.push_back("HOME=" + data.home());
     // A failed start-up leaves the system alive by design; only full runs must end clean.
     if (!leakcheck) run.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
     GameRun::Result result = run.run();
@@ -251,14 +266,6 @@ TEST_F(BadInput, StartupStopsCleanlyWithTheMessageOfTheFault) {
       {"credits unreadable",
        [](auto &d) { d.chmod("credits", 0); },
        {"hey....where's the credit file?"},
-       true},
-      {"no hscore.dat and a read-only data folder",
-       [](auto &d) {
-         d.remove("hscore.dat");
-         d.chmod(".", 0555);
-       },
-       {"failed to open hscore.dat", "creating dummy highscore tables...",
-        "failed to create hscore.dat"},
        true},
   };
   for (const Case &c : cases) {
@@ -390,7 +397,7 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
        [&](auto &d) { d.put("hscore.dat", named); },
        {"hishcores loaded"},
        " 900 50 3\n" + std::string(10, 'N') + " 800 40 2\n" + tablefile(28, 2)},
-      {"read-only data folder, writable file",
+      {"read-only data folder: the player's file is written",
        [&](auto &d) {
          d.put("hscore.dat", table);
          d.chmod(".", 0555);
@@ -398,15 +405,22 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
        {"hishcores loaded", "highscores saved"},
        table,
        true},
-      {"read-only data folder and file",
+      {"write-protected player's file",
        [&](auto &d) {
-         d.put("hscore.dat", table);
-         d.chmod("hscore.dat", 0444);
-         d.chmod(".", 0555);
+         d.put("hscore.dat", tablefile(30, 5));
+         d.put("../home/.local/share/vantorix/hscore.dat", table);
+         d.chmod("../home/.local/share/vantorix/hscore.dat", 0444);
        },
        {"hishcores loaded", "failed to create hscore.dat"},
-       table,
-       true},
+       table},
+      {"player's file is a FIFO: the installed tables, then a file replaces it",
+       [&](auto &d) {
+         d.put("hscore.dat", table);
+         fs::create_directories(d.home() + "/.local/share/vantorix");
+         mkfifo(d.playerscores().c_str(), 0644);
+       },
+       {"hishcores loaded", "highscores saved"},
+       table},
   };
   for (const ScoreCase &sc : cases) {
     SCOPED_TRACE(sc.what);
@@ -414,9 +428,30 @@ TEST_F(BadInput, HighScoreFileAlwaysReadsBackAsWholeTables) {
     const Case c{sc.what, sc.fault, sc.expected, sc.unprivileged, kThroughHighScores};
     const GameRun::Result result = play(c, data, true);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_EQ(data.read("hscore.dat"), sc.after);
+    EXPECT_EQ(readfile(data.playerscores()), sc.after);
     expectnoleaks(data);
   }
+}
+
+TEST_F(BadInput, WithoutAPlayerFolderTheTablesStayInMemory) {
+  DataCopy data(sourcedata());
+  const Case c{"no player folder, read-only data folder without hscore.dat",
+               [](auto &d) {
+                 d.remove("hscore.dat");
+                 d.chmod(".", 0555);
+                 fs::remove(d.home());
+                 d.put("../home", "a file where the home folder belongs");
+               },
+               {"failed to open hscore.dat", "creating dummy highscore tables...",
+                "dummy tables generated,saving to hscore.dat",
+                "no folder for the player's hscore.dat: the high scores stay in memory"},
+               true,
+               kThroughHighScores};
+  const GameRun::Result result = play(c, data, true);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_TRUE(result.printed(kFarewell));
+  EXPECT_FALSE(data.exists("hscore.dat"));
+  expectnoleaks(data);
 }
 
 TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
@@ -428,14 +463,14 @@ TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
                kThroughHighScores};
   const GameRun::Result first = play(c, data, true);
   EXPECT_EQ(first.status, 0) << first.out << first.err;
-  const std::string saved = data.read("hscore.dat");
+  const std::string saved = readfile(data.playerscores());
   EXPECT_EQ(lines(saved).size(), 30u);
 
   // What was saved once reads back as the same tables.
   const Case again{"saved garbage", [](auto &) {}, {"hishcores loaded"}, false, kThroughHighScores};
   const GameRun::Result second = play(again, data, true);
   EXPECT_EQ(second.status, 0) << second.out << second.err;
-  EXPECT_EQ(data.read("hscore.dat"), saved);
+  EXPECT_EQ(readfile(data.playerscores()), saved);
 }
 
 namespace {
@@ -550,5 +585,86 @@ TEST_F(BadInput, GameSetUpTakesBadStageAnimAndMusicFiles) {
     EXPECT_TRUE(result.printed(kFarewell));
     EXPECT_EQ(result.printed(kSetUpDone), gc.runs) << result.out;
     expectnoleaks(data);
+  }
+}
+
+namespace {
+enum class Plant { kFifo, kZero, kOverCap };
+
+// Puts what a hostile local user could in place of `relative`.
+void plant(const DataCopy &d, const std::string &relative, Plant what) {
+  d.remove(relative);  // never through a hard link into the source tree
+  const std::string path = d.path(relative);
+  switch (what) {
+    case Plant::kFifo:
+      mkfifo(path.c_str(), 0644);
+      break;
+    case Plant::kZero:
+      symlink("/dev/zero", path.c_str());
+      break;
+    case Plant::kOverCap:
+      // Sparse, one byte above the largest cap of any kind.
+      d.put(relative, "");
+      truncate(path.c_str(), 64L * 1024 * 1024 + 1);
+      break;
+  }
+}
+
+struct HostileCase {
+  const char *file;
+  Plant what;
+  std::string line;  // the reader's own failure message
+  bool startfails;
+  const std::string &script;
+};
+}  // namespace
+
+// A FIFO, a link to /dev/zero or a file far too large, for each kind of
+// reader: never a hang or an endless read, only the reader's own message.
+TEST_F(BadInput, HostileFilesCountAsUnreadable) {
+  const std::string config = "config file: $D/config.cfg doesn't exist";
+  const std::string scores = "failed to open hscore.dat";
+  const std::string credits = "hey....where's the credit file?";
+  const std::string font = "failed to load font $D/arial.ttf with size 14";
+  const std::vector<HostileCase> cases = {
+      {"config.cfg", Plant::kFifo, config, false, kThroughCredits},
+      {"config.cfg", Plant::kZero, config, false, kThroughCredits},
+      {"hscore.dat", Plant::kFifo, scores, false, kThroughCredits},
+      {"hscore.dat", Plant::kZero, scores, false, kThroughCredits},
+      {"hscore.dat", Plant::kOverCap, scores, false, kThroughCredits},
+      {"credits", Plant::kFifo, credits, true, kThroughCredits},
+      {"credits", Plant::kZero, credits, true, kThroughCredits},
+      {"arial.ttf", Plant::kFifo, font, true, kThroughCredits},
+      {"arial.ttf", Plant::kZero, font, true, kThroughCredits},
+      {"sfx/1.wav", Plant::kFifo, "Could not load sample $D/sfx/1.wav:", true, kThroughCredits},
+      {"sfx/2.wav", Plant::kZero, "Could not load sample $D/sfx/2.wav:", true, kThroughCredits},
+      {"gfx/menu/start.bmp", Plant::kFifo, "failed to load sprite $D/gfx/menu/start.bmp", true,
+       kThroughCredits},
+      {"gfx/menu/hs.bmp", Plant::kOverCap, "failed to load sprite $D/gfx/menu/hs.bmp", true,
+       kThroughCredits},
+      {"sfx/menu.ogg", Plant::kFifo, "Could not load ogg $D/sfx/menu.ogg: *", false,
+       kThroughCredits},
+      {"sfx/menu.ogg", Plant::kZero, "Could not load ogg $D/sfx/menu.ogg: *", false,
+       kThroughCredits},
+      {"gfx/exp/exp.txt", Plant::kFifo, "failed to load anim file:$D/gfx/exp/exp.txt", false,
+       kIntoAGame},
+      {"gfx/exp/exp.txt", Plant::kZero, "failed to load anim file:$D/gfx/exp/exp.txt", false,
+       kIntoAGame},
+      {"lvl/stage1.lvl", Plant::kFifo, "failed to open stage file:$D/lvl/stage1.lvl", false,
+       kIntoAGame},
+      {"lvl/stage1.lvl", Plant::kOverCap, "failed to open stage file:$D/lvl/stage1.lvl", false,
+       kIntoAGame},
+  };
+  for (const HostileCase &hc : cases) {
+    SCOPED_TRACE(std::string(hc.file) + " as " +
+                 (hc.what == Plant::kFifo   ? "FIFO"
+                  : hc.what == Plant::kZero ? "/dev/zero"
+                                            : "file over the cap"));
+    DataCopy data(sourcedata());
+    const Case c{
+        hc.file, [&](auto &d) { plant(d, hc.file, hc.what); }, {hc.line}, false, hc.script};
+    const GameRun::Result result = play(c, data, !hc.startfails);
+    EXPECT_EQ(result.status, hc.startfails ? kStartupFailed : 0) << result.out << result.err;
+    EXPECT_EQ(result.printed(kFarewell), !hc.startfails);
   }
 }

@@ -21,6 +21,7 @@ DataCopy::DataCopy(const std::string &source) {
   fs::permissions(top_, fs::perms(0755));
   data_ = top_ + "/data";
   work_ = top_ + "/run";
+  home_ = top_ + "/home";
   std::error_code linked;
   fs::copy(source, data_, fs::copy_options::recursive | fs::copy_options::create_hard_links,
            linked);
@@ -30,6 +31,7 @@ DataCopy::DataCopy(const std::string &source) {
   }
   fs::create_directory(work_);
   fs::permissions(work_, fs::perms(0777));
+  fs::create_directory(home_);
   if (exists("hscore.dat")) own("hscore.dat");
 }
 

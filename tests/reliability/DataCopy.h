@@ -19,6 +19,10 @@ class DataCopy {
   // The data folder, ending without '/'.
   const std::string &root() const { return data_; }
   const std::string &workdir() const { return work_; }
+  // The player's home of the run, empty at first.
+  const std::string &home() const { return home_; }
+  // The player's high score file under that home.
+  std::string playerscores() const { return home_ + "/.local/share/vantorix/hscore.dat"; }
   std::string path(const std::string &relative) const { return data_ + "/" + relative; }
 
   void put(const std::string &relative, const std::string &bytes) const;
@@ -33,5 +37,5 @@ class DataCopy {
  private:
   void own(const std::string &relative) const;
 
-  std::string top_, data_, work_;
+  std::string top_, data_, work_, home_;
 };

@@ -37,7 +37,7 @@ std::string oldtables() {
 
 // Loads the old tables from `tree` and enters a result: what a save writes next.
 std::string newtables(const TempTree &tree) {
-  tree.write("hscore.dat", oldtables());
+  tree.write(TempTree::kPlayerScores, oldtables());
   cHScore::delInstance();
   cHScore *tables = cHScore::getInstance();
   stdoutOf([&] {
@@ -45,8 +45,8 @@ std::string newtables(const TempTree &tree) {
     tables->checkfornewentry(999999, 77, 12, 1);
     tables->save();
   });
-  std::string text = tree.read("hscore.dat");
-  tree.write("hscore.dat", oldtables());
+  std::string text = tree.read(TempTree::kPlayerScores);
+  tree.write(TempTree::kPlayerScores, oldtables());
   return text;
 }
 
@@ -64,7 +64,7 @@ TEST_F(HScoreFaults, KilledSavesLeaveTheOldOrTheNewTables) {
   std::uniform_int_distribution<int> wait(0, kLongestWaitUs);
   int sawold = 0, sawnew = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    tree.write("hscore.dat", before);
+    tree.write(TempTree::kPlayerScores, before);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -76,7 +76,7 @@ TEST_F(HScoreFaults, KilledSavesLeaveTheOldOrTheNewTables) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
-    const std::string disk = tree.read("hscore.dat");
+    const std::string disk = tree.read(TempTree::kPlayerScores);
     ASSERT_TRUE(disk == before || disk == after) << "kill " << kill << " left:\n" << disk;
     (disk == before ? sawold : sawnew)++;
   }
@@ -84,8 +84,9 @@ TEST_F(HScoreFaults, KilledSavesLeaveTheOldOrTheNewTables) {
   EXPECT_GT(sawold, 0);
   EXPECT_GT(sawnew, 0);
   int strays = 0;  // temporary files of killed saves
-  for (const auto &entry : fs::directory_iterator(tree.root())) {
-    strays += entry.path().filename().string().rfind("hscore.dat.", 0) == 0;
+  for (const auto &entry : fs::directory_iterator(tree.path("player/data/vantorix"))) {
+    strays += entry.path().filename().string().rfind("hscore.dat.", 0) == 0 &&
+              entry.path().filename() != "hscore.dat.lock";
   }
   std::printf("%d kills: old tables %d times, new %d times, %d temporary files left\n", kKills,
               sawold, sawnew, strays);
@@ -105,9 +106,9 @@ TEST_F(HScoreFaults, SaveBeyondTheFileSizeLimitKeepsTheOldFile) {
   signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "failed to create hscore.dat\n");
-  EXPECT_EQ(tree.read("hscore.dat"), before);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), before);
   EXPECT_TRUE(cHScore::getInstance()->save());
-  EXPECT_EQ(tree.read("hscore.dat"), after);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), after);
 }
 
 // A small tmpfs of our own, in a mount namespace of this test process only.
@@ -153,13 +154,13 @@ TEST_F(HScoreFaults, SaveOntoAFullFileSystemKeepsTheOldFile) {
   const std::string out = stdoutOf([&] { ok = cHScore::getInstance()->save(); });
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "failed to create hscore.dat\n");
-  EXPECT_EQ(tree.read("hscore.dat"), before);
-  for (const auto &entry : fs::directory_iterator(tree.root())) {
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), before);
+  for (const auto &entry : fs::directory_iterator(tree.path("player/data/vantorix"))) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "hscore.dat" || name == "filler") << "left behind: " << name;
+    EXPECT_TRUE(name == "hscore.dat" || name == "hscore.dat.lock") << "left behind: " << name;
   }
   disk.unfill();
   EXPECT_TRUE(cHScore::getInstance()->save());
-  EXPECT_EQ(tree.read("hscore.dat"), after);
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores), after);
 }
 }  // namespace

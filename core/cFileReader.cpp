@@ -1,0 +1,72 @@
+#include "core/cFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr long kKiB = 1024;
+constexpr long kMiB = 1024 * kKiB;
+
+// Text files are small by nature; media caps lie far above the largest
+// shipped file (a 614 KiB menu bitmap, a 466 KiB music track, a 136 KiB font).
+const long kCaps[] = {
+    1 * kMiB,   // kConfig
+    1 * kMiB,   // kScores
+    1 * kMiB,   // kCredits
+    1 * kMiB,   // kAnim
+    1 * kMiB,   // kStage
+    16 * kMiB,  // kBitmap
+    16 * kMiB,  // kSound
+    64 * kMiB,  // kMusic
+    16 * kMiB,  // kFont
+};
+static_assert(sizeof kCaps / sizeof *kCaps == cFileReader::kKinds, "one cap per kind of file");
+
+int opencheck(const std::string &path, cFileReader::Kind kind) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kCaps[kind];
+  const int flags = fits ? fcntl(fd, F_GETFL) : -1;
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+long cFileReader::cap(Kind kind) { return kCaps[kind]; }
+
+FILE *cFileReader::open(const std::string &path, Kind kind) {
+  const int fd = opencheck(path, kind);
+  if (fd < 0) return nullptr;
+  FILE *file = fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+SDL_RWops *cFileReader::openrw(const std::string &path, Kind kind) {
+  FILE *file = open(path, kind);
+  if (file == nullptr) return nullptr;
+  SDL_RWops *rw = SDL_RWFromFP(file, 1);
+  if (rw == nullptr) fclose(file);
+  return rw;
+}
+
+bool cFileReader::readall(const std::string &path, Kind kind, std::string &text) {
+  FILE *file = open(path, kind);
+  if (file == nullptr) return false;
+  text.clear();
+  char chunk[4096];
+  size_t got;
+  // A file that grows after the check is still read no further than its cap.
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0 &&
+         static_cast<long>(text.size() + got) <= kCaps[kind]) {
+    text.append(chunk, got);
+  }
+  const bool ok = ferror(file) == 0 && got == 0;
+  fclose(file);
+  return ok;
+}
