@@ -141,10 +141,12 @@ TEST_F(PlayerConfig, SetValueRefusesWhatCannotBeStoredAndLosesNothing) {
   EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
   EXPECT_EQ(tree.read(TempTree::kPlayerConfig), "P1_LEFT=97\n");
   unsetenv("XDG_CONFIG_HOME");
-  const std::string home = getenv("HOME");
+  const char *home = getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const std::string saved = home;
   unsetenv("HOME");
   EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
-  setenv("HOME", home.c_str(), 1);
+  setenv("HOME", saved.c_str(), 1);
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {

@@ -39,9 +39,16 @@ constexpr int kScoreLabelAt[2][2] = {{8, 8}, {520, 8}};
 constexpr int kRows = 10;
 constexpr int kRowY[kRows] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
 
-constexpr double kScreenShown = 0.95;  // menus: all but text and pointer match
-constexpr double kPartShown = 0.9;     // what tells two look-alike screens apart
-constexpr double kPlayShown = 0.55;    // play: ships, shots and effects cover the rest
+constexpr double kScreenShown = 0.95;                     // menus: all but text and pointer match
+constexpr int kKeyLinesTop = 405, kKeyLinesBottom = 458;  // the main menu's key help, y
+struct Edges {
+  int left, top, right, bottom;
+};
+constexpr Edges kMainEntries[] = {
+    {250, 110, 400, 210}, {50, 230, 200, 310}, {420, 230, 610, 310}, {250, 330, 400, 410}};
+constexpr int kFrameReach = 5;       // pixels a focus frame covers on each side of an entry's edge
+constexpr double kPartShown = 0.9;   // what tells two look-alike screens apart
+constexpr double kPlayShown = 0.55;  // play: ships, shots and effects cover the rest
 constexpr double kOverlayShown = 0.75;
 
 // Seconds a screen may take to follow an input.
@@ -107,6 +114,19 @@ class E2E : public ::testing::Test {
     if (!name.empty()) e.draw(menu(name), 0, 0);
     e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
     e.ignore(x.mousex() + 36, x.mousey() + 12, x.mousex() + 240, x.mousey() + 34);
+    return e;
+  }
+  // The main menu's picture; the players' keys are printed over its lower part,
+  // and the focus and the pointer frame its entries.
+  Expect mainmenu() {
+    Expect e = screen("start");
+    e.ignore(0, kKeyLinesTop, 640, kKeyLinesBottom);
+    for (const auto &[l, t, r, b] : kMainEntries) {
+      e.ignore(l - kFrameReach, t - kFrameReach, r + kFrameReach, t + kFrameReach);
+      e.ignore(l - kFrameReach, b - kFrameReach, r + kFrameReach, b + kFrameReach);
+      e.ignore(l - kFrameReach, t - kFrameReach, l + kFrameReach, b + kFrameReach);
+      e.ignore(r - kFrameReach, t - kFrameReach, r + kFrameReach, b + kFrameReach);
+    }
     return e;
   }
 
@@ -255,7 +275,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
   x.press("space");
-  see("main-menu", screen("start"), kScreenShown);
+  see("main-menu", mainmenu(), kScreenShown);
 
   // Hovering over an entry names it in white beside the pointer.
   const int hx0 = kNewGame[0] + 40, hy0 = kNewGame[1] + 16, hx1 = hx0 + 120, hy1 = hy0 + 16;
@@ -322,7 +342,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
       x, [&](const Picture &p) { return highlightedrow(p) < 0; }, kScreenTimeout);
   EXPECT_TRUE(named.held) << "the row is still highlighted after Return";
   x.press("Escape");  // writes the file
-  see("main-menu-after-scores", screen("start"), kScreenShown);
+  see("main-menu-after-scores", mainmenu(), kScreenShown);
   x.press("Escape");
   checkcleanend();
 
@@ -359,7 +379,7 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
   x.press("space");
-  see("main-menu", screen("start"), kScreenShown);
+  see("main-menu", mainmenu(), kScreenShown);
 
   x.click(kNewGame[0], kNewGame[1]);
   seemode(1);
@@ -418,7 +438,7 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
 
   // Escape leaves the game for the main menu, with no high score entry.
   x.press("Escape");
-  see("main-menu-after-game", screen("start"), kScreenShown);
+  see("main-menu-after-game", mainmenu(), kScreenShown);
 
   // "EXIT" rolls the credits upward over their picture; Escape there quits.
   x.click(kExit[0], kExit[1]);
@@ -454,7 +474,7 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
   x.press("space");
-  see("main-menu", screen("start"), kScreenShown);
+  see("main-menu", mainmenu(), kScreenShown);
 
   // The focus frame: white along the top edge of the focused entry only.
   const auto framed = [](const Picture &p, int left, int top, int right) {
@@ -492,7 +512,7 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   see("endless-play", play, kPlayShown);
   x.press("space", 600);  // player one's second fire key
   x.press("Escape");
-  see("main-menu-after-game", screen("start"), kScreenShown);
+  see("main-menu-after-game", mainmenu(), kScreenShown);
   x.press("Escape");
   checkcleanend();
 }
@@ -566,7 +586,7 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
   x.press("space");
-  see("main-menu", screen("start"), kScreenShown);
+  see("main-menu", mainmenu(), kScreenShown);
 
   int row = -1;
   if (where != Where::Menu) {
@@ -591,8 +611,13 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
   request(how);
   checkcleanend();
 
-  const std::vector<Row> after = readscores(game->read("hscore.dat"));
-  ASSERT_EQ(after.size(), before.size()) << game->read("hscore.dat");
+  // Only a save makes the player's own tables; until then the installed ones hold.
+  const std::string tables = where == Where::NameEntry ? game->scores() : game->read("hscore.dat");
+  const std::vector<Row> after = readscores(tables);
+  ASSERT_EQ(after.size(), before.size()) << tables;
+  if (where != Where::NameEntry) {
+    EXPECT_EQ(game->scores(), "") << "nothing to save";
+  }
   // The endless entry (row `row` of the second table) holds the name typed so
   // far; every row above it is unchanged, and without an entry every row.
   const int entry = row >= 0 ? kRows + row : -1;
@@ -629,14 +654,14 @@ TEST_F(E2E, FileSizeLimitFailsWritesInsteadOfKilling) {
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
   x.press("space");
-  see("main-menu", screen("start"), kScreenShown);
+  see("main-menu", mainmenu(), kScreenShown);
   x.click(kHighScores[0], kHighScores[1]);
   Expect table = screen("hs");
   for (int y : kRowY) table.ignore(0, y - 2, 640, y + 20);
   table.ignore(200, 76, 480, 100);
   see("highscore-screen", table, kScreenShown);
   x.press("Escape");  // writes the file, which the limit forbids
-  see("main-menu-after-scores", screen("start"), kScreenShown);
+  see("main-menu-after-scores", mainmenu(), kScreenShown);
   x.press("Escape");
   EXPECT_EQ(game->wait(kExitTimeout), 0) << "the game did not end with status 0";
   const std::string out = game->output();
@@ -644,6 +669,7 @@ TEST_F(E2E, FileSizeLimitFailsWritesInsteadOfKilling) {
   EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos)
       << out;
   EXPECT_EQ(game->read("hscore.dat"), scores) << "a failed save keeps the old file";
+  EXPECT_EQ(game->scores(), "") << "a failed save leaves no file of the player's";
 }
 
 // Without a display the game does not fall back on drawing into the terminal.

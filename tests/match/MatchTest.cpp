@@ -718,7 +718,7 @@ class QuitRequest : public MatchGame, public ::testing::WithParamInterface<QuitC
 
 TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   const auto [where, how] = GetParam();
-  tree.remove("hscore.dat");  // start-up wrote the dummy tables
+  tree.remove(TempTree::kPlayerScores);  // start-up wrote the dummy tables
   Script s;
   if (where == Where::Menu) {
     tomainmenu(s);
@@ -752,11 +752,11 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   EXPECT_EQ(saved, named) << out;
   if (named) {
     EXPECT_EQ(hscore()->getname(1, 0), "qzW ENTRY");
-    EXPECT_EQ(tree.read("hscore.dat").find("qzW ENTRY "),
+    EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("qzW ENTRY "),
               10 * std::string("QuiLaX@ 666 100 0\n").size())
-        << tree.read("hscore.dat");
+        << tree.read(TempTree::kPlayerScores);
   } else {
-    EXPECT_FALSE(tree.exists("hscore.dat")) << "nothing to save";
+    EXPECT_FALSE(tree.exists(TempTree::kPlayerScores)) << "nothing to save";
   }
 }
 

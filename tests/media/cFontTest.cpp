@@ -58,8 +58,8 @@ TEST(FontStart, MessagesOfInitAndLoad) {
 // A font that opens but cannot draw, or is no regular file, fails its load
 // with the font message instead of leaving every text blank.
 TEST(FontStart, UnusableFontFilesFailTheLoad) {
-  SdlVideo video;
-  ASSERT_TRUE(video.ok());
+  SdlVideo sdl;
+  ASSERT_TRUE(sdl.ok());
   ASSERT_TRUE(stdoutOf([] { cFont::initttf(); }) != "");
   std::ifstream in(kFontFile, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
