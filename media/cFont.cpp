@@ -69,6 +69,12 @@ void cFont::print(SDL_Surface *screen, int posx, int posy, const char *fmt, ...)
   blit(screen, TTF_RenderText_Solid(font, g_printtext, color), posx, posy);
 }
 
+int cFont::textwidth(const char *text) const {
+  int w = 0, h = 0;
+  if (font == nullptr || TTF_SizeText(font, text, &w, &h) != 0) return 0;
+  return w;
+}
+
 void cFont::print_shaded(SDL_Surface *screen, int posx, int posy, const char *fmt, ...) {
   va_list args;
   va_start(args, fmt);

@@ -27,6 +27,8 @@ class cFont {
   // Texts longer than the 1023-character buffer are cut.
   void print(SDL_Surface *screen, int posx, int posy, const char *fmt, ...)
       __attribute__((format(printf, 5, 6)));
+  // Width in pixels of `text` as print would draw it; 0 without a font.
+  int textwidth(const char *text) const;
   // The same on a box of the shader colour.
   void print_shaded(SDL_Surface *screen, int posx, int posy, const char *fmt, ...)
       __attribute__((format(printf, 5, 6)));

@@ -3,6 +3,7 @@
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 
+#include <cstring>
 #include <map>
 
 #include "media/cFont.h"
@@ -29,6 +30,13 @@ TTF_Font *__wrap_TTF_OpenFont(const char *, int) {
   return reinterpret_cast<TTF_Font *>(&g_fakeFont);
 }
 void __wrap_TTF_CloseFont(TTF_Font *) {}
+
+// The stand-in font is Probe::kCharWidth pixels a character.
+int __wrap_TTF_SizeText(TTF_Font *, const char *text, int *w, int *h) {
+  if (w != nullptr) *w = Probe::kCharWidth * static_cast<int>(std::strlen(text));
+  if (h != nullptr) *h = Probe::kCharHeight;
+  return 0;
+}
 
 SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color fg) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);

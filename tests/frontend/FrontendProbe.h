@@ -12,6 +12,9 @@ class TempTree;
 // their colour and position and samples by their index, without a real font
 // or sound device.
 namespace Probe {
+// Size of every character of the stand-in font (TTF_SizeText is wrapped too).
+constexpr int kCharWidth = 8, kCharHeight = 16;
+
 struct Text {
   std::string text;
   int r, g, b;
