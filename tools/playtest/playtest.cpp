@@ -4,7 +4,8 @@
 // numbers for tuning the difficulty curve.
 // usage: vtx_playtest [SHIP 0..2 [SECTOR 1..5]]   (VANTORIX_DATADIR picks the data tree)
 //        vtx_playtest dps        damage per second of every ship and gun level
-//        vtx_playtest beginner   the beginner bot on the first wave of sectors 1 and 2
+//        vtx_playtest beginner [WAVE]   the beginner bot on the first wave of sectors 1
+//                                       and 2 (or on wave WAVE, when it is one of them)
 #include <SDL.h>
 
 #include <cstdio>
@@ -105,15 +106,18 @@ void dpstable() {
 
 // The beginner bot on the first wave of sectors 1 and 2, from a fresh start,
 // 20 seeds each: how often it is still alive when the wave ends.
-void beginnertable() {
+void beginnertable(int only_wave) {
   constexpr int kSeeds = 20;
   constexpr double kLimitS = 90;
   std::printf("beginner bot, %d seeded runs, first wave of a sector with a fresh ship\n", kSeeds);
   for (int ship = 0; ship < 3; ++ship)
     for (int g = 0; g < 2; ++g) {
+      if (only_wave > 0 && cSystem::firstwave(g) != only_wave) continue;
       int survived = 0, cleared = 0, lost = 0;
       for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-        sim_ms += 104729;
+        // Each run on a clock of its own, so that a table for one wave shows
+        // the same runs as the full one.
+        sim_ms = 1000 + seed * 104729;
         if (!waveplay::startgame(ship)) std::exit(1);
         const waveplay::sWave w =
             waveplay::playwave(cSystem::firstwave(g), waveplay::beginner(seed), kLimitS);
@@ -146,7 +150,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (argc > 1 && std::string(argv[1]) == "beginner") {
-    beginnertable();
+    beginnertable(argc > 2 ? std::atoi(argv[2]) : 0);
     cSystem::delInstance();
     return 0;
   }
