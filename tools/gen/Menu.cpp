@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../common/Rng.h"
 #include "../common/Text.h"
 #include "Draw.h"
 #include "Sections.h"
