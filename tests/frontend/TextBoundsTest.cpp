@@ -18,8 +18,10 @@
 #include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
 #include "players/cDisplay.h"
+#include "players/cPlayerMan.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/Input.h"
+#include "tests/harness/SystemProbe.h"
 #include "tests/harness/TempTree.h"
 
 namespace {
@@ -168,5 +170,27 @@ TEST_F(TextBounds, HudScoreStaysOnItsPlate) {
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_TRUE(inside(g_boxes[0], c.plate_x0, 0, c.plate_x1, 102)) << "player " << c.player;
   }
+}
+// The match's banners and result lines, in every mode, with two players'
+// scores as long as they get; all flags up at once.
+TEST_F(TextBounds, MatchOverlaysStayOnScreen) {
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  ASSERT_TRUE(pm->create(2));
+  pm->addscore(0, 1000000000);
+  pm->addscore(1, 1000000000);
+  for (int mode = 1; mode <= 3; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    cSystemProbe::gamemode() = mode;
+    cSystemProbe::bnextwave() = true;
+    cSystemProbe::bgameover() = true;
+    cSystemProbe::bpause() = true;
+    cSystemProbe::time_suicide() = 90;
+    g_boxes.clear();
+    cSystemProbe::sysrender();
+    EXPECT_FALSE(g_boxes.empty());
+    for (const Box &b : g_boxes) EXPECT_TRUE(inside(b, 0, 0, kScreenW, kScreenH));
+  }
+  cSystemProbe::bnextwave() = cSystemProbe::bgameover() = cSystemProbe::bpause() = false;
+  cPlayerMan::delInstance();
 }
 }  // namespace
