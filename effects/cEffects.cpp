@@ -1,13 +1,18 @@
 #include "effects/cEffects.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <list>
 
 #include "core/cDataDir.h"
+#include "core/cUtil.h"
 
 namespace {
 constexpr long kExplosionFrameMs = 100;
+// More than three full-screen flashes a second can trigger photosensitive
+// seizures: in the limited mode a flash follows the last one shown no sooner.
+constexpr Uint32 kFlashGapMs = 333;
 
 // Particle settings per effect: lifetime in ms, particles in all, particles
 // per second, speed spread in pixels per second, start spread in pixels.
@@ -59,7 +64,11 @@ void cEffect::render(SDL_Surface *screen) {
 
 VTX_SINGLETON_DEFINE(cEffectMan)
 
-cEffectMan::cEffectMan() : effect_flash(false) {}
+cEffectMan::cEffectMan()
+    : effect_flash(false),
+      flash_mode(eFlashMode::kLimited),
+      bflash_shown(false),
+      flash_shown_at(0) {}
 
 cEffectMan::~cEffectMan() {}
 
@@ -71,6 +80,7 @@ bool cEffectMan::load() {
   gfx_sprite.setColorKey(0, 0, 0);
   if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp"))) return false;
   gfx_particle.setColorKey(0, 0, 0);
+  flash_mode = flashmode(cUtil::configvalue("FLASH").value_or("").c_str());
   printf("effect graphics succesfully loaded\n");
   return true;
 }
@@ -84,7 +94,10 @@ void cEffectMan::add(int type, int posx, int posy) {
       break;
     }
     case kEffectFlash:
-      effect_flash = true;
+      if (flash_mode == eFlashMode::kAll ||
+          (flash_mode == eFlashMode::kLimited &&
+           (!bflash_shown || SDL_GetTicks() - flash_shown_at >= kFlashGapMs)))
+        effect_flash = true;
       break;
     case kEffectBurst:
       addparticles(lParticles, kBurst, posx, posy);
@@ -111,5 +124,16 @@ void cEffectMan::update() {
 void cEffectMan::render(SDL_Surface *screen) {
   for (cEffect &effect : lEffects) effect.render(screen);
   for (cParticleSys &system : lParticles) system.render(screen, &gfx_particle);
-  if (effect_flash) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+  if (!effect_flash) return;
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+  bflash_shown = true;
+  flash_shown_at = SDL_GetTicks();
+}
+
+// The value as config.cfg gives it, line end included.
+eFlashMode cEffectMan::flashmode(const char *setting) {
+  const size_t digits = std::strcspn(setting, "\r\n");
+  if (digits == 1 && setting[0] == '0') return eFlashMode::kOff;
+  if (digits == 1 && setting[0] == '2') return eFlashMode::kAll;
+  return eFlashMode::kLimited;
 }

@@ -14,6 +14,9 @@ constexpr int kEffectFlash = 1;
 constexpr int kEffectBurst = 2;
 constexpr int kEffectSparks = 3;
 
+// The FLASH setting: how many of the requested white flashes are shown.
+enum class eFlashMode { kOff = 0, kLimited = 1, kAll = 2 };
+
 // One explosion: plays the explosion frame set once.
 class cEffect {
  public:
@@ -41,6 +44,7 @@ class cEffectMan {
   cEffectMan(const cEffectMan &) = delete;
   cEffectMan &operator=(const cEffectMan &) = delete;
 
+  // Also reads the FLASH setting: 0 off, 2 every flash, anything else limited.
   bool load();
   // Type 0 explosion, 1 flash (position unused), 2 burst, 3 sparks; any other
   // type creates nothing.
@@ -50,6 +54,9 @@ class cEffectMan {
   cSpriteAnim *getGFX() { return &gfx_sprite; }
 
   bool getflash() const { return effect_flash; }
+  void setflashmode(eFlashMode wert) { flash_mode = wert; }
+  eFlashMode getflashmode() const { return flash_mode; }
+  static eFlashMode flashmode(const char *setting);
   const std::list<cEffect> &geteffects() const { return lEffects; }
   const std::list<cParticleSys> &getparticlesystems() const { return lParticles; }
 
@@ -57,6 +64,9 @@ class cEffectMan {
   cSpriteAnim gfx_sprite;
   cSprite gfx_particle;
   bool effect_flash;
+  eFlashMode flash_mode;
+  bool bflash_shown;      // a flash has been drawn in this game
+  Uint32 flash_shown_at;  // SDL_GetTicks of the last flash drawn
   std::list<cEffect> lEffects;
   std::list<cParticleSys> lParticles;
 };

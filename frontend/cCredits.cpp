@@ -76,7 +76,8 @@ void cCredits::update() {
 
 void cCredits::render(SDL_Surface *screen) {
   cFont *font = cFont::getInstance();
-  font->setcolor(0, 0, 0);
+  // Pale text on the dark picture, as on every other screen.
+  font->setcolor(205, 220, 245);
   for (int i = 0; i < numlines; i++) {
     const int len = static_cast<int>(strlen(text[i].line));
     if (len <= 1) continue;

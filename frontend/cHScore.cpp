@@ -28,16 +28,16 @@ const int kDummyWaves = 0;
 
 // Screen rows of the table, y in pixels from the top, one per row.
 const int kRowY[] = {
-    102,  // row 0
-    142,  // row 1
-    184,  // row 2
-    221,  // row 3
-    261,  // row 4
-    301,  // row 5
-    342,  // row 6
-    382,  // row 7
-    422,  // row 8
-    458,  // row 9
+    100,  // row 0
+    137,  // row 1
+    174,  // row 2
+    211,  // row 3
+    248,  // row 4
+    285,  // row 5
+    322,  // row 6
+    359,  // row 7
+    396,  // row 8
+    433,  // row 9, clear of the frame's bottom edge
 };
 static_assert(sizeof kRowY / sizeof *kRowY == cHScore::NUM_ROWS, "one y per table row");
 

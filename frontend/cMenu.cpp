@@ -21,11 +21,13 @@
 
 namespace {
 const int kCursorSize = 16;  // pixels right and below the mouse that touch a hotspot
-const int kHoverOffsetX = 40, kHoverOffsetY = 16;
+// Hover descriptions sit centred on one line below the entries, so that they
+// never cover an entry's own text nor run off the screen.
+const int kHoverCentreX = 320, kHoverY = 426;
 const int kPressSpaceX = 250, kPressSpaceY = 460;
 const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
-const int kPictureX = 150, kPictureY = 0;  // stage and ship pictures
+const int kPictureX = 150, kPictureY = 8;  // stage and ship pictures, inside their frame
 const char kMenuMusic[] = "sfx/menu.ogg";
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
@@ -72,19 +74,19 @@ struct Hotspot {
 };
 
 const Hotspot kMainHotspots[] = {
-    {{250, 330, 400, 410}, "EXIT GAME"},       // 0 credits, then the end
-    {{250, 110, 400, 210}, "NEW GAME"},        // 1 mode selection
-    {{50, 230, 200, 310}, "NOT AVAILABLE"},    // 2 no function
-    {{420, 230, 610, 310}, "HIGHSCORE LIST"},  // 3 high score list
+    {{250, 330, 400, 410}, "Leave Vantorix after the credits roll"},   // 0 credits, then the end
+    {{250, 110, 400, 210}, "Choose a mode, a sector and your ship"},   // 1 mode selection
+    {{50, 230, 200, 310}, "Settings live in config.cfg for now"},      // 2 no function
+    {{420, 230, 610, 310}, "The ten best scores of every game mode"},  // 3 high score list
 };
 static_assert(sizeof kMainHotspots / sizeof *kMainHotspots == cMenu::NUM_MAIN_HOTSPOTS, "");
 
 const Hotspot kModeHotspots[] = {
-    {{250, 330, 390, 400}, "BACK TO MAIN MENU"},  // 0
-    {{60, 20, 180, 90}, "ONE OR TWO PLAYERS"},    // 1
-    {{20, 220, 190, 310}, "SUICIDE MODE"},        // 2
-    {{250, 120, 390, 220}, "STORY MODE"},         // 3
-    {{420, 220, 600, 310}, "ENDLESS MODE"},       // 4
+    {{250, 330, 390, 400}, "Return to the main menu"},                         // 0
+    {{60, 20, 180, 90}, "Play alone or two on one keyboard"},                  // 1
+    {{20, 220, 190, 310}, "Score all you can before the clock runs out"},      // 2
+    {{250, 120, 390, 220}, "Fly every wave in order, from the first sector"},  // 3
+    {{420, 220, 600, 310}, "Start in any sector and fly on while you last"},   // 4
 };
 static_assert(sizeof kModeHotspots / sizeof *kModeHotspots == cMenu::NUM_MODE_HOTSPOTS, "");
 
@@ -685,11 +687,9 @@ void cMenu::render_pressspace(SDL_Surface *screen) {
 }
 
 void cMenu::render_hovertext(SDL_Surface *screen, const char *text) {
-  cKeyboard *keyboard = cKeyboard::getInstance();
   cFont *font = cFont::getInstance();
   font->setcolor(255, 255, 255);
-  font->print(screen, keyboard->getmousex() + kHoverOffsetX, keyboard->getmousey() + kHoverOffsetY,
-              "%s", text);
+  font->print(screen, kHoverCentreX - font->textwidth(text) / 2, kHoverY, "%s", text);
 }
 
 // ---- keyboard and pad focus

@@ -41,6 +41,20 @@ bool cSprite::loadBMP(const std::string &path) {
   return true;
 }
 
+bool cSprite::createplate(int w, int h, int r, int g, int b, int alpha) {
+  SDL_Surface *plain = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0, 0, 0, 0);
+  SDL_Surface *converted = plain != nullptr ? SDL_DisplayFormat(plain) : nullptr;
+  if (plain != nullptr) SDL_FreeSurface(plain);
+  if (converted == nullptr) return false;
+  SDL_FillRect(converted, nullptr,
+               SDL_MapRGB(converted->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                          static_cast<Uint8>(b)));
+  SDL_SetAlpha(converted, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+  release();
+  image = converted;
+  return true;
+}
+
 void cSprite::render(SDL_Surface *screen, int x, int y) {
   if (image == nullptr) return;
   SDL_Rect dest{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(image->w),

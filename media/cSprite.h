@@ -17,6 +17,9 @@ class cSprite {
   // Loads a Windows bitmap and converts it to the display format; replaces
   // any earlier picture. Prints one line either way.
   bool loadBMP(const std::string &path);
+  // A w x h plate of one colour in the display format, drawn with `alpha`
+  // (0 clear .. 255 opaque) of its own over what lies beneath.
+  bool createplate(int w, int h, int r, int g, int b, int alpha);
   // Draws the whole picture with its top-left corner at (x, y); SDL clips.
   void render(SDL_Surface *screen, int x, int y);
   // Makes the colour (r, g, b) transparent when drawing.

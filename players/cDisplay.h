@@ -6,7 +6,8 @@
 
 // One player's heads-up display: score, gun charge gauge, lives and specials,
 // in the top-left corner for player 1 and the top-right corner for player 2.
-// It holds copies of the ship's values, pushed in every frame.
+// It holds copies of the ship's values, pushed in every frame. A dark, half
+// see-through plate behind it keeps it readable over enemies and explosions.
 class cDisplay {
  public:
   static constexpr int kGaugeLevels = 5;
@@ -28,6 +29,7 @@ class cDisplay {
   Sint32 getscore() const { return num_score; }
 
  private:
+  cSprite gfx_backing;
   cSprite gfx_mg[kGaugeLevels];
   cSprite gfx_score;
   cSprite gfx_leben;

@@ -48,7 +48,7 @@ struct WeaponVars {
       3,   // 12 rage level 12
       1,   // 13 fury level 13
       2,   // 14 fury level 14
-      1,   // 15 fury level 15
+      6,   // 15 fury level 15: one wide shot, more than level 14's two of 2
       50,  // 16 all three specials
       50,  // 17
       50,  // 18

@@ -221,23 +221,24 @@ TEST(DataTree, MenuPicturesFitTheirScreens) {
     EXPECT_LE(57 + w, 200) << s;
     EXPECT_LE(27 + h, 110) << s;
   }
-  // Stage and ship pictures at (150, 0) stay above the arrows from y 230.
+  // Stage and ship pictures at (150, 8), inside a frame whose top edge is on
+  // the screen, stay above the arrows from y 230.
   for (const char *s : {"s1", "s2", "s3", "s4", "s5", "rage", "fury", "banshee"}) {
     const auto [w, h] = bmp_size(std::string("gfx/menu/") + s + ".bmp");
     EXPECT_GT(w, 0) << s;
     EXPECT_LE(150 + w, kScreenW) << s;
-    EXPECT_LT(h, 230) << s;
+    EXPECT_LT(8 + h, 230) << s;
   }
   const auto [cw, ch] = bmp_size("gfx/menu/cursor.bmp");
   EXPECT_TRUE(cw > 0 && cw <= 32 && ch <= 32);
-  // The credits roll prints black text over the middle of its picture.
+  // The credits roll prints pale text over the middle of its dark picture.
   Bitmap credits(cDataDir::path("gfx/menu/credits.bmp"));
   ASSERT_NE(credits.s, nullptr);
   for (int y = 0; y < kScreenH; y += 7)
     for (int x = 120; x < 520; x += 11) {
       Uint8 r, g, b;
       credits.rgb(x, y, r, g, b);
-      ASSERT_GT(r + g + b, 3 * 150) << "dark spot behind the credits text at " << x << "," << y;
+      ASSERT_LT(r + g + b, 3 * 100) << "bright spot behind the credits text at " << x << "," << y;
     }
 }
 
@@ -391,12 +392,13 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
                                     "P2_LEFT", "P2_RIGHT", "P2_SHOT", "P2_SPECIAL"};
   const char *const padkeys[] = {"P1_JOY_SHOT", "P1_JOY_SPECIAL", "P1_JOY_PAUSE",
                                  "P2_JOY_SHOT", "P2_JOY_SPECIAL", "P2_JOY_PAUSE"};
-  std::set<std::string> known = {"SCREEN", "SOUNDSYSTEM", "MUSIC_VOLUME", "SFX_VOLUME"};
+  std::set<std::string> known = {"SCREEN", "SOUNDSYSTEM", "FLASH", "MUSIC_VOLUME", "SFX_VOLUME"};
   known.insert(std::begin(playerkeys), std::end(playerkeys));
   known.insert(std::begin(padkeys), std::end(padkeys));
   for (const auto &[k, v] : values) EXPECT_TRUE(known.count(k)) << "unknown key " << k;
   EXPECT_EQ(values["SCREEN"], "0");
   EXPECT_EQ(values["SOUNDSYSTEM"], "1");
+  EXPECT_EQ(values["FLASH"], "1") << "flashes limited to three a second";
   std::set<int> keys;
   size_t codes = 0;
   for (const char *k : playerkeys) {

@@ -31,13 +31,15 @@ constexpr int kEndless[] = {510, 265};
 constexpr int kNext[] = {510, 265};
 constexpr int kConfirm[] = {315, 365};
 constexpr int kPlayersAt[] = {57, 27};
-constexpr int kChoiceAt[] = {150, 0};
+constexpr int kChoiceAt[] = {150, 8};
 constexpr int kTimerAt[] = {284, 4};
+// The line below the entries where the menu describes the entry under the pointer.
+constexpr int kHoverLine[] = {0, 422, 640, 446};
 constexpr int kGameOverAt[] = {110, 200};
-constexpr int kScoreLabelAt[2][2] = {{8, 8}, {520, 8}};
+constexpr int kScoreLabelAt[2][2] = {{8, 8}, {512, 8}};
 // The rows of a high score table, top edges of their texts.
 constexpr int kRows = 10;
-constexpr int kRowY[kRows] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
+constexpr int kRowY[kRows] = {100, 137, 174, 211, 248, 285, 322, 359, 396, 433};
 
 constexpr double kScreenShown = 0.95;                     // menus: all but text and pointer match
 constexpr int kKeyLinesTop = 405, kKeyLinesBottom = 458;  // the main menu's key help, y
@@ -108,12 +110,12 @@ class E2E : public ::testing::Test {
   const Picture &menu(const std::string &name) { return pic("gfx/menu/" + name + ".bmp"); }
 
   // A menu screen: its picture (none for an empty name), with the pointer and
-  // its hover text left out.
+  // the line of hover texts left out.
   Expect screen(const std::string &name) {
     Expect e;
     if (!name.empty()) e.draw(menu(name), 0, 0);
     e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
-    e.ignore(x.mousex() + 36, x.mousey() + 12, x.mousex() + 240, x.mousey() + 34);
+    e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
     return e;
   }
   // The main menu's picture; the players' keys are printed over its lower part,
@@ -277,8 +279,8 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   x.press("space");
   see("main-menu", mainmenu(), kScreenShown);
 
-  // Hovering over an entry names it in white beside the pointer.
-  const int hx0 = kNewGame[0] + 40, hy0 = kNewGame[1] + 16, hx1 = hx0 + 120, hy1 = hy0 + 16;
+  // Hovering over an entry describes it in white on the line below the entries.
+  const int hx0 = kHoverLine[0], hy0 = kHoverLine[1], hx1 = kHoverLine[2], hy1 = kHoverLine[3];
   const int whitebefore = last.count(hx0, hy0, hx1, hy1, kWhite.r, kWhite.g, kWhite.b, 10);
   x.move(kNewGame[0], kNewGame[1]);
   Seen hover = waitfor(
@@ -287,7 +289,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
         return p.count(hx0, hy0, hx1, hy1, kWhite.r, kWhite.g, kWhite.b, 10) > whitebefore + 20;
       },
       kScreenTimeout);
-  EXPECT_TRUE(hover.held) << "no hover text beside the pointer";
+  EXPECT_TRUE(hover.held) << "no hover text below the entries";
 
   x.click(kNewGame[0], kNewGame[1]);
   seemode(1);

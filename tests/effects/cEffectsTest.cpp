@@ -108,6 +108,47 @@ TEST_F(EffectsTest, FlashRequestsInOneFrameGiveOneWhiteFrame) {
   EXPECT_FALSE(effects()->getflash());
 }
 
+// A flash is requested and drawn, then a second one `gap` ms after it was
+// shown; config.cfg holds `config` (no file when empty).
+TEST_F(EffectsTest, FlashSettingLimitsFlashesToThreeASecond) {
+  struct Case {
+    const char *config;
+    bool first;      // the first request is shown
+    bool second[4];  // the second, after 0, 332, 333 and 1000 ms
+  };
+  const Uint32 gaps[4] = {0, 332, 333, 1000};
+  const Case cases[] = {
+      {"", true, {false, false, true, true}},
+      {"FLASH=0\n", false, {false, false, false, false}},
+      {"FLASH=1\n", true, {false, false, true, true}},
+      {"FLASH=2\n", true, {true, true, true, true}},
+      {"FLASH=3\n", true, {false, false, true, true}},
+      {"FLASH=off\n", true, {false, false, true, true}},
+  };
+  for (const Case &c : cases) {
+    for (int g = 0; g < 4; ++g) {
+      SCOPED_TRACE(std::string(c.config) + " after " + std::to_string(gaps[g]) + " ms");
+      cEffectMan::delInstance();
+      if (*c.config != '\0') {
+        tree.write("config.cfg", std::string("SCREEN=0\n") + c.config);
+      } else {
+        tree.remove("config.cfg");
+      }
+      testing::internal::CaptureStdout();
+      const bool loaded = load(1);
+      testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(loaded);
+      effects()->add(1, 0, 0);
+      EXPECT_EQ(drawnwhite(), c.first);
+      effects()->update();
+      FakeClock::advance(gaps[g]);
+      effects()->add(1, 0, 0);
+      EXPECT_EQ(drawnwhite(), c.second[g]);
+      effects()->update();
+    }
+  }
+}
+
 TEST_F(EffectsTest, UnknownTypesCreateNothing) {
   for (int type : {4, -1, 99}) effects()->add(type, 50, 50);
   EXPECT_TRUE(effects()->geteffects().empty());

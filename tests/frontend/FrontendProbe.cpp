@@ -32,19 +32,19 @@ TTF_Font *__wrap_TTF_OpenFontRW(SDL_RWops *src, int freesrc, int) {
 }
 void __wrap_TTF_CloseFont(TTF_Font *) {}
 
+// The stand-in font is Probe::kCharWidth pixels a character.
+int __wrap_TTF_SizeText(TTF_Font *, const char *text, int *w, int *h) {
+  if (w != nullptr) *w = Probe::kCharWidth * static_cast<int>(std::strlen(text));
+  if (h != nullptr) *h = Probe::kCharHeight;
+  return 0;
+}
+
 SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color fg) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);
   if (s == nullptr) return s;
   SDL_FillRect(s, nullptr, 1);  // some ink, as the font's check of itself expects
   g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
   return s;
-}
-
-// Every character of the fake font is kCharWidth pixels wide.
-int __wrap_TTF_SizeText(TTF_Font *, const char *text, int *w, int *h) {
-  if (w != nullptr) *w = Probe::kCharWidth * static_cast<int>(std::strlen(text));
-  if (h != nullptr) *h = Probe::kCharHeight;
-  return 0;
 }
 
 int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {

@@ -103,7 +103,7 @@ TEST_F(Credits, RollStartsAgainBelowTheScreenOnceItHasPassed) {
   EXPECT_EQ(credits->getposy(), 480);
 }
 
-TEST_F(Credits, DrawsCentredLinesLiterallyInBlack) {
+TEST_F(Credits, DrawsCentredLinesLiterallyInPaleBlue) {
   const std::string twenty(20, 'c'), wide(107, 'v');
   cCredits *credits =
       loaded(twenty + "\r\n" + "\r\n" + "X\r\n" + "100% %s %n done\r\n" + wide + "\r\n");
@@ -119,7 +119,7 @@ TEST_F(Credits, DrawsCentredLinesLiterallyInBlack) {
             std::make_tuple(std::string("100% %s %n done"), 320 - 3 * 15, 145));
   EXPECT_EQ(std::make_tuple(t[2].text, t[2].x, t[2].y), std::make_tuple(wide, -1, 160));
   for (int i = 0; i < 3; i++) {
-    EXPECT_EQ(std::make_tuple(t[i].r, t[i].g, t[i].b), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(std::make_tuple(t[i].r, t[i].g, t[i].b), std::make_tuple(205, 220, 245));
   }
   EXPECT_EQ(std::make_tuple(t[3].r, t[3].g, t[3].b), std::make_tuple(255, 255, 255));
 }

@@ -424,7 +424,7 @@ TEST_F(HScore, EntryIsEditedInItsOwnTableAndTheNewestWins) {
 
 TEST_F(HScore, DrawsTheShownTable) {
   cHScore *hs = loaded(file({{"ACE", 5000, 87, 3}}));
-  const int rowY[10] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
+  const int rowY[10] = {100, 137, 174, 211, 248, 285, 322, 359, 396, 433};
 
   struct Case {
     int mode;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -322,22 +323,22 @@ TEST_F(Menu, AClickIsConsumedOnlyByAHotspotUnderTheMouse) {
   EXPECT_EQ(clicks(), 2);
 }
 
-TEST_F(Menu, HoverTextsFollowTheMouse) {
+TEST_F(Menu, HoverTextsDescribeTheEntryOnALineBelowTheEntries) {
   struct Case {
     int screen;
     const int *at;
     const char *text;
   };
   const Case cases[] = {
-      {cMenu::STATE_MAIN, kExitGame, "EXIT GAME"},
-      {cMenu::STATE_MAIN, kNewGame, "NEW GAME"},
-      {cMenu::STATE_MAIN, kNotAvailable, "NOT AVAILABLE"},
-      {cMenu::STATE_MAIN, kHighscore, "HIGHSCORE LIST"},
-      {cMenu::STATE_MODE, kBackToMain, "BACK TO MAIN MENU"},
-      {cMenu::STATE_MODE, kPlayers, "ONE OR TWO PLAYERS"},
-      {cMenu::STATE_MODE, kSuicide, "SUICIDE MODE"},
-      {cMenu::STATE_MODE, kStory, "STORY MODE"},
-      {cMenu::STATE_MODE, kEndless, "ENDLESS MODE"},
+      {cMenu::STATE_MAIN, kExitGame, "Leave Vantorix after the credits roll"},
+      {cMenu::STATE_MAIN, kNewGame, "Choose a mode, a sector and your ship"},
+      {cMenu::STATE_MAIN, kNotAvailable, "Settings live in config.cfg for now"},
+      {cMenu::STATE_MAIN, kHighscore, "The ten best scores of every game mode"},
+      {cMenu::STATE_MODE, kBackToMain, "Return to the main menu"},
+      {cMenu::STATE_MODE, kPlayers, "Play alone or two on one keyboard"},
+      {cMenu::STATE_MODE, kSuicide, "Score all you can before the clock runs out"},
+      {cMenu::STATE_MODE, kStory, "Fly every wave in order, from the first sector"},
+      {cMenu::STATE_MODE, kEndless, "Start in any sector and fly on while you last"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -347,8 +348,10 @@ TEST_F(Menu, HoverTextsFollowTheMouse) {
     frame();
     const Probe::Text *t = Probe::findText(c.text);
     ASSERT_NE(t, nullptr);
+    // Centred on x 320 by its measured width, wherever the mouse is.
+    const int width = Probe::kCharWidth * static_cast<int>(std::strlen(c.text));
     EXPECT_EQ(std::make_tuple(t->x, t->y, t->r, t->g, t->b),
-              std::make_tuple(c.at[0] + 40, c.at[1] + 16, 255, 255, 255));
+              std::make_tuple(320 - width / 2, 426, 255, 255, 255));
     // Besides the main menu's own texts: the version, both players' keys and the game's.
     EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 5u : 1u);
   }
@@ -365,7 +368,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   struct Case {
     int screen;
     const char *background;
-    const char *picture;  // at (150, 0)
+    const char *picture;  // at (150, 8)
     bool cursor;
   };
   const Case cases[] = {
@@ -389,7 +392,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
     EXPECT_EQ(drawn(8, 0, kCursorColour), c.cursor);
     EXPECT_EQ(drawn(15, 15, kCursorColour), c.cursor);
     if (c.picture != nullptr) {
-      EXPECT_TRUE(drawn(150, 0, colourOf(c.picture)));
+      EXPECT_TRUE(drawn(150, 8, colourOf(c.picture)));
     }
   }
   for (int s : {cMenu::STATE_MAKER, cMenu::STATE_TITLE}) {
@@ -413,13 +416,13 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   click(kNext);
   moveTo(kNowhere[0], kNowhere[1]);
   EXPECT_TRUE(drawn(0, 0, colourOf("pselect1.bmp")));
-  EXPECT_TRUE(drawn(150, 0, colourOf("fury.bmp")));
+  EXPECT_TRUE(drawn(150, 8, colourOf("fury.bmp")));
   click(kConfirm);
   click(kNext);
   click(kNext);
   moveTo(kNowhere[0], kNowhere[1]);
   EXPECT_TRUE(drawn(0, 0, colourOf("pselect2.bmp")));
-  EXPECT_TRUE(drawn(150, 0, colourOf("banshee.bmp")));
+  EXPECT_TRUE(drawn(150, 8, colourOf("banshee.bmp")));
 
   // Outside the eight screens nothing is drawn or done.
   menu()->setmenustate(8);

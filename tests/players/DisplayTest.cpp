@@ -15,6 +15,9 @@ class DisplayTest : public World {
   SDL_Color gauge(int level) { return video.mapped(static_cast<Uint8>(50 * level + 50), 10, 10); }
   SDL_Color life(int type) { return video.mapped(220, 220, static_cast<Uint8>(60 * type + 10)); }
   SDL_Color special() { return video.mapped(240, 40, 90); }  // frame 0
+  // The dark plate under a HUD whose column starts at bx, read at its
+  // bottom-right corner, where nothing else is drawn.
+  SDL_Color backing(int bx) { return video.pixel(bx + 127, 101); }
   // True when some pixel of the w x h box at (x, y) has colour `c`.
   bool anyPixel(int x, int y, int w, int h, SDL_Color c) {
     for (int j = y; j < y + h; j++) {
@@ -44,10 +47,14 @@ TEST_F(DisplayTest, PlayerOneLayoutWithFullRows) {
     EXPECT_EQ(video.pixel(8 + 25 * i + 19, 71), life(1)) << "life icon " << i;
   }
   EXPECT_EQ(video.pixel(108, 52), life(1)) << "the fifth at (108, 52)";
-  EXPECT_EQ(video.pixel(133, 52), black()) << "no sixth";
+  EXPECT_EQ(video.pixel(133, 52), backing(8)) << "no sixth";
   for (int i = 0; i < 3; i++) EXPECT_EQ(video.pixel(8 + 22 * i, 78), special()) << "special " << i;
   EXPECT_EQ(video.pixel(52, 78), special()) << "the third at (52, 78)";
-  EXPECT_EQ(video.pixel(74, 78), black()) << "no fourth";
+  EXPECT_EQ(video.pixel(74, 78), backing(8)) << "no fourth";
+  EXPECT_FALSE(backing(8) == black()) << "a plate under the HUD";
+  EXPECT_EQ(video.pixel(2, 0), backing(8)) << "the plate from (2, 0)";
+  EXPECT_EQ(video.pixel(136, 50), black()) << "the plate ends at x 135";
+  EXPECT_EQ(video.pixel(50, 102), black()) << "the plate ends at y 101";
   EXPECT_TRUE(anyPixel(42, 5, 12, 18, video.mapped(0, 255, 255))) << "score 0 in cyan at (42, 5)";
   EXPECT_FALSE(anyPixel(54, 5, 30, 18, video.mapped(0, 255, 255))) << "a single digit";
 }
@@ -60,13 +67,14 @@ TEST_F(DisplayTest, PlayerTwoUsesTheRightColumnAndItsOwnLabelWithEmptyRows) {
   video.clear();
   hud.render(video.screen(), 1);
 
-  EXPECT_EQ(video.pixel(520, 8), video.mapped(10, 10, 200)) << "score label 2";
-  EXPECT_EQ(video.pixel(520, 32), gauge(0));
-  EXPECT_EQ(video.pixel(520, 52), black()) << "no lives, no icon";
-  EXPECT_EQ(video.pixel(520, 78), black()) << "no specials, no icon";
+  EXPECT_EQ(video.pixel(512, 8), video.mapped(10, 10, 200)) << "score label 2";
+  EXPECT_EQ(video.pixel(512, 32), gauge(0));
+  EXPECT_EQ(video.pixel(512, 52), backing(512)) << "no lives, no icon";
+  EXPECT_EQ(video.pixel(512, 78), backing(512)) << "no specials, no icon";
+  EXPECT_EQ(video.pixel(639, 0), backing(512)) << "the plate reaches the right edge";
   EXPECT_EQ(video.pixel(8, 8), black()) << "nothing in the left column";
-  EXPECT_TRUE(anyPixel(554, 5, 12, 18, video.mapped(0, 255, 255)));
-  EXPECT_TRUE(anyPixel(590, 5, 30, 18, video.mapped(0, 255, 255))) << "a long score grows right";
+  EXPECT_TRUE(anyPixel(546, 5, 12, 18, video.mapped(0, 255, 255)));
+  EXPECT_TRUE(anyPixel(582, 5, 30, 18, video.mapped(0, 255, 255))) << "a long score grows right";
 }
 
 TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
@@ -88,5 +96,5 @@ TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
   cPlayerMan::getInstance()->render(video.screen());
   EXPECT_EQ(video.pixel(8, 52), life(0)) << "rage life icon";
   EXPECT_EQ(video.pixel(33, 52), life(0));
-  EXPECT_EQ(video.pixel(58, 52), black());
+  EXPECT_EQ(video.pixel(58, 52), backing(8));
 }

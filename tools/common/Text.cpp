@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 Font::Font(const std::string &path, int size) {
   if (!TTF_WasInit() && TTF_Init() < 0) return;
@@ -47,6 +48,22 @@ int draw_text(Image &dst, const Font &font, const std::string &text, int x, int 
   const Image cov = font.coverage(text);
   if (cov.w() == 0) return 0;
   const int h = cov.h();
+  // A picture with cut text is a broken picture: the ink, outline and glow
+  // included, must lie inside it.
+  int x0 = cov.w(), y0 = h, x1 = -1, y1 = -1;
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < cov.w(); ++xx)
+      if (cov.at(xx, yy).a > 0.05f) {
+        x0 = std::min(x0, xx), x1 = std::max(x1, xx);
+        y0 = std::min(y0, yy), y1 = std::max(y1, yy);
+      }
+  const int pad = std::max(st.outline.a > 0 ? st.outline_px : 0, 0);
+  if (x1 >= 0 && (x + x0 - pad < 0 || y + y0 - pad < 0 || x + x1 + pad >= dst.w() ||
+                  y + y1 + pad >= dst.h())) {
+    std::fprintf(stderr, "text \"%s\" at (%d, %d) runs off its %d x %d picture\n", text.c_str(), x,
+                 y, dst.w(), dst.h());
+    std::exit(1);
+  }
   auto alpha = [&](int cx, int cy) { return cov.inside(cx, cy) ? cov.at(cx, cy).a : 0.0f; };
   if (st.glow.a > 0 && st.glow_px > 0) {
     const int r = st.glow_px;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../common/Rng.h"
 #include "../common/Text.h"
 #include "Draw.h"
 #include "Sections.h"
@@ -26,20 +25,24 @@ constexpr Box kSuicide = {20, 220, 190, 310}, kStory = {250, 120, 390, 220},
 // Stage and ship selection.
 constexpr Box kPrev = {30, 230, 200, 305}, kNext = {420, 230, 600, 305},
               kConfirm = {250, 330, 380, 400};
-// The stage / ship picture drawn at (150, 0) over the selection screens.
-constexpr int kPicX = 150, kPicW = 340, kPicH = 220;
+// The stage / ship picture drawn at (150, 8) over the selection screens, its
+// frame from y 2 down to just above the arrows.
+constexpr int kPicX = 150, kPicY = 8, kPicW = 340, kPicH = 214;
 // The players switch drawn at (57, 27) over the mode screen.
 constexpr int kSwitchX = 57, kSwitchY = 27, kSwitchW = 126, kSwitchH = 60;
 
 struct Fonts {
-  Font logo, title, button, small, tiny;
+  Font logo, title, name, button, small, tiny;
   explicit Fonts(const Context &cx)
       : logo(cx.font("LiberationSans-BoldItalic.ttf"), 76),
         title(cx.font("LiberationSans-BoldItalic.ttf"), 34),
+        name(cx.font("LiberationSans-BoldItalic.ttf"), 28),
         button(cx.font("LiberationSans-Bold.ttf"), 19),
         small(cx.font("LiberationSans-Bold.ttf"), 13),
         tiny(cx.font("LiberationSans-Regular.ttf"), 12) {}
-  bool ok() const { return logo.ok() && title.ok() && button.ok() && small.ok() && tiny.ok(); }
+  bool ok() const {
+    return logo.ok() && title.ok() && name.ok() && button.ok() && small.ok() && tiny.ok();
+  }
 };
 
 TextStyle style(const Col &top, const Col &bottom, int outline = 2) {
@@ -226,7 +229,7 @@ void arrows(Image &img, const Context &cx, const Fonts &f, const std::string &pr
 Image stage_select(const Context &cx, const Fonts &f) {
   Image img = backdrop(cx, 11, 0.75f);
   // Frame around where the sector picture goes.
-  panel(img, {kPicX - 6, -6, kPicX + kPicW + 5, kPicH + 5}, cx.col("menu_go"));
+  panel(img, {kPicX - 6, kPicY - 6, kPicX + kPicW + 5, kPicY + kPicH + 5}, cx.col("menu_go"));
   arrows(img, cx, f, "PREVIOUS", "NEXT", "START");
   draw_text_centered(img, f.small, "CHOOSE THE SECTOR WHERE YOUR RUN BEGINS", kW / 2, 420,
                      style(Col(0.85f, 0.9f, 1), Col(0.6f, 0.75f, 0.9f), 1));
@@ -236,7 +239,7 @@ Image stage_select(const Context &cx, const Fonts &f) {
 
 Image ship_select(const Context &cx, const Fonts &f, int player) {
   Image img = backdrop(cx, 16, 0.75f);
-  panel(img, {kPicX - 6, -6, kPicX + kPicW + 5, kPicH + 5},
+  panel(img, {kPicX - 6, kPicY - 6, kPicX + kPicW + 5, kPicY + kPicH + 5},
         player == 0 ? cx.col("hud_p1") : cx.col("hud_p2"));
   arrows(img, cx, f, "PREVIOUS", "NEXT", "LAUNCH");
   const Col pc = player == 0 ? cx.col("hud_p1") : cx.col("hud_p2");
@@ -303,7 +306,7 @@ struct ShipBlurb {
 // Top levels: rage two heavy plasma shots, fury one wave as wide as the ship,
 // banshee three shots fanning out; specials burst into four, three or two.
 const ShipBlurb kBlurbs[3] = {{"RAGE", "heavy gunship", "special: scatter missile", 4, 2, 5},
-                              {"FURY", "strike fighter", "special: triple missile", 2, 5, 3},
+                              {"FURY", "strike fighter", "special: triple missile", 4, 5, 3},
                               {"BANSHEE", "interceptor", "special: nova sphere", 5, 4, 3}};
 
 Image ship_picture(const Context &cx, const Fonts &f, int type) {
@@ -322,7 +325,8 @@ Image ship_picture(const Context &cx, const Fonts &f, int type) {
   blit_keyed(out, ship, 95 - ship.w() / 2, 110 - ship.h() / 2);
   const ShipBlurb &b = kBlurbs[type];
   const Col accent = cx.col(std::string("shield_") + kShips[type].name);
-  draw_text(out, f.title, b.name, 196, 18, style(Col(1, 1, 1), accent));
+  // The longest name, BANSHEE, must fit between the ship and the right edge.
+  draw_text(out, f.name, b.name, 192, 20, style(Col(1, 1, 1), accent));
   TextStyle t = style(Col(0.85f, 0.9f, 1), Col(0.85f, 0.9f, 1), 1);
   draw_text(out, f.tiny, b.role, 198, 58, t);
   const char *stat[3] = {"POWER", "SPREAD", "SPECIAL"};
@@ -349,10 +353,10 @@ Image highscore_screen(const Context &cx, const Fonts &f) {
   TextStyle hint;
   hint.top = hint.bottom = Col(0.7f, 0.75f, 0.85f);
   draw_text(img, f.tiny, "click: next table     esc: main menu", 390, 34, hint);
-  // Table panel behind the rows printed from y 102 to 458 (names at x 53,
-  // scores at 200, the third column at 400; the title at (240, 80)).
-  const int rows[10] = {102, 142, 184, 221, 261, 301, 342, 382, 422, 458};
-  const Box table = {36, 72, 604, 477};
+  // Table panel behind the rows printed from y 100 to 433, 37 apart (names at
+  // x 53, scores at 200, the third column at 400; the title at (240, 80)).
+  const int rows[10] = {100, 137, 174, 211, 248, 285, 322, 359, 396, 433};
+  const Box table = {36, 72, 604, 462};
   panel(img, table, cx.col("menu_score"));
   // One stripe per row, meeting halfway between the rows' text lines.
   for (int i = 0; i < 10; ++i) {
@@ -367,17 +371,14 @@ Image highscore_screen(const Context &cx, const Fonts &f) {
 }
 
 Image credits_screen(const Context &cx) {
-  // Black text scrolls over the middle, so the picture stays light there.
-  Image img(kW, kH);
+  // The dark space of the other screens; pale text scrolls over a darker
+  // band in the middle.
+  Image img = backdrop(cx, 3, 0.55f);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const float v = y / float(kH);
-      const float n = static_cast<float>(fbm(x * 0.006, y * 0.01, 4, 4242u));
-      Col c = mix(Col(0.86f, 0.91f, 0.97f), Col(0.96f, 0.93f, 0.86f), v);
-      c = c * (0.95f + 0.08f * n);
-      const float side = std::min(x, kW - 1 - x) / 80.0f;
-      if (side < 1) c = mix(Col(0.55f, 0.65f, 0.8f), c, side * side * (3 - 2 * side));
-      img.at(x, y) = Col(std::min(1.0f, c.r), std::min(1.0f, c.g), std::min(1.0f, c.b), 1);
+      const float d = std::fabs(x - kW / 2.0f) / 240.0f;
+      const float band = d < 1 ? 0.45f + 0.55f * d * d : 1.0f;
+      img.at(x, y) = img.at(x, y) * band;
     }
   // Ships in formation along the side margins.
   for (int i = 0; i < 3; ++i) {

@@ -3,30 +3,23 @@
 // reports per wave how long it took, what it cost and what the ship picked up:
 // numbers for tuning the difficulty curve.
 // usage: vtx_playtest [SHIP 0..2 [SECTOR 1..5]]   (VANTORIX_DATADIR picks the data tree)
+//        vtx_playtest dps        damage per second of every ship and gun level
+//        vtx_playtest beginner [WAVE]   the beginner bot on the first wave of sectors 1
+//                                       and 2 (or on wave WAVE, when it is one of them)
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
+#include "WavePlay.h"
 #include "core/cSystem.h"
-#include "core/cUtil.h"
-#include "effects/cEffects.h"
-#include "effects/cPowerup.h"
-#include "enemies/cEnemy.h"
-#include "enemies/cEnemyMan.h"
-#include "media/cSpriteAnim.h"
 #include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
-#include "players/cWeapon.h"
-#include "players/cWeaponMan.h"
 
 namespace {
 
-constexpr Uint32 kFrameMs = 16;
 constexpr double kWaveLimitS = 150;  // a wave not cleared by then counts as a stall
 Uint32 sim_ms = 1000;
 
@@ -44,127 +37,23 @@ time_t __wrap_time(time_t *t) {
 
 namespace {
 
-struct Bot {
-  bool left = false, right = false, special = false;
-  void steer(cPlayerMan *pm, bool l, bool r) {
-    if (l != left) pm->setbmoveleft(0, left = l);
-    if (r != right) pm->setbmoveright(0, right = r);
-  }
-};
-
-// Each frame the bot weighs three moves (left, stay, right) by how close the
-// enemy shots would come when they reach the ship's row, homing ones drifting
-// after it, and by how far the move keeps it from the enemy it chases. It
-// fires all the time and sends a special into crowds.
-constexpr double kShipSpeed = 300, kHomingDrift = 150, kLookahead = 0.9;
-
-double safety(int dir, int posx, int posy) {
-  double worst = 1e9;
-  cWeaponMan *wm = cWeaponMan::getInstance();
-  for (const cWeapon &w : wm->getweapons()) {
-    if (w.getowner() != cWeaponMan::kOwnerEnemy || w.getdiry() <= 0) continue;
-    cSpriteAnim *a = wm->getsprite(w.getsprite());
-    cAnim dummy;
-    const int ww = a->getwidth(&dummy), wh = a->getheight(&dummy);
-    const double t = (posy + 10 - (w.getposy() + wh)) / static_cast<double>(w.getdiry());
-    if (t < -0.05 || t > kLookahead) continue;
-    const double tt = std::max(0.0, t);
-    const double ship = std::min(590.0, std::max(0.0, posx + dir * kShipSpeed * tt));
-    double shot = w.getposx() + w.getdirx() * tt;
-    if (w.getsprite() == 1 || w.getsprite() == 5) {
-      const double pull = std::min(kHomingDrift * tt, std::fabs(ship - shot));
-      shot += ship > shot ? pull : -pull;
-    }
-    // Gap between the shot and the ship's collision box (inset 10 each side).
-    const double l = ship + 10, r = ship + 50;
-    const double gap = shot + ww < l ? l - (shot + ww) : (shot > r ? shot - r : 0);
-    worst = std::min(worst, gap + 80 * tt);
-  }
-  return worst;
-}
-
-void think(Bot &bot, cPlayerMan *pm) {
-  const int posx = pm->getposx(0), posy = pm->getposy(0), sx = posx + 30;
-  cEnemyMan *em = cEnemyMan::getInstance();
-  int target = sx, alive = 0, best = 1 << 30;
-  for (int i = 0; i < kEnemySlots; ++i) {
-    cEnemy *e = em->getenemy(i);
-    if (!e->getalive()) continue;
-    ++alive;
-    const int ex = e->getposx() + e->getwidth(em->getgfx(e->getsprite())) / 2;
-    const int score = std::abs(ex - sx) - e->getposy();
-    if (score < best) best = score, target = ex;
-  }
-  // A falling power-up within reach comes first, as it would for a player.
-  for (const cPowerup &p : cPowerupMan::getInstance()->getpowerups()) {
-    const int px = p.getposx() + 13;
-    const double fall = (posy - p.getposy()) / 100.0;  // seconds until it reaches the ship's row
-    if (fall > 0 && std::abs(px - sx) < kShipSpeed * fall + 20) {
-      target = px;
-      break;
-    }
-  }
-  int choice = 0;
-  double best_value = -1e18;
-  for (int dir = -1; dir <= 1; ++dir) {
-    const double safe = std::min(60.0, safety(dir, posx, posy));
-    const double chase = std::fabs(target - (sx + dir * kShipSpeed * 0.15));
-    const double value = safe * 10 - chase - (dir == 0 ? 0 : 2);
-    if (value > best_value) best_value = value, choice = dir;
-  }
-  bot.steer(pm, choice<0, choice> 0);
-  pm->setbshot(0, true);
-  const bool fire_special = !bot.special && alive >= 8 && pm->getplayer(0)->getspecials() > 0;
-  if (fire_special != bot.special) pm->setbspecial(0, bot.special = fire_special);
-}
-
-void frame() {
-  __wrap_SDL_Delay(kFrameMs);
-  cUtil::getInstance()->updatetime();
-  cPlayerMan::getInstance()->update();
-  cEnemyMan::getInstance()->update();
-  cEffectMan::getInstance()->update();
-  cWeaponMan::getInstance()->update();
-  cPowerupMan::getInstance()->update();
-}
-
-// Plays waves first..last with one ship; returns the number of waves cleared,
-// or -1 when the game's data does not load.
+// Plays waves first..last with one ship and the tuning bot; returns the
+// number of waves cleared, or -1 when the game's data does not load.
 int play(int ship, int first, int last, bool verbose) {
-  cSystem::getInstance()->setgamemode(cSystem::kModeStory);
-  cPlayerMan *pm = cPlayerMan::getInstance();
-  if (!pm->create(1) || !pm->load(0, ship) || !cPowerupMan::getInstance()->load() ||
-      !cEnemyMan::getInstance()->load() || !cWeaponMan::getInstance()->load() ||
-      !cEffectMan::getInstance()->load())
-    return -1;
-  Bot bot;
+  if (!waveplay::startgame(ship)) return -1;
+  const waveplay::Pilot pilot = waveplay::skilled();
   int cleared = 0;
   for (int stage = first; stage <= last; ++stage) {
-    if (!cSystem::loadwave(stage)) return -1;
-    pm->setshieldstate(0, 2);
-    pm->shot_reset(0);
-    cPlayer *p = pm->getplayer(0);
-    const int lives0 = p->getlives();
-    // As the game set-up does: the first frame measures from here, not from
-    // whenever the clock last stood.
-    cUtil::getInstance()->updatetime();
-    const Uint32 start = sim_ms;
-    while (!cEnemyMan::getInstance()->checkenemies() && pm->alive(0) &&
-           (sim_ms - start) < kWaveLimitS * 1000) {
-      think(bot, pm);
-      frame();
-    }
-    const double secs = (sim_ms - start) / 1000.0;
-    const bool done = cEnemyMan::getInstance()->checkenemies();
+    const waveplay::sWave w = waveplay::playwave(stage, pilot, kWaveLimitS);
+    const cPlayer *p = cPlayerMan::getInstance()->getplayer(0);
     if (verbose)
       std::printf("  wave %2d: %-8s %5.1f s  lives %d->%d  gun %2d  specials %d  hits %3d/%3d\n",
-                  stage, done ? "cleared" : (pm->alive(0) ? "STALLED" : "LOST"), secs, lives0,
-                  p->getlives(), p->getweapon(), p->getspecials(), p->getshot_treffer(),
-                  p->getshot_anzahl());
-    if (!done) break;
+                  stage, w.cleared ? "cleared" : (w.stalled ? "STALLED" : "LOST"), w.seconds,
+                  w.lives_before, w.lives_after, p->getweapon(), p->getspecials(),
+                  p->getshot_treffer(), p->getshot_anzahl());
+    if (!w.cleared) break;
     ++cleared;
-    // The pause between waves.
-    for (int i = 0; i < 2500 / static_cast<int>(kFrameMs); ++i) frame();
+    waveplay::pause();
   }
   return cleared;
 }
@@ -173,7 +62,7 @@ int play(int ship, int first, int last, bool verbose) {
 // so that the next run starts fresh. A run that cannot load ends the tool.
 int run(int ship, int first, int last, bool verbose) {
   const int cleared = play(ship, first, last, verbose);
-  cSystem::dropplaymanagers();
+  waveplay::endgame();
   if (cleared < 0) {
     std::fprintf(stderr, "the game's data did not load\n");
     cSystem::delInstance();
@@ -183,6 +72,65 @@ int run(int ship, int first, int last, bool verbose) {
 }
 
 int lastwave(int group) { return cSystem::firstwave(group) + cSystem::kWavesPerGroup - 1; }
+
+const char *const kNames[3] = {"rage", "fury", "banshee"};
+
+// Every gun level against full waves, the ship kept alive, averaged over a
+// few clock offsets (the enemies' fire and dives follow rand()).
+void dpstable() {
+  const int waves[] = {4, 10, 20};
+  constexpr int kOffsets = 3;
+  constexpr double kSeconds = 8;
+  std::printf("damage per second, %g s against waves 4, 10 and 20, %d runs each\n", kSeconds,
+              kOffsets);
+  for (int ship = 0; ship < 3; ++ship)
+    for (int level = 0; level < 3; ++level) {
+      double avg[3];
+      for (int i = 0; i < 3; ++i) {
+        double sum = 0;
+        for (int r = 0; r < kOffsets; ++r) {
+          sim_ms += 104729;
+          const double d = waveplay::dps(ship, level, waves[i], kSeconds);
+          if (d < 0) {
+            std::fprintf(stderr, "the game's data did not load\n");
+            std::exit(1);
+          }
+          sum += d;
+        }
+        avg[i] = sum / kOffsets;
+      }
+      std::printf("  %-8s gun %d: %6.1f %6.1f %6.1f\n", kNames[ship], level + 1, avg[0], avg[1],
+                  avg[2]);
+    }
+}
+
+// The beginner bot on the first wave of sectors 1 and 2, from a fresh start,
+// 20 seeds each: how often it is still alive when the wave ends.
+void beginnertable(int only_wave) {
+  constexpr int kSeeds = 20;
+  constexpr double kLimitS = 90;
+  std::printf("beginner bot, %d seeded runs, first wave of a sector with a fresh ship\n", kSeeds);
+  for (int ship = 0; ship < 3; ++ship)
+    for (int g = 0; g < 2; ++g) {
+      if (only_wave > 0 && cSystem::firstwave(g) != only_wave) continue;
+      int survived = 0, cleared = 0, lost = 0;
+      for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        // Each run on a clock of its own, so that a table for one wave shows
+        // the same runs as the full one.
+        sim_ms = 1000 + seed * 104729;
+        if (!waveplay::startgame(ship)) std::exit(1);
+        const waveplay::sWave w =
+            waveplay::playwave(cSystem::firstwave(g), waveplay::beginner(seed), kLimitS);
+        waveplay::endgame();
+        survived += w.lives_after > 0;
+        cleared += w.cleared;
+        lost += w.lives_before - w.lives_after;
+      }
+      std::printf("  %-8s wave %2d: survived %2d/%d  cleared %2d/%d  lives lost %.2f a run\n",
+                  kNames[ship], cSystem::firstwave(g), survived, kSeeds, cleared, kSeeds,
+                  lost / double(kSeeds));
+    }
+}
 
 }  // namespace
 
@@ -195,7 +143,17 @@ int main(int argc, char **argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!cSystem::getInstance()->init()) return 1;
-  const char *names[3] = {"rage", "fury", "banshee"};
+  const char *const *names = kNames;
+  if (argc > 1 && std::string(argv[1]) == "dps") {
+    dpstable();
+    cSystem::delInstance();
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "beginner") {
+    beginnertable(argc > 2 ? std::atoi(argv[2]) : 0);
+    cSystem::delInstance();
+    return 0;
+  }
   // "vtx_playtest SHIP SECTOR": that sector's runs wave by wave.
   if (argc > 2) {
     const int ship = std::atoi(argv[1]), g = std::atoi(argv[2]) - 1;

@@ -1,9 +1,11 @@
 // Compiles the stage sources (assets/stages/group*.stg) into the game's stage
 // files lvl/stage1.lvl .. stage25.lvl and refuses stages that would play
 // badly: more than 30 enemies, unknown types or power-ups, home positions off
-// the screen (counting the 51-pixel sway) or below y 360, overlapping ships.
+// the screen (counting the 51-pixel sway) or below y 360, overlapping ships,
+// and a curve that does not rise smoothly (see the measure below).
 //
-// usage: vtx_stagegen ENEMY_SHAPES_DIR OUTDIR GROUP.stg...
+// usage: vtx_stagegen [--measure] ENEMY_SHAPES_DIR OUTDIR GROUP.stg...
+//   --measure also prints every stage's measure, one line each
 //
 // Source syntax, one command a line ('#' starts a comment):
 //   stage N                      begin stage N (1..25)
@@ -33,6 +35,27 @@ constexpr int kHomeLimit = 360;  // dives turn at y 359: homes stay above
 constexpr int kTopMargin = 24;
 constexpr int kStages = 25;
 constexpr int kTypes = 7;
+constexpr int kWavesPerGroup = 5;
+
+// The measure of a wave: how much fire it throws (every enemy's threat added)
+// times how long it takes to shoot down (every enemy's energy added), / 10.
+// Threat of a type: shots per volley x shot speed / 300 px/s, x 1.5 when the
+// shots home in. Energy as the game's enemy table.
+constexpr double kThreat[kTypes] = {
+    1.0,   // 0 mite: one shot, 300
+    2.5,   // 1 wasp: one homing shot, 500
+    1.0,   // 2 brute: one shot, 300
+    2.33,  // 3 crescent: a spreading pair, 350
+    2.0,   // 4 bastion: a pair, 300
+    2.5,   // 5 specter: one homing orb, 500
+    4.0,   // 6 warden: a pair of rails, 600
+};
+constexpr int kEnergy[kTypes] = {5, 10, 15, 20, 25, 30, 35};
+// The curve: inside a group every wave measures at least its predecessor and
+// at most kMaxRise times it; a group's first wave, which teaches, at most
+// kTeachShare of its group's last; every group's mean at least the one before.
+constexpr double kMaxRise = 3.0;
+constexpr double kTeachShare = 0.5;
 
 struct Enemy {
   int type, x, y, powerup;
@@ -189,11 +212,52 @@ bool check(int n, const Stage &s) {
   return true;
 }
 
+double measure(const Stage &s) {
+  double threat = 0, energy = 0;
+  for (const Enemy &e : s.enemies) {
+    threat += kThreat[e.type];
+    energy += kEnergy[e.type];
+  }
+  return threat * energy / 10;
+}
+
+bool checkcurve(std::map<int, Stage> &stages) {
+  double mean[kStages / kWavesPerGroup] = {};
+  for (int g = 0; g < kStages / kWavesPerGroup; ++g) {
+    const int first = g * kWavesPerGroup + 1, last = first + kWavesPerGroup - 1;
+    if (measure(stages[first]) > kTeachShare * measure(stages[last])) {
+      std::fprintf(stderr, "stage %d (%s): a first wave of %.0f, more than %g of stage %d's %.0f\n",
+                   first, stages[first].where.c_str(), measure(stages[first]), kTeachShare, last,
+                   measure(stages[last]));
+      return false;
+    }
+    for (int n = first; n <= last; ++n) {
+      const double m = measure(stages[n]);
+      mean[g] += m / kWavesPerGroup;
+      if (n == first) continue;
+      const double before = measure(stages[n - 1]);
+      if (m < before || m > kMaxRise * before) {
+        std::fprintf(stderr, "stage %d (%s): measure %.0f after %.0f, not a smooth rise\n", n,
+                     stages[n].where.c_str(), m, before);
+        return false;
+      }
+    }
+    if (g > 0 && mean[g] < mean[g - 1]) {
+      std::fprintf(stderr, "group %d: mean measure %.0f below group %d's %.0f\n", g + 1, mean[g], g,
+                   mean[g - 1]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  const bool report = argc > 1 && std::string(argv[1]) == "--measure";
+  if (report) ++argv, --argc;
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s ENEMY_SHAPES_DIR OUTDIR GROUP.stg...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--measure] ENEMY_SHAPES_DIR OUTDIR GROUP.stg...\n", argv[0]);
     return 2;
   }
   if (!read_sizes(argv[1])) return 1;
@@ -207,6 +271,11 @@ int main(int argc, char **argv) {
     }
     if (!check(n, stages[n])) return 1;
   }
+  if (report)
+    for (int n = 1; n <= kStages; ++n)
+      std::printf("stage %2d: %2zu enemies, measure %6.0f\n", n, stages[n].enemies.size(),
+                  measure(stages[n]));
+  if (!checkcurve(stages)) return 1;
   for (auto &[n, s] : stages) {
     const std::string path = std::string(argv[2]) + "/stage" + std::to_string(n) + ".lvl";
     FILE *f = std::fopen(path.c_str(), "w");
