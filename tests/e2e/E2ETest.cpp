@@ -16,22 +16,14 @@
 #include <vector>
 
 #include "tests/e2e/InstalledGame.h"
+#include "tests/e2e/MenuLayout.h"
 #include "tests/e2e/Picture.h"
 #include "tests/e2e/XSession.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-// Menu hotspots (centres) and where the menu draws its pictures.
-constexpr int kNewGame[] = {320, 160};
-constexpr int kExit[] = {320, 370};
-constexpr int kOneOrTwo[] = {120, 55};
-constexpr int kSuicide[] = {100, 265};
-constexpr int kEndless[] = {510, 265};
-constexpr int kNext[] = {510, 265};
-constexpr int kConfirm[] = {315, 365};
-constexpr int kPlayersAt[] = {57, 27};
-constexpr int kChoiceAt[] = {150, 8};
+using namespace layout;
 constexpr int kTimerAt[] = {284, 4};
 // The line below the entries where the menu describes the entry under the pointer.
 constexpr int kHoverLine[] = {0, 422, 640, 446};

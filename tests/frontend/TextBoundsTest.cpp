@@ -131,17 +131,28 @@ TEST_F(TextBounds, HoverTextsStayOnScreenAndOffTheEntries) {
 TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
   // Inside the frame's 6-pixel border, (36, 72)-(604, 462) edges included.
   constexpr int kX0 = 42, kY0 = 78, kX1 = 599, kY1 = 457;
+  constexpr int kEntryMode = 2;  // whose table gets the new entry
   cHScore *hs = cHScore::getInstance();
   menu()->setmenustate(cMenu::STATE_HIGHSCORE);
   for (bool entry : {false, true}) {
-    if (entry) hs->checkfornewentry(2147483647L, 100, 99999, 1);
+    if (entry) hs->checkfornewentry(2147483647L, 100, 99999, kEntryMode - 1);
     for (int mode = 1; mode <= cHScore::NUM_TABLES; ++mode) {
       SCOPED_TRACE("table " + std::to_string(mode) + (entry ? " with a new entry" : ""));
       hs->setmode(mode);
       g_boxes.clear();
       hs->render(screen());
-      ASSERT_EQ(g_boxes.size(), 1u + 3u * cHScore::NUM_ROWS) << "the title and ten rows";
-      for (const Box &b : g_boxes) EXPECT_TRUE(inside(b, kX0, kY0, kX1, kY1));
+      // A name being typed adds its cursor, inside the frame, and the prompt
+      // above the table, on the screen.
+      const size_t entrytexts = entry && mode == kEntryMode ? 2u : 0u;
+      ASSERT_EQ(g_boxes.size(), 1u + 3u * cHScore::NUM_ROWS + entrytexts)
+          << "the title and ten rows";
+      for (const Box &b : g_boxes) {
+        if (b.text == "TYPE YOUR NAME, RETURN TO SAVE") {
+          EXPECT_TRUE(inside(b, 0, 0, kScreenW, kY0));
+        } else {
+          EXPECT_TRUE(inside(b, kX0, kY0, kX1, kY1));
+        }
+      }
     }
   }
 }

@@ -483,7 +483,7 @@ TEST_F(HScore, DrawsTheShownTable) {
 TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   cHScore *hs = loaded(file(kTable0));
   const std::string prompt = "TYPE YOUR NAME, RETURN TO SAVE";
-  const int row5 = 301, nameX = 53;
+  const int row5 = 285, nameX = 53;  // the sixth row's text, y; the names' left edge, x
   struct Step {
     SDLKey key;  // SDLK_UNKNOWN: none
     int namepos;

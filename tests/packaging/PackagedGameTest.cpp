@@ -16,18 +16,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/MenuLayout.h"
 #include "tests/e2e/Picture.h"
 #include "tests/e2e/XSession.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int kNewGame[] = {320, 160};
-constexpr int kExit[] = {320, 370};
-constexpr int kSuicide[] = {100, 265};
-constexpr int kConfirm[] = {315, 365};
-constexpr int kPlayersAt[] = {57, 27};
-constexpr int kChoiceAt[] = {150, 0};
+using namespace layout;
 constexpr double kScreenShown = 0.95;  // all but the pointer and its hover text
 constexpr double kCreditsShown = 0.8;  // the text rolls over the picture
 constexpr double kPlayShown = 0.55;    // ships, enemies and shots cover the background
