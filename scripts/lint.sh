@@ -15,7 +15,9 @@ case "${1:-cppcheck}" in
     ;;
   clang-tidy)
     build=${2:?build directory with compile_commands.json}
-    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+    # One file per run: in a run of several, the analyzer's va_list state
+    # leaks from one file into the next and reports a va_list as uninitialised.
+    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
     ;;
   *) echo "usage: $0 cppcheck | clang-tidy <build>" >&2; exit 2 ;;
 esac
