@@ -9,6 +9,7 @@
 
 #include "core/cDataDir.h"
 #include "core/cUtil.h"
+#include "core/cVideo.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
@@ -186,23 +187,25 @@ cSystem::~cSystem() {
   cMenu::delInstance();
   // The overlays' surfaces must go while the video subsystem still runs.
   for (cSprite &sprite : gfx_sprite) sprite = cSprite();
+  cVideo::delInstance();
   SDL_Quit();
 }
 
 bool cSystem::initSDL() {
   cUtil::getInstance();
+  cVideo::prepare();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("failed to initialize SDL\n");
     return false;
   }
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
-  Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-  if (mode != "0\n") flags |= SDL_FULLSCREEN;
-  screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBpp, flags);
-  if (screen == nullptr) {
+  const std::optional<std::string> scale = cUtil::configvalue("SCALE");
+  cVideo *video = cVideo::getInstance();
+  if (!video->open(mode != "0\n", cVideo::scalesetting(scale ? scale->c_str() : nullptr))) {
     std::printf("failed to set video mode 640x480x16 hardware/double buffer surface\n");
     return false;
   }
+  screen = video->frame();
   SDL_ShowCursor(SDL_DISABLE);
   return true;
 }
@@ -271,6 +274,7 @@ void cSystem::gameLoop() {
   cUtil *util = cUtil::getInstance();
   cMenu *menu = cMenu::getInstance();
   cKeyboard *keyboard = cKeyboard::getInstance();
+  cVideo *video = cVideo::getInstance();
   while (gamestate != kStateQuit) {
     if (gamestate == kStateMenu) {
       menu->render(screen);
@@ -302,10 +306,12 @@ void cSystem::gameLoop() {
       // Also while paused, so that pause and Escape always work.
       control();
     }
-    SDL_Flip(screen);
+    video->present();
     util->pace();
     util->updatetime();
     keyboard->update();
+    // A full-screen switch during the input may give the game a new surface.
+    screen = video->frame();
   }
 }
 

@@ -2,6 +2,16 @@
 
 #include <cstring>
 
+#include "core/cVideo.h"
+
+namespace {
+// F11 and Alt+Return switch full screen; they are the window's keys and never
+// reach the game.
+bool windowkey(const SDL_keysym &key) {
+  return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+}
+}  // namespace
+
 VTX_SINGLETON_DEFINE(cKeyboard)
 
 cKeyboard::cKeyboard() : mousex(0), mousey(0), mouse_pressed(-1), clastkey{} {}
@@ -20,16 +30,22 @@ void cKeyboard::update() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN:
+        if (windowkey(event.key.keysym)) {
+          cVideo::toggle();
+          break;
+        }
         addkey(event.key.keysym.sym, +1);
         std::strncpy(clastkey, keyname(event.key.keysym.sym), sizeof clastkey - 1);
         clastkey[sizeof clastkey - 1] = '\0';
         break;
       case SDL_KEYUP:
-        addkey(event.key.keysym.sym, -1);
+        if (!windowkey(event.key.keysym)) addkey(event.key.keysym.sym, -1);
         break;
       case SDL_MOUSEMOTION:
-        mousex = event.motion.x;
-        mousey = event.motion.y;
+        cVideo::mapmouse(event.motion.x, event.motion.y, &mousex, &mousey);
+        break;
+      case SDL_VIDEOEXPOSE:
+        cVideo::exposed();
         break;
       case SDL_MOUSEBUTTONDOWN:
         mouse_pressed = 1;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/cVideo.h"
+
 cSprite::cSprite() : image(nullptr) {}
 
 cSprite::~cSprite() { release(); }
@@ -27,7 +29,7 @@ void cSprite::release() {
 bool cSprite::loadBMP(const std::string &path) {
   SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
   SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
-  SDL_Surface *converted = loaded != nullptr ? SDL_DisplayFormat(loaded) : nullptr;
+  SDL_Surface *converted = loaded != nullptr ? cVideo::displayformat(loaded) : nullptr;
   if (loaded != nullptr) SDL_FreeSurface(loaded);
   if (converted == nullptr) {
     std::printf("failed to load sprite %s\n", path.c_str());
