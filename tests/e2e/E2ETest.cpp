@@ -76,6 +76,8 @@ bool countsleaks(const std::string &report) {
 
 class E2E : public ::testing::Test {
  protected:
+  explicit E2E(const std::string &screensize = "640x480x24") : x(screensize) {}
+
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     game = std::make_unique<InstalledGame>(name);
@@ -103,10 +105,21 @@ class E2E : public ::testing::Test {
   Expect screen(const std::string &name) {
     Expect e;
     if (!name.empty()) e.draw(menu(name), 0, 0);
-    e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
-    e.ignore(x.mousex() + 36, x.mousey() + 12, x.mousex() + 240, x.mousey() + 34);
+    const int mx = (x.mousex() - shownx) / shownscale, my = (x.mousey() - showny) / shownscale;
+    e.ignore(mx - 2, my - 2, mx + 20, my + 22);
+    e.ignore(mx + 36, my + 12, mx + 240, my + 34);
     return e;
   }
+
+  // The game's picture as the screen shows it, back at 640x480.
+  Picture shown(const Picture &screenshot) const {
+    if (shownscale == 1 && shownx == 0 && showny == 0) return screenshot;
+    return screenshot.sampled(shownx, showny, shownscale, 640, 480);
+  }
+  // Where the window shows the game's pixel (gx, gy), sampled at its pixel's
+  // top-left corner, as the game maps the window back.
+  int windowx(int gx) const { return shownx + gx * shownscale; }
+  int windowy(int gy) const { return showny + gy * shownscale; }
 
   // The mode screen with the badge for one or two players.
   void seemode(int players) {
@@ -152,7 +165,7 @@ class E2E : public ::testing::Test {
     Seen s = waitfor(
         x,
         [&](const Picture &p) {
-          const double score = expect.score(p);
+          const double score = expect.score(shown(p));
           best = std::max(best, score);
           return score >= share;
         },
@@ -196,6 +209,8 @@ class E2E : public ::testing::Test {
   }
 
   XSession x;
+  // Where the picture lies on the X screen and its scale there.
+  int shownx = 0, showny = 0, shownscale = 1;
   std::unique_ptr<InstalledGame> game;
   std::string config;
   std::map<std::string, Picture> pictures;
@@ -437,5 +452,57 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
     EXPECT_EQ(after[r].name, before[r].name) << "row " << r;
     EXPECT_EQ(after[r].score, before[r].score) << "row " << r;
   }
+}
+
+// A 1920x1200 desktop: SCALE=2 asks for a 1280x960 window, full screen is the
+// desktop's own size with the picture doubled and centred.
+class E2EDesktop : public E2E {
+ protected:
+  E2EDesktop() : E2E("1920x1200x24") {}
+
+  // Waits for the game's window to take `size` (WIDTHxHEIGHT).
+  void seewindow(const std::string &size) {
+    std::string now;
+    for (auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < kScreenTimeout; sleepms(100)) {
+      now = x.windowsize("Vantorix");
+      if (now == size) return;
+    }
+    ADD_FAILURE() << "the window is " << now << ", wanted " << size;
+  }
+  void clickgame(const int (&at)[2]) { x.click(windowx(at[0]), windowy(at[1])); }
+};
+
+TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack) {
+  if (!config.empty() && config.back() != '\n') config += '\n';
+  game->write("config.cfg", config + "SCALE=2\n");
+  shownscale = 2;
+  x.move(windowx(320), windowy(240));
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title-x2", screen("mirelux"), kScreenShown);
+  seewindow("1280x960");
+  x.press("space");
+  see("title-x2", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu-x2", screen("start"), kScreenShown);
+  clickgame(kNewGame);
+  seemode(1);
+
+  x.press("F11");
+  seewindow("1920x1200");
+  shownx = (1920 - 1280) / 2;
+  showny = (1200 - 960) / 2;
+  seemode(1);
+  clickgame(kOneOrTwo);  // clicks in full screen land on the game's places too
+  seemode(2);
+
+  x.press("F11");
+  seewindow("1280x960");
+  shownx = showny = 0;
+  seemode(2);
+  x.press("Escape");
+  see("main-menu-again-x2", screen("start"), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
 }
 }  // namespace

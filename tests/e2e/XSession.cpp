@@ -54,7 +54,7 @@ bool run(const std::vector<std::string> &argv, const std::vector<std::string> &e
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-XSession::XSession() {
+XSession::XSession(const std::string &screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
   server_ = fork();
@@ -66,7 +66,7 @@ XSession::XSession() {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-           "640x480x24", static_cast<char *>(nullptr));
+           screen.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -144,4 +144,15 @@ Seen waitfor(const XSession &x, const std::function<bool(const Picture &)> &cond
     sleepms(kPollMs);
   } while (std::chrono::steady_clock::now() < end);
   return seen;
+}
+
+std::string XSession::windowsize(const std::string &name) const {
+  std::string out;
+  if (!run({"xdotool", "search", "--name", name, "getwindowgeometry"}, {"DISPLAY=" + display_},
+           &out))
+    return "";
+  const size_t at = out.find("Geometry: ");
+  if (at == std::string::npos) return "";
+  const size_t end = out.find('\n', at);
+  return out.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
 }
