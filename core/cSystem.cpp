@@ -206,7 +206,7 @@ bool cSystem::initSDL() {
     return false;
   }
   screen = video->frame();
-  SDL_ShowCursor(SDL_DISABLE);
+  video->hidepointer();
   return true;
 }
 

@@ -75,6 +75,7 @@ cVideo::cVideo()
     : screen(nullptr),
       game(nullptr),
       own(nullptr),
+      blank(nullptr),
       bdirect(false),
       bfullscreen(false),
       bfullredraw(true),
@@ -88,10 +89,21 @@ cVideo::cVideo()
       desktopbpp(0) {}
 
 cVideo::~cVideo() {
-  if (own != nullptr && SDL_WasInit(SDL_INIT_VIDEO)) SDL_FreeSurface(own);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (own != nullptr) SDL_FreeSurface(own);
+  if (blank != nullptr) SDL_FreeCursor(blank);
 }
 
-void cVideo::prepare() { setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0); }
+void cVideo::prepare() {
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  // Under sdl12-compat (SDL 2 beneath SDL 1.2's interface) the picture
+  // arrives at the window's own size and format, so there is nothing for a
+  // GPU to do: presenting in software keeps OpenGL and its drivers (about
+  // 100 MB, and allocations never given back) out of the process. SDL 1.2
+  // itself ignores both.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
 
 int cVideo::scalesetting(const char *value) {
   if (value == nullptr) return 0;
@@ -151,6 +163,7 @@ bool cVideo::setmode(bool fullscreen) {
     scale = 1;
     offx = offy = 0;
     runs.clear();
+    hidepointer();
     return true;
   }
   int w = kWidth * startscale;
@@ -169,8 +182,23 @@ bool cVideo::setmode(bool fullscreen) {
   SDL_Surface *window = SDL_SetVideoMode(w, h, bpp, flags);
   if (window == nullptr) return false;
   bfullscreen = fullscreen;
+  blankpointer();
   const int s = fullscreen ? fullscale(window->w, window->h) : startscale;
-  return attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2);
+  if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
+  hidepointer();
+  return true;
+}
+
+// The menu draws its own pointer. Where the window is not the game's surface
+// the system's pointer is shown but blank: sdl12-compat takes a hidden pointer
+// in full screen for relative mouse mode, whose positions are summed motions
+// instead of where the pointer is; a blank one keeps positions absolute.
+void cVideo::blankpointer() {
+  if (blank == nullptr) {
+    Uint8 nothing[1] = {0};
+    blank = SDL_CreateCursor(nothing, nothing, 8, 1, 0, 0);
+  }
+  if (blank != nullptr) SDL_SetCursor(blank);
 }
 
 bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
@@ -310,6 +338,8 @@ void cVideo::toggle() {
 void cVideo::exposed() {
   if (instance != nullptr) instance->redraw();
 }
+
+void cVideo::hidepointer() const { SDL_ShowCursor(bdirect ? SDL_DISABLE : SDL_ENABLE); }
 
 SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
   if (instance == nullptr || instance->bdirect || instance->own == nullptr)

@@ -29,7 +29,8 @@ class cVideo {
   cVideo();
   ~cVideo();
 
-  // Before SDL_Init: the X11 window class, unless the player set one.
+  // Before SDL_Init: the X11 window class, and software presentation under
+  // sdl12-compat, unless the player set them.
   static void prepare();
   // The window scale a SCALE value asks for: 1 to kMaxScale as given, else
   // (0, missing, anything else) 0, which means "choose from the desktop".
@@ -56,6 +57,8 @@ class cVideo {
   // The one place the player's choice changes; false when neither mode could
   // be set again (the previous one is kept when only the new one fails).
   bool togglefullscreen();
+  // Hides the system's pointer over the window; the menu draws its own.
+  void hidepointer() const;
   // The next present() sends the whole window (after an expose).
   void redraw() { bfullredraw = true; }
   // A window position in the game's 640x480 coordinates; positions on the
@@ -82,6 +85,7 @@ class cVideo {
 
  private:
   bool setmode(bool fullscreen);
+  void blankpointer();
   void seticon() const;
   void buildtable();
   void sendall();
@@ -90,6 +94,7 @@ class cVideo {
   SDL_Surface *screen;  // the window (or a test's target)
   SDL_Surface *game;    // what the game draws into; `screen` when direct
   SDL_Surface *own;     // the game's own surface when it is not the window
+  SDL_Cursor *blank;    // an invisible system pointer
   bool bdirect;
   bool bfullscreen;
   bool bfullredraw;

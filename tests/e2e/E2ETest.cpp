@@ -90,6 +90,20 @@ class E2E : public ::testing::Test {
     config = game->read("config.cfg");
   }
 
+  // Starts the game; when E2E_SDL_LIBDIR names the folder of another SDL 1.2
+  // (sdl12-compat, first on the library path), the game must have loaded it.
+  void startgame() {
+    ASSERT_TRUE(game->start(x.display()));
+    std::string sdl;
+    for (int i = 0; i < 100 && sdl.empty(); ++i, sleepms(50)) sdl = game->mapped("libSDL-1.2");
+    std::printf("SDL 1.2 library: %s\n", sdl.c_str());
+    ASSERT_NE(sdl, "") << "the game has no SDL 1.2 mapped";
+    const char *wanted = std::getenv("E2E_SDL_LIBDIR");
+    if (wanted != nullptr) {
+      EXPECT_EQ(sdl.rfind(std::string(wanted) + "/", 0), 0u) << "not from " << wanted;
+    }
+  }
+
   const Picture &pic(const std::string &relative) {
     auto it = pictures.find(relative);
     if (it != pictures.end()) return it->second;
@@ -260,7 +274,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   before[kRows - 1].score = 0;
   game->write("hscore.dat", writescores(before));
   x.move(320, 240);
-  ASSERT_TRUE(game->start(x.display()));
+  ASSERT_NO_FATAL_FAILURE(startgame());
 
   // The maker's title, then the game's; each waits for the space bar.
   see("maker-title", screen("mirelux"), kScreenShown);
@@ -367,7 +381,7 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   const std::vector<Row> before = startingscores();
   game->write("hscore.dat", writescores(before));
   x.move(320, 240);
-  ASSERT_TRUE(game->start(x.display()));
+  ASSERT_NO_FATAL_FAILURE(startgame());
   see("maker-title", screen("mirelux"), kScreenShown);
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
@@ -460,15 +474,19 @@ class E2EDesktop : public E2E {
  protected:
   E2EDesktop() : E2E("1920x1200x24") {}
 
-  // Waits for the game's window to take `size` (WIDTHxHEIGHT).
-  void seewindow(const std::string &size) {
-    std::string now;
+  // Waits for the game's window to be w x h and places the picture in it:
+  // centred, at `scale`.
+  void seewindow(int w, int h, int scale) {
+    XSession::Place now;
     for (auto start = std::chrono::steady_clock::now();
          std::chrono::steady_clock::now() - start < kScreenTimeout; sleepms(100)) {
-      now = x.windowsize("Vantorix");
-      if (now == size) return;
+      if (x.window("Vantorix", &now) && now.w == w && now.h == h) break;
     }
-    ADD_FAILURE() << "the window is " << now << ", wanted " << size;
+    EXPECT_EQ(now.w, w);
+    EXPECT_EQ(now.h, h);
+    shownscale = scale;
+    shownx = now.x + (now.w - 640 * scale) / 2;
+    showny = now.y + (now.h - 480 * scale) / 2;
   }
   void clickgame(const int (&at)[2]) { x.click(windowx(at[0]), windowy(at[1])); }
 };
@@ -476,11 +494,10 @@ class E2EDesktop : public E2E {
 TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack) {
   if (!config.empty() && config.back() != '\n') config += '\n';
   game->write("config.cfg", config + "SCALE=2\n");
-  shownscale = 2;
-  x.move(windowx(320), windowy(240));
-  ASSERT_TRUE(game->start(x.display()));
+  x.move(960, 600);
+  ASSERT_NO_FATAL_FAILURE(startgame());
+  seewindow(1280, 960, 2);
   see("maker-title-x2", screen("mirelux"), kScreenShown);
-  seewindow("1280x960");
   x.press("space");
   see("title-x2", screen("sbild"), kScreenShown);
   x.press("space");
@@ -489,19 +506,45 @@ TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack)
   seemode(1);
 
   x.press("F11");
-  seewindow("1920x1200");
-  shownx = (1920 - 1280) / 2;
-  showny = (1200 - 960) / 2;
+  seewindow(1920, 1200, 2);
   seemode(1);
-  clickgame(kOneOrTwo);  // clicks in full screen land on the game's places too
-  seemode(2);
-
   x.press("F11");
-  seewindow("1280x960");
-  shownx = showny = 0;
+  seewindow(1280, 960, 2);
+  seemode(1);
+  clickgame(kOneOrTwo);
   seemode(2);
   x.press("Escape");
   see("main-menu-again-x2", screen("start"), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+}
+
+// SCREEN=1: full screen from the start, the desktop's own size, the picture
+// doubled and centred on black; clicks land on the game's places.
+TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
+  if (!config.empty() && config.back() != '\n') config += '\n';
+  std::string text = config;
+  const size_t screenline = text.find("SCREEN=0");
+  ASSERT_NE(screenline, std::string::npos) << text;
+  text.replace(screenline, 8, "SCREEN=1");
+  game->write("config.cfg", text);
+  x.move(960, 600);
+  ASSERT_NO_FATAL_FAILURE(startgame());
+  seewindow(1920, 1200, 2);
+  see("maker-title-full", screen("mirelux"), kScreenShown);
+  const Picture &border = last;
+  EXPECT_EQ(border.count(0, 0, 320, 1200, 0, 0, 0, 0), 320 * 1200) << "the border is not black";
+  x.press("space");
+  see("title-full", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu-full", screen("start"), kScreenShown);
+  clickgame(kNewGame);
+  seemode(1);
+  x.press("F11");
+  seewindow(1280, 960, 2);
+  seemode(1);
+  x.press("Escape");
+  see("main-menu-window", screen("start"), kScreenShown);
   x.press("Escape");
   checkcleanend();
 }

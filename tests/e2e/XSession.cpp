@@ -146,13 +146,14 @@ Seen waitfor(const XSession &x, const std::function<bool(const Picture &)> &cond
   return seen;
 }
 
-std::string XSession::windowsize(const std::string &name) const {
+bool XSession::window(const std::string &name, Place *place) const {
   std::string out;
   if (!run({"xdotool", "search", "--name", name, "getwindowgeometry"}, {"DISPLAY=" + display_},
            &out))
-    return "";
-  const size_t at = out.find("Geometry: ");
-  if (at == std::string::npos) return "";
-  const size_t end = out.find('\n', at);
-  return out.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
+    return false;
+  const size_t at = out.find("Position: ");
+  const size_t size = out.find("Geometry: ");
+  if (at == std::string::npos || size == std::string::npos) return false;
+  return std::sscanf(out.c_str() + at, "Position: %d,%d", &place->x, &place->y) == 2 &&
+         std::sscanf(out.c_str() + size, "Geometry: %dx%d", &place->w, &place->h) == 2;
 }

@@ -36,8 +36,11 @@ class XSession {
   void click(int x, int y);
 
   Picture screenshot() const;
-  // WIDTHxHEIGHT of the window titled `name`; empty when there is none.
-  std::string windowsize(const std::string &name) const;
+  // Where the window titled `name` lies on the screen; false when there is none.
+  struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  bool window(const std::string &name, Place *place) const;
 
  private:
   void xdotool(const std::vector<std::string> &args) const;
