@@ -258,31 +258,41 @@ void cVideo::present() {
     convert(0, 0, kWidth, kHeight);
     bfullredraw = false;
   } else {
-    const auto *pixels = static_cast<const Uint8 *>(game->pixels);
-    for (int ty = 0; ty < kTilesY; ++ty) {
-      int runstart = -1;
-      for (int tx = 0; tx <= kTilesX; ++tx) {
-        bool changed = false;
-        if (tx < kTilesX) {
-          for (int row = ty * kTileH; row < (ty + 1) * kTileH && !changed; ++row) {
-            const auto *now = reinterpret_cast<const Uint16 *>(pixels + row * game->pitch);
-            changed = std::memcmp(now + tx * kTileW, &previous[row * kWidth + tx * kTileW],
-                                  kTileW * sizeof(Uint16)) != 0;
-          }
-        }
-        if (changed && runstart < 0) runstart = tx;
-        if (!changed && runstart >= 0) {
-          convert(runstart * kTileW, ty * kTileH, (tx - runstart) * kTileW, kTileH);
-          runstart = -1;
-        }
-      }
-    }
+    sendchanged();
   }
   if (locked) {
     SDL_UnlockSurface(game);
     SDL_UnlockSurface(screen);
   }
   if (!runs.empty()) SDL_UpdateRects(screen, static_cast<int>(runs.size()), runs.data());
+}
+
+// Compares the frame with the one presented before, a band of tiles at a
+// time: an unchanged band (most of them, in the menus) costs one memcmp.
+void cVideo::sendchanged() {
+  const auto *pixels = static_cast<const Uint8 *>(game->pixels);
+  const size_t tilerow = kTileW * sizeof(Uint16);
+  const size_t band = static_cast<size_t>(kWidth) * kTileH * sizeof(Uint16);
+  const bool packed = game->pitch == kWidth * static_cast<int>(sizeof(Uint16));
+  for (int ty = 0; ty < kTilesY; ++ty) {
+    const size_t first = static_cast<size_t>(ty) * kTileH * kWidth;
+    if (packed && std::memcmp(pixels + first * sizeof(Uint16), &previous[first], band) == 0)
+      continue;
+    int runstart = -1;
+    for (int tx = 0; tx <= kTilesX; ++tx) {
+      bool changed = false;
+      for (int row = ty * kTileH; tx < kTilesX && row < (ty + 1) * kTileH && !changed; ++row) {
+        const auto *now = reinterpret_cast<const Uint16 *>(pixels + row * game->pitch);
+        changed =
+            std::memcmp(now + tx * kTileW, &previous[row * kWidth + tx * kTileW], tilerow) != 0;
+      }
+      if (changed && runstart < 0) runstart = tx;
+      if (!changed && runstart >= 0) {
+        convert(runstart * kTileW, ty * kTileH, (tx - runstart) * kTileW, kTileH);
+        runstart = -1;
+      }
+    }
+  }
 }
 
 void cVideo::sendall() { runs.push_back(rect(0, 0, screen->w, screen->h)); }

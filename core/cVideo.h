@@ -89,6 +89,7 @@ class cVideo {
   void seticon() const;
   void buildtable();
   void sendall();
+  void sendchanged();
   void convert(int x, int y, int w, int h);
 
   SDL_Surface *screen;  // the window (or a test's target)

@@ -489,11 +489,28 @@ class E2EDesktop : public E2E {
     showny = now.y + (now.h - 480 * scale) / 2;
   }
   void clickgame(const int (&at)[2]) { x.click(windowx(at[0]), windowy(at[1])); }
+
+  // The game's config with KEY=value in place of the shipped line (the
+  // first line of a key counts), or added.
+  void setconfig(const std::string &key, const std::string &value) {
+    std::istringstream in(config);
+    std::string text, line;
+    bool done = false;
+    while (std::getline(in, line)) {
+      if (!done && line.rfind(key + "=", 0) == 0) {
+        line = key + "=" + value;
+        done = true;
+      }
+      text += line + "\n";
+    }
+    if (!done) text += key + "=" + value + "\n";
+    config = text;
+    game->write("config.cfg", config);
+  }
 };
 
 TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack) {
-  if (!config.empty() && config.back() != '\n') config += '\n';
-  game->write("config.cfg", config + "SCALE=2\n");
+  setconfig("SCALE", "2");
   x.move(960, 600);
   ASSERT_NO_FATAL_FAILURE(startgame());
   seewindow(1280, 960, 2);
@@ -522,12 +539,8 @@ TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack)
 // SCREEN=1: full screen from the start, the desktop's own size, the picture
 // doubled and centred on black; clicks land on the game's places.
 TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
-  if (!config.empty() && config.back() != '\n') config += '\n';
-  std::string text = config;
-  const size_t screenline = text.find("SCREEN=0");
-  ASSERT_NE(screenline, std::string::npos) << text;
-  text.replace(screenline, 8, "SCREEN=1");
-  game->write("config.cfg", text);
+  setconfig("SCREEN", "1");
+  setconfig("SCALE", "1");  // the window's scale; full screen takes the largest that fits
   x.move(960, 600);
   ASSERT_NO_FATAL_FAILURE(startgame());
   seewindow(1920, 1200, 2);
@@ -541,7 +554,9 @@ TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
   clickgame(kNewGame);
   seemode(1);
   x.press("F11");
-  seewindow(1280, 960, 2);
+  seewindow(640, 480, 1);  // SCALE=1, not the desktop's choice of 2
+  // Without a window manager the keys go to the window under the pointer.
+  x.move(windowx(320), windowy(240));
   seemode(1);
   x.press("Escape");
   see("main-menu-window", screen("start"), kScreenShown);
