@@ -1,10 +1,10 @@
 // Linked into the real game (core/main.cpp) to make the benchmark's game
-// binary: at every screen flip it plays one step of a scripted session, the
+// binary: at every frame shown (cVideo::present) it plays one step of a scripted session, the
 // way a player would (keys held for several frames, the mouse moved before a
 // click, press and release in separate frames), and writes the figures it
 // takes to the report file.
 //
-//   VTX_DRIVE      startup | setup | wholegame | play
+//   VTX_DRIVE      startup | setup | wholegame | play | menu
 //   VTX_REPORT     file to append "name value" lines to
 //   VTX_T0_NS      CLOCK_MONOTONIC of the spawn, for the start-up figure
 //   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
@@ -22,6 +22,7 @@
 #include "bench/Clock.h"
 #include "core/cDataDir.h"
 #include "core/cUtil.h"
+#include "core/cVideo.h"
 #include "frontend/cMenu.h"
 
 namespace {
@@ -216,6 +217,17 @@ void build(const std::string &mode) {
     for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
     tap(SDLK_ESCAPE);
     quitfrommain();
+  } else if (mode == "menu") {
+    // The main menu standing still, the pointer resting on no entry.
+    const char *env = std::getenv("VTX_PLAY_FRAMES");
+    const int measured = env != nullptr ? std::atoi(env) : kDefaultPlayFrames;
+    titles();
+    add(Step::kMove, 20, 240);
+    frames(20);
+    add(Step::kCpuStart);
+    frames(measured);
+    add(Step::kCpuStop);
+    quitfrommain();
   } else {
     fail("VTX_DRIVE names no session");
   }
@@ -261,10 +273,13 @@ void step() {
         break;
       }
       case Step::kMove: {
+        // The script names the game's places; the window may show them scaled.
+        int wx = 0, wy = 0;
+        cVideo::getInstance()->towindow(s.a, s.b, &wx, &wy);
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Uint16>(s.a);
-        e.motion.y = static_cast<Uint16>(s.b);
+        e.motion.x = static_cast<Uint16>(wx);
+        e.motion.y = static_cast<Uint16>(wy);
         push(e);
         break;
       }
@@ -320,17 +335,18 @@ void step() {
 }
 }  // namespace
 
+// cVideo::present, wrapped by its mangled name: the frame ends there whether
+// it flips or sends changed tiles.
 extern "C" {
-int __real_SDL_Flip(SDL_Surface *screen);
+void __real__ZN6cVideo7presentEv(cVideo *video);
 int __real_SDL_PollEvent(SDL_Event *event);
 
-int __wrap_SDL_Flip(SDL_Surface *screen) {
-  const int result = __real_SDL_Flip(screen);
+void __wrap__ZN6cVideo7presentEv(cVideo *video) {
+  __real__ZN6cVideo7presentEv(video);
   if (!g_started) start();
   ++g_frame;
   if (g_frame > kMaxFrames) fail("too many frames");
   step();
-  return result;
 }
 
 int __wrap_SDL_PollEvent(SDL_Event *event) {

@@ -2,9 +2,11 @@
 // scripted player of Driver.cpp): start-up, game set-up, peak memory of a
 // whole game, and CPU share in play under an X server.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,8 +180,34 @@ const char *display(int depth) {
   return std::getenv(depth == 24 ? "VTX_BENCH_DISPLAY24" : "VTX_BENCH_DISPLAY16");
 }
 
-std::vector<std::string> xdrivers(int depth) {
-  return {std::string("DISPLAY=") + display(depth), "-SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+// The data folder with a config.cfg that asks for window scale `scale`: links
+// to everything else of the built data folder.
+std::string scaleddata(int scale) {
+  const std::string from = VTX_BENCH_DATADIR;
+  const std::string dir = workdir() + "/data-x" + std::to_string(scale) + "/";
+  if (mkdir(dir.c_str(), 0755) != 0) return dir;  // made by an earlier run
+  DIR *d = opendir(from.c_str());
+  if (d == nullptr) return dir;
+  while (const dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || name == "config.cfg") continue;
+    if (symlink((from + name).c_str(), (dir + name).c_str()) != 0) break;
+  }
+  closedir(d);
+  // The first SCALE line counts: the shipped one is replaced.
+  std::ifstream in(from + "config.cfg");
+  std::ofstream out(dir + "config.cfg");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("SCALE=", 0) != 0) out << line << "\n";
+  }
+  out << "SCALE=" << scale << "\n";
+  return dir;
+}
+
+std::vector<std::string> xdrivers(int depth, int scale = 1) {
+  return {std::string("DISPLAY=") + display(depth), "-SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+          "VANTORIX_DATADIR=" + scaleddata(scale)};
 }
 
 void cpushare(benchmark::State &state, const Outcome &out) {
@@ -194,8 +223,8 @@ void cpushare(benchmark::State &state, const Outcome &out) {
   state.counters["fps"] = static_cast<double>(frames) * kNsPerS / static_cast<double>(wall);
 }
 
-void xplay(benchmark::State &state, int depth) {
-  for (auto _ : state) cpushare(state, rungame("play", xdrivers(depth)));
+void xplay(benchmark::State &state, int depth, int scale = 1) {
+  for (auto _ : state) cpushare(state, rungame("play", xdrivers(depth, scale)));
 }
 
 void xreference(benchmark::State &state, int depth) {
@@ -203,11 +232,16 @@ void xreference(benchmark::State &state, int depth) {
 }
 
 void BM_X24PlayFrame(benchmark::State &state) { xplay(state, 24); }
+void BM_X24PlayFrameScale2(benchmark::State &state) { xplay(state, 24, 2); }
+void BM_X24PlayFrameScale3(benchmark::State &state) { xplay(state, 24, 3); }
+void BM_X24MenuFrame(benchmark::State &state) {
+  for (auto _ : state) cpushare(state, rungame("menu", xdrivers(24)));
+}
 void BM_X24ReferenceFrame(benchmark::State &state) { xreference(state, 24); }
 void BM_X16PlayFrame(benchmark::State &state) { xplay(state, 16); }
 void BM_X16ReferenceFrame(benchmark::State &state) { xreference(state, 16); }
 void BM_X24StartUp(benchmark::State &state) { startup(state, xdrivers(24)); }
-void BM_X24WholeGamePeakRSS(benchmark::State &state) { wholegame(state, xdrivers(24)); }
+void BM_X24WholeGamePeakRSS(benchmark::State &state) { wholegame(state, xdrivers(24, 2)); }
 
 struct Register {
   Register() {
@@ -243,6 +277,21 @@ struct Register {
           ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark("BM_X24PlayFrame", BM_X24PlayFrame)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X24PlayFrameScale2", BM_X24PlayFrameScale2)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X24PlayFrameScale3", BM_X24PlayFrameScale3)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X24MenuFrame", BM_X24MenuFrame)
           ->UseManualTime()
           ->Iterations(1)
           ->Repetitions(1)

@@ -125,15 +125,26 @@ void summary(const Collector &c) {
   }
   if (const Figure *f = c.get("BM_X24WholeGamePeakRSS")) {
     const double mb = f->counters.at("peak_rss_MB");
-    line("peak RSS, whole game, Xvfb 24-bit", fmt("%.1f MB", mb), "", "< 25 MB", mb < 25);
+    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", mb), "", "< 30 MB", mb < 30);
   }
-  const Figure *p24 = c.get("BM_X24PlayFrame");
   const Figure *r24 = c.get("BM_X24ReferenceFrame");
-  if (p24 != nullptr && r24 != nullptr) {
-    const double ratio = p24->counters.at("core_pct") / r24->counters.at("core_pct");
-    line("in play, Xvfb 24-bit, core share", fmt("%.1f %%", p24->counters.at("core_pct")),
-         fmt("%.2fx ref loop", ratio) + fmt(" (%.1f %%)", r24->counters.at("core_pct")), "<= 1.3x",
-         ratio <= 1.3);
+  struct Shared {
+    const char *what, *name;
+    double goal;  // ratio to the reference loop's core share
+  };
+  const Shared shares[] = {
+      {"in play, Xvfb 24-bit, x1, core", "BM_X24PlayFrame", 0.6},
+      {"in play, Xvfb 24-bit, x2, core", "BM_X24PlayFrameScale2", 1.0},
+      {"in play, Xvfb 24-bit, x3, core", "BM_X24PlayFrameScale3", 1.5},
+      {"main menu, Xvfb 24-bit, x1, core", "BM_X24MenuFrame", 0.2},
+  };
+  for (const Shared &s : shares) {
+    const Figure *f = c.get(s.name);
+    if (f == nullptr || r24 == nullptr) continue;
+    const double ratio = f->counters.at("core_pct") / r24->counters.at("core_pct");
+    line(s.what, fmt("%.2f %%", f->counters.at("core_pct")),
+         fmt("%.2fx ref loop", ratio) + fmt(" (%.2f %%)", r24->counters.at("core_pct")),
+         fmt("<= %.1fx", s.goal), ratio <= s.goal);
   }
   const Figure *p16 = c.get("BM_X16PlayFrame");
   const Figure *r16 = c.get("BM_X16ReferenceFrame");

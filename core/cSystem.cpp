@@ -10,6 +10,7 @@
 #include "core/cDataDir.h"
 #include "core/cSignals.h"
 #include "core/cUtil.h"
+#include "core/cVideo.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
@@ -230,6 +231,7 @@ cSystem::~cSystem() {
   cMenu::delInstance();
   // The overlays' surfaces must go while the video subsystem still runs.
   for (cSprite &sprite : gfx_sprite) sprite = cSprite();
+  cVideo::delInstance();
   SDL_Quit();
 }
 
@@ -239,6 +241,7 @@ bool cSystem::initSDL() {
     std::printf("no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset\n");
     return false;
   }
+  cVideo::prepare();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("failed to initialize SDL\n");
     return false;
@@ -246,14 +249,14 @@ bool cSystem::initSDL() {
   // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
-  Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-  if (mode != "0\n") flags |= SDL_FULLSCREEN;
-  screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBpp, flags);
-  if (screen == nullptr) {
+  const std::optional<std::string> scale = cUtil::configvalue("SCALE");
+  cVideo *video = cVideo::getInstance();
+  if (!video->open(mode != "0\n", cVideo::scalesetting(scale ? scale->c_str() : nullptr))) {
     std::printf("failed to set video mode 640x480x16 hardware/double buffer surface\n");
     return false;
   }
-  SDL_ShowCursor(SDL_DISABLE);
+  screen = video->frame();
+  video->hidepointer();
   return true;
 }
 
@@ -345,6 +348,7 @@ void cSystem::gameLoop() {
   cUtil *util = cUtil::getInstance();
   cMenu *menu = cMenu::getInstance();
   cKeyboard *keyboard = cKeyboard::getInstance();
+  cVideo *video = cVideo::getInstance();
   while (gamestate != kStateQuit) {
     if (gamestate == kStateMenu) {
       menu->render(screen);
@@ -376,11 +380,13 @@ void cSystem::gameLoop() {
       // Also while paused, so that pause and Escape always work.
       control();
     }
-    SDL_Flip(screen);
+    video->present();
     util->pace();
     util->updatetime();
     keyboard->update();
     if (quitrequested()) quitgame();
+    // A full-screen switch during the input may give the game a new surface.
+    screen = video->frame();
   }
 }
 

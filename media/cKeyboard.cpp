@@ -2,6 +2,16 @@
 
 #include <cstring>
 
+#include "core/cVideo.h"
+
+namespace {
+// F11 and Alt+Return switch full screen; they are the window's keys and never
+// reach the game.
+bool windowkey(const SDL_keysym &key) {
+  return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+}
+}  // namespace
+
 VTX_SINGLETON_DEFINE(cKeyboard)
 
 cKeyboard::cKeyboard()
@@ -28,20 +38,27 @@ void cKeyboard::update() {
   std::memset(clastkey, 0, sizeof clastkey);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) track(event.key);
+    const bool keyevent = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    if (keyevent && !windowkey(event.key.keysym)) track(event.key);
     switch (event.type) {
       case SDL_KEYDOWN:
+        if (windowkey(event.key.keysym)) {
+          cVideo::toggle();
+          break;
+        }
         addkey(event.key.keysym.sym, +1);
         std::strncpy(clastkey, keyname(event.key.keysym.sym), sizeof clastkey - 1);
         clastkey[sizeof clastkey - 1] = '\0';
         break;
       case SDL_KEYUP:
-        addkey(event.key.keysym.sym, -1);
+        if (!windowkey(event.key.keysym)) addkey(event.key.keysym.sym, -1);
         break;
       case SDL_MOUSEMOTION:
-        mousex = event.motion.x;
-        mousey = event.motion.y;
+        cVideo::mapmouse(event.motion.x, event.motion.y, &mousex, &mousey);
         mouse_moved = true;
+        break;
+      case SDL_VIDEOEXPOSE:
+        cVideo::exposed();
         break;
       case SDL_MOUSEBUTTONDOWN:
         mouse_pressed = 1;

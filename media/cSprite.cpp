@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/cFileReader.h"
+#include "core/cVideo.h"
 
 cSprite::cSprite() : image(nullptr) {}
 
@@ -29,7 +30,7 @@ void cSprite::release() {
 bool cSprite::loadBMP(const std::string &path) {
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
   SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
-  SDL_Surface *converted = loaded != nullptr ? SDL_DisplayFormat(loaded) : nullptr;
+  SDL_Surface *converted = loaded != nullptr ? cVideo::displayformat(loaded) : nullptr;
   if (loaded != nullptr) SDL_FreeSurface(loaded);
   if (converted == nullptr) {
     std::printf("failed to load sprite %s\n", path.c_str());

@@ -16,14 +16,15 @@ cmake --build "$build" -j"$(nproc)" --target vtx_bench
 servers=()
 cleanup() { for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
-# Starts an X server of depth $1 on a free display, its name in $display.
+# Starts an X server of depth $1 on a free display, its name in $display;
+# 1920x1440, where a window of scale 3 fits.
 # -noreset: like a desktop, where other clients always stay connected, the
 # server does not start over whenever its last client leaves.
 xserver() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -noreset -screen 0 "640x480x$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "1920x1440x$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   servers+=($!)
   read -r -t 20 display <"$fifo"
   rm -f "$fifo"

@@ -198,11 +198,13 @@ TEST(DataTree, SpritesFitWhereTheGameDrawsThem) {
   const auto [tw, th] = bmp_size("gfx/display/timer.bmp");
   EXPECT_GE(284 + tw, 302 + 20) << "two digits must fit in the frame";
   EXPECT_GE(4 + th, 8 + 16);
-  for (const char *s :
-       {"gfx/display/gameover.bmp", "gfx/display/nextwave.bmp", "gfx/display/timer.bmp",
-        "gfx/hit/1.bmp", "gfx/menu/cursor.bmp", "gfx/player/shield/rage.bmp",
-        "gfx/player/shield/fury.bmp", "gfx/player/shield/banshee.bmp", "gfx/display/l0.bmp"})
+  for (const char *s : {"gfx/display/gameover.bmp", "gfx/display/nextwave.bmp",
+                        "gfx/display/timer.bmp", "gfx/hit/1.bmp", "gfx/menu/cursor.bmp",
+                        "gfx/player/shield/rage.bmp", "gfx/player/shield/fury.bmp",
+                        "gfx/player/shield/banshee.bmp", "gfx/display/l0.bmp", "gfx/icon.bmp"})
     expect_keyed_sprite(cDataDir::path(s));
+  const auto [iw, ih] = bmp_size("gfx/icon.bmp");
+  EXPECT_TRUE(iw == 48 && ih == 48) << "the window's icon is " << iw << "x" << ih;
   const auto [pw, ph] = bmp_size("gfx/hit/1.bmp");
   EXPECT_TRUE(pw > 0 && pw <= 8 && ph <= 8) << "the particle is a small spark";
 }
@@ -392,11 +394,12 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
                                     "P2_LEFT", "P2_RIGHT", "P2_SHOT", "P2_SPECIAL"};
   const char *const padkeys[] = {"P1_JOY_SHOT", "P1_JOY_SPECIAL", "P1_JOY_PAUSE",
                                  "P2_JOY_SHOT", "P2_JOY_SPECIAL", "P2_JOY_PAUSE"};
-  std::set<std::string> known = {"SCREEN", "SOUNDSYSTEM", "FLASH", "MUSIC_VOLUME", "SFX_VOLUME"};
+  std::set<std::string> known = {"SCREEN", "SCALE", "SOUNDSYSTEM", "FLASH", "MUSIC_VOLUME", "SFX_VOLUME"};
   known.insert(std::begin(playerkeys), std::end(playerkeys));
   known.insert(std::begin(padkeys), std::end(padkeys));
   for (const auto &[k, v] : values) EXPECT_TRUE(known.count(k)) << "unknown key " << k;
   EXPECT_EQ(values["SCREEN"], "0");
+  EXPECT_EQ(values["SCALE"], "0");  // the window's scale chosen from the desktop
   EXPECT_EQ(values["SOUNDSYSTEM"], "1");
   EXPECT_EQ(values["FLASH"], "1") << "flashes limited to three a second";
   std::set<int> keys;

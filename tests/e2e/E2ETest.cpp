@@ -79,6 +79,8 @@ bool countsleaks(const std::string &report) {
 
 class E2E : public ::testing::Test {
  protected:
+  explicit E2E(const std::string &screensize = "640x480x24") : x(screensize) {}
+
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     game = std::make_unique<InstalledGame>(name);
@@ -89,6 +91,20 @@ class E2E : public ::testing::Test {
         << "xdotool is missing";
     ASSERT_TRUE(run({"import", "-version"}, {}, &out)) << "ImageMagick's import is missing";
     config = game->read("config.cfg");
+  }
+
+  // Starts the game; when E2E_SDL_LIBDIR names the folder of another SDL 1.2
+  // (sdl12-compat, first on the library path), the game must have loaded it.
+  void startgame() {
+    ASSERT_TRUE(game->start(x.display()));
+    std::string sdl;
+    for (int i = 0; i < 100 && sdl.empty(); ++i, sleepms(50)) sdl = game->mapped("libSDL-1.2");
+    std::printf("SDL 1.2 library: %s\n", sdl.c_str());
+    ASSERT_NE(sdl, "") << "the game has no SDL 1.2 mapped";
+    const char *wanted = std::getenv("E2E_SDL_LIBDIR");
+    if (wanted != nullptr) {
+      EXPECT_EQ(sdl.rfind(std::string(wanted) + "/", 0), 0u) << "not from " << wanted;
+    }
   }
 
   const Picture &pic(const std::string &relative) {
@@ -106,7 +122,8 @@ class E2E : public ::testing::Test {
   Expect screen(const std::string &name) {
     Expect e;
     if (!name.empty()) e.draw(menu(name), 0, 0);
-    e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
+    const int mx = (x.mousex() - shownx) / shownscale, my = (x.mousey() - showny) / shownscale;
+    e.ignore(mx - 2, my - 2, mx + 20, my + 22);
     e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
     return e;
   }
@@ -123,6 +140,16 @@ class E2E : public ::testing::Test {
     }
     return e;
   }
+
+  // The game's picture as the screen shows it, back at 640x480.
+  Picture shown(const Picture &screenshot) const {
+    if (shownscale == 1 && shownx == 0 && showny == 0) return screenshot;
+    return screenshot.sampled(shownx, showny, shownscale, 640, 480);
+  }
+  // Where the window shows the game's pixel (gx, gy), sampled at its pixel's
+  // top-left corner, as the game maps the window back.
+  int windowx(int gx) const { return shownx + gx * shownscale; }
+  int windowy(int gy) const { return showny + gy * shownscale; }
 
   // The mode screen with the badge for one or two players.
   void seemode(int players) {
@@ -168,7 +195,7 @@ class E2E : public ::testing::Test {
     Seen s = waitfor(
         x,
         [&](const Picture &p) {
-          const double score = expect.score(p);
+          const double score = expect.score(shown(p));
           best = std::max(best, score);
           return score >= share;
         },
@@ -212,6 +239,8 @@ class E2E : public ::testing::Test {
   }
 
   XSession x;
+  // Where the picture lies on the X screen and its scale there.
+  int shownx = 0, showny = 0, shownscale = 1;
   std::unique_ptr<InstalledGame> game;
   std::string config;
   std::map<std::string, Picture> pictures;
@@ -261,7 +290,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   before[kRows - 1].score = 0;
   game->write("hscore.dat", writescores(before));
   x.move(320, 240);
-  ASSERT_TRUE(game->start(x.display()));
+  ASSERT_NO_FATAL_FAILURE(startgame());
 
   // The maker's title, then the game's; each waits for the space bar.
   see("maker-title", screen("mirelux"), kScreenShown);
@@ -368,7 +397,7 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   const std::vector<Row> before = startingscores();
   game->write("hscore.dat", writescores(before));
   x.move(320, 240);
-  ASSERT_TRUE(game->start(x.display()));
+  ASSERT_NO_FATAL_FAILURE(startgame());
   see("maker-title", screen("mirelux"), kScreenShown);
   x.press("space");
   see("title", screen("sbild"), kScreenShown);
@@ -507,6 +536,102 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   x.press("space", 600);  // player one's second fire key
   x.press("Escape");
   see("main-menu-after-game", mainmenu(), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+}
+
+// A 1920x1200 desktop: SCALE=2 asks for a 1280x960 window, full screen is the
+// desktop's own size with the picture doubled and centred.
+class E2EDesktop : public E2E {
+ protected:
+  E2EDesktop() : E2E("1920x1200x24") {}
+
+  // Waits for the game's window to be w x h and places the picture in it:
+  // centred, at `scale`.
+  void seewindow(int w, int h, int scale) {
+    XSession::Place now;
+    for (auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < kScreenTimeout; sleepms(100)) {
+      if (x.window("Vantorix", &now) && now.w == w && now.h == h) break;
+    }
+    EXPECT_EQ(now.w, w);
+    EXPECT_EQ(now.h, h);
+    shownscale = scale;
+    shownx = now.x + (now.w - 640 * scale) / 2;
+    showny = now.y + (now.h - 480 * scale) / 2;
+  }
+  void clickgame(const int (&at)[2]) { x.click(windowx(at[0]), windowy(at[1])); }
+
+  // The game's config with KEY=value in place of the shipped line (the
+  // first line of a key counts), or added.
+  void setconfig(const std::string &key, const std::string &value) {
+    std::istringstream in(config);
+    std::string text, line;
+    bool done = false;
+    while (std::getline(in, line)) {
+      if (!done && line.rfind(key + "=", 0) == 0) {
+        line = key + "=" + value;
+        done = true;
+      }
+      text += line + "\n";
+    }
+    if (!done) text += key + "=" + value + "\n";
+    config = text;
+    game->write("config.cfg", config);
+  }
+};
+
+TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack) {
+  setconfig("SCALE", "2");
+  x.move(960, 600);
+  ASSERT_NO_FATAL_FAILURE(startgame());
+  seewindow(1280, 960, 2);
+  see("maker-title-x2", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title-x2", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu-x2", mainmenu(), kScreenShown);
+  clickgame(kNewGame);
+  seemode(1);
+
+  x.press("F11");
+  seewindow(1920, 1200, 2);
+  seemode(1);
+  x.press("F11");
+  seewindow(1280, 960, 2);
+  seemode(1);
+  clickgame(kOneOrTwo);
+  seemode(2);
+  x.press("Escape");
+  see("main-menu-again-x2", mainmenu(), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+}
+
+// SCREEN=1: full screen from the start, the desktop's own size, the picture
+// doubled and centred on black; clicks land on the game's places.
+TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
+  setconfig("SCREEN", "1");
+  setconfig("SCALE", "1");  // the window's scale; full screen takes the largest that fits
+  x.move(960, 600);
+  ASSERT_NO_FATAL_FAILURE(startgame());
+  seewindow(1920, 1200, 2);
+  see("maker-title-full", screen("mirelux"), kScreenShown);
+  const Picture &border = last;
+  EXPECT_EQ(border.count(0, 0, 320, 1200, 0, 0, 0, 0), 320 * 1200) << "the border is not black";
+  x.press("space");
+  see("title-full", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu-full", mainmenu(), kScreenShown);
+  clickgame(kNewGame);
+  seemode(1);
+  x.press("F11");
+  seewindow(640, 480, 1);  // SCALE=1, not the desktop's choice of 2
+  // Without a window manager the keys go to the window under the pointer.
+  x.move(windowx(320), windowy(240));
+  seemode(1);
+  x.press("Escape");
+  see("main-menu-window", mainmenu(), kScreenShown);
   x.press("Escape");
   checkcleanend();
 }

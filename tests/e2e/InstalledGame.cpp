@@ -146,6 +146,18 @@ void InstalledGame::drain() {
   }
 }
 
+std::string InstalledGame::mapped(const std::string &part) const {
+  if (pid_ <= 0) return "";
+  std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const size_t path = line.find('/');
+    if (path != std::string::npos && line.find(part, path) != std::string::npos)
+      return line.substr(path);
+  }
+  return "";
+}
+
 bool InstalledGame::running() {
   drain();
   if (pid_ <= 0) return false;

@@ -36,6 +36,9 @@ class InstalledGame {
   // The exit status once the game has ended, -1 when it is still running after `timeout`.
   int wait(std::chrono::milliseconds timeout);
   bool running();
+  // The path of the first file the running game has mapped whose name holds
+  // `part`; empty when there is none (yet).
+  std::string mapped(const std::string &part) const;
   std::string output();                            // standard output so far
   std::string log(const std::string &name) const;  // a file of the working folder
 

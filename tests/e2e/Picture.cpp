@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -185,4 +186,18 @@ double Expect::score(const Picture &screen) const {
     if (same) ++matched;
   }
   return static_cast<double>(matched) / static_cast<double>(samples_.size() / 5);
+}
+
+Picture Picture::sampled(int x0, int y0, int step, int sw, int sh) const {
+  Picture out;
+  if (x0 + (sw - 1) * step >= w || y0 + (sh - 1) * step >= h) return out;
+  out.w = sw;
+  out.h = sh;
+  out.rgb.resize(static_cast<size_t>(sw) * sh * 3);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      const uint8_t *from = at(x0 + x * step, y0 + y * step);
+      std::copy(from, from + 3, &out.rgb[3 * (static_cast<size_t>(y) * sw + x)]);
+    }
+  return out;
 }

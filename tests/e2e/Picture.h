@@ -16,6 +16,9 @@ struct Picture {
   // Pixels that differ from `other` by more than `tol` in any channel, within the rectangle.
   int differing(const Picture &other, int x0, int y0, int x1, int y1, int tol) const;
 
+  // The w x h picture whose pixel (x, y) is this one's (x0 + x * step, y0 + y * step):
+  // a scaled picture back at its own size.
+  Picture sampled(int x0, int y0, int step, int sw, int sh) const;
   // A 24-bit or 16-bit Windows bitmap, as SDL loads it; empty when it cannot.
   static Picture loadbmp(const std::string &path);
   // A binary PPM (P6, maxval 255 or 65535), as ImageMagick's import writes it.

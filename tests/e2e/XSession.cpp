@@ -55,7 +55,7 @@ bool run(const std::vector<std::string> &argv, const std::vector<std::string> &e
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-XSession::XSession() {
+XSession::XSession(const std::string &screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
   server_ = fork();
@@ -67,7 +67,7 @@ XSession::XSession() {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-           "640x480x24", static_cast<char *>(nullptr));
+           screen.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -184,4 +184,16 @@ Seen waitfor(const XSession &x, const std::function<bool(const Picture &)> &cond
     sleepms(kPollMs);
   } while (std::chrono::steady_clock::now() < end);
   return seen;
+}
+
+bool XSession::window(const std::string &name, Place *place) const {
+  std::string out;
+  if (!run({"xdotool", "search", "--name", name, "getwindowgeometry"}, {"DISPLAY=" + display_},
+           &out))
+    return false;
+  const size_t at = out.find("Position: ");
+  const size_t size = out.find("Geometry: ");
+  if (at == std::string::npos || size == std::string::npos) return false;
+  return std::sscanf(out.c_str() + at, "Position: %d,%d", &place->x, &place->y) == 2 &&
+         std::sscanf(out.c_str() + size, "Geometry: %dx%d", &place->w, &place->h) == 2;
 }

@@ -8,13 +8,14 @@
 
 #include "tests/e2e/Picture.h"
 
-// A real X server (Xvfb, one 640x480 24-bit screen, the size of the game's
-// window) with a person at it: keys and buttons through xdotool, held for
+// A real X server (Xvfb, one screen, by default 640x480 24-bit, the size of
+// the game's picture) with a person at it: keys and buttons through xdotool, held for
 // several frames and released in later ones, screenshots through
 // ImageMagick's import.
 class XSession {
  public:
-  XSession();
+  // `screen` as Xvfb's -screen takes it: WIDTHxHEIGHTxDEPTH.
+  explicit XSession(const std::string &screen = "640x480x24");
   ~XSession();
   XSession(const XSession &) = delete;
   XSession &operator=(const XSession &) = delete;
@@ -35,6 +36,11 @@ class XSession {
   void click(int x, int y);
 
   Picture screenshot() const;
+  // Where the window titled `name` lies on the screen; false when there is none.
+  struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  bool window(const std::string &name, Place *place) const;
 
   // Asks the top-level window whose title contains `title` to close, as a
   // window manager's close button does (WM_DELETE_WINDOW); false when no such

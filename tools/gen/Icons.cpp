@@ -1,9 +1,8 @@
-// Desktop icons: the banshee on a night-blue badge, at the hicolor sizes.
+// Desktop icons: the banshee on a night-blue badge, at the hicolor sizes, and
+// the window's own icon in the data tree.
 #include <cmath>
 
 #include "Sections.h"
-
-namespace {
 
 Image badge(const Context &cx, int size) {
   // Draw large, then scale down: small sizes stay smooth.
@@ -31,11 +30,11 @@ Image badge(const Context &cx, int size) {
   return img.scaled(size, size);
 }
 
-}  // namespace
-
 bool gen_icons(const Context &cx, const std::string &dir) {
   for (int size : {48, 64, 128, 256})
     if (!save_png(dir + "/" + std::to_string(size) + "/org.mirelux.vantorix.png", badge(cx, size)))
       return false;
   return true;
 }
+
+bool gen_window_icon(const Context &cx) { return cx.sprite("gfx/icon.bmp", badge(cx, 48)); }

@@ -11,6 +11,9 @@ bool gen_hud(const Context &cx);      // player displays and match overlays
 bool gen_menu(const Context &cx);     // menu screens, stage and ship pictures, cursor
 bool gen_backgrounds(const Context &cx, int group);         // the five stage backgrounds of a group
 bool gen_icons(const Context &cx, const std::string &dir);  // desktop icons (PNG)
+bool gen_window_icon(const Context &cx);                    // the window's 48-pixel icon (BMP)
+// The badge of the icons at `size` pixels square.
+Image badge(const Context &cx, int size);
 
 Shape shape_or_die(const Context &cx, const std::string &rel);
 // A background of stage `stage` (1..25); shared with the menu's stage pictures.

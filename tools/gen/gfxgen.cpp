@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
   if (section == "sprites") {
     ok = gen_ships(cx) && gen_enemies(cx) && gen_shots(cx) && gen_effects(cx) && gen_hud(cx);
   } else if (section == "menu") {
-    ok = gen_menu(cx);
+    ok = gen_menu(cx) && gen_window_icon(cx);
   } else if (section.rfind("bgs", 0) == 0 && section.size() == 4) {
     ok = gen_backgrounds(cx, section[3] - '1');
   } else if (section.rfind("icons:", 0) == 0) {

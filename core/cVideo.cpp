@@ -1,0 +1,358 @@
+#include "core/cVideo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/cDataDir.h"
+
+namespace {
+// The X11 class of the window, as the desktop file's StartupWMClass names it.
+constexpr const char *kWindowClass = "vantorix";
+constexpr const char *kIconFile = "gfx/icon.bmp";
+// A window may take this share of the desktop, in tenths.
+constexpr int kDesktopShareTenths = 9;
+constexpr int kDirectBpp = 16;  // a display of this depth shows the game's picture as it is
+constexpr int kTableSize = 1 << 16;
+constexpr int kTilesX = cVideo::kWidth / cVideo::kTileW;
+constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
+
+// 5-6-5 masks of the game's own surface, the layout a 16-bit X display uses.
+constexpr Uint32 kRedMask = 0xF800;
+constexpr Uint32 kGreenMask = 0x07E0;
+constexpr Uint32 kBlueMask = 0x001F;
+
+// One source row, converted and repeated `scale` times sideways.
+template <int Bytes>
+void convertrow(const Uint16 *src, int w, int scale, const Uint32 *table, Uint8 *dst) {
+  for (int x = 0; x < w; ++x) {
+    const Uint32 pixel = table[src[x]];
+    for (int k = 0; k < scale; ++k, dst += Bytes) {
+      if constexpr (Bytes == 4) {
+        std::memcpy(dst, &pixel, 4);
+      } else if constexpr (Bytes == 2) {
+        const auto p16 = static_cast<Uint16>(pixel);
+        std::memcpy(dst, &p16, 2);
+      } else {
+        // Three bytes in memory order, as SDL stores 24-bit pixels.
+        const Uint8 *bytes = reinterpret_cast<const Uint8 *>(&pixel);
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        bytes += 1;
+#endif
+        dst[0] = bytes[0];
+        dst[1] = bytes[1];
+        dst[2] = bytes[2];
+      }
+    }
+  }
+}
+
+using RowConverter = void (*)(const Uint16 *, int, int, const Uint32 *, Uint8 *);
+
+RowConverter rowconverter(int bytes) {
+  switch (bytes) {
+    case 2:
+      return convertrow<2>;
+    case 3:
+      return convertrow<3>;
+    case 4:
+      return convertrow<4>;
+    default:
+      return nullptr;
+  }
+}
+
+SDL_Rect rect(int x, int y, int w, int h) {
+  return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                  static_cast<Uint16>(h)};
+}
+}  // namespace
+
+VTX_SINGLETON_DEFINE(cVideo)
+
+cVideo::cVideo()
+    : screen(nullptr),
+      game(nullptr),
+      own(nullptr),
+      blank(nullptr),
+      bdirect(false),
+      bfullscreen(false),
+      bfullredraw(true),
+      bdummy(false),
+      scale(1),
+      startscale(1),
+      offx(0),
+      offy(0),
+      desktopw(0),
+      desktoph(0),
+      desktopbpp(0) {}
+
+cVideo::~cVideo() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (own != nullptr) SDL_FreeSurface(own);
+  if (blank != nullptr) SDL_FreeCursor(blank);
+}
+
+void cVideo::prepare() {
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  // Under sdl12-compat (SDL 2 beneath SDL 1.2's interface) the picture
+  // arrives at the window's own size and format, so there is nothing for a
+  // GPU to do: presenting in software keeps OpenGL and its drivers (about
+  // 100 MB, and allocations never given back) out of the process. SDL 1.2
+  // itself ignores both.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+int cVideo::scalesetting(const char *value) {
+  if (value == nullptr) return 0;
+  const int asked = std::atoi(value);
+  return asked >= 1 && asked <= kMaxScale ? asked : 0;
+}
+
+int cVideo::windowscale(int desktopw, int desktoph) {
+  int best = 1;
+  for (int s = 2; s <= kMaxScale; ++s) {
+    if (kWidth * s * 10 <= desktopw * kDesktopShareTenths &&
+        kHeight * s * 10 <= desktoph * kDesktopShareTenths)
+      best = s;
+  }
+  return best;
+}
+
+int cVideo::fullscale(int desktopw, int desktoph) {
+  return std::max(1, std::min(desktopw / kWidth, desktoph / kHeight));
+}
+
+bool cVideo::open(bool fullscreen, int wanted) {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  bdummy = std::strcmp(driver, "dummy") == 0;
+  // Before the first video mode, the current mode is the desktop's.
+  const SDL_VideoInfo *info = SDL_GetVideoInfo();
+  if (info != nullptr) {
+    desktopw = info->current_w;
+    desktoph = info->current_h;
+    if (info->vfmt != nullptr) desktopbpp = info->vfmt->BitsPerPixel;
+  }
+  startscale = wanted > 0 ? wanted : windowscale(desktopw, desktoph);
+  seticon();
+  return setmode(fullscreen);
+}
+
+void cVideo::seticon() const {
+  SDL_Surface *icon = SDL_LoadBMP(cDataDir::path(kIconFile).c_str());
+  if (icon == nullptr) return;  // a window without an icon still plays
+  SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 0, 0, 0));
+  SDL_WM_SetIcon(icon, nullptr);
+  SDL_FreeSurface(icon);
+}
+
+bool cVideo::setmode(bool fullscreen) {
+  const bool direct = bdummy || (!fullscreen && startscale == 1 && desktopbpp == kDirectBpp);
+  if (direct) {
+    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (fullscreen) flags |= SDL_FULLSCREEN;
+    SDL_Surface *window = SDL_SetVideoMode(kWidth, kHeight, kBpp, flags);
+    if (window == nullptr) return false;
+    screen = window;
+    game = window;
+    bdirect = true;
+    bfullscreen = fullscreen;
+    scale = 1;
+    offx = offy = 0;
+    runs.clear();
+    hidepointer();
+    return true;
+  }
+  int w = kWidth * startscale;
+  int h = kHeight * startscale;
+  int bpp = 0;  // the display's own
+  Uint32 flags = SDL_SWSURFACE;
+  if (fullscreen) {
+    flags |= SDL_FULLSCREEN;
+    // The desktop's own mode: nothing switches. A desktop smaller than the
+    // picture (or of unknown size) gets the picture's size.
+    const bool fits = desktopw >= kWidth && desktoph >= kHeight;
+    w = fits ? desktopw : kWidth;
+    h = fits ? desktoph : kHeight;
+    bpp = fits ? desktopbpp : 0;
+  }
+  SDL_Surface *window = SDL_SetVideoMode(w, h, bpp, flags);
+  if (window == nullptr) return false;
+  bfullscreen = fullscreen;
+  blankpointer();
+  const int s = fullscreen ? fullscale(window->w, window->h) : startscale;
+  if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
+  hidepointer();
+  return true;
+}
+
+// The menu draws its own pointer. Where the window is not the game's surface
+// the system's pointer is shown but blank: sdl12-compat takes a hidden pointer
+// in full screen for relative mouse mode, whose positions are summed motions
+// instead of where the pointer is; a blank one keeps positions absolute.
+void cVideo::blankpointer() {
+  if (blank == nullptr) {
+    Uint8 nothing[1] = {0};
+    blank = SDL_CreateCursor(nothing, nothing, 8, 1, 0, 0);
+  }
+  if (blank != nullptr) SDL_SetCursor(blank);
+}
+
+bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
+  if (target == nullptr || rowconverter(target->format->BytesPerPixel) == nullptr) return false;
+  if (x < 0 || y < 0 || x + kWidth * pscale > target->w || y + kHeight * pscale > target->h)
+    return false;
+  if (own == nullptr) {
+    own = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, kBpp, kRedMask, kGreenMask,
+                               kBlueMask, 0);
+    if (own == nullptr) return false;
+  }
+  screen = target;
+  game = own;
+  bdirect = false;
+  scale = pscale;
+  offx = x;
+  offy = y;
+  buildtable();
+  previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  bfullredraw = true;
+  return true;
+}
+
+void cVideo::buildtable() {
+  table.resize(kTableSize);
+  SDL_PixelFormat *fmt = screen->format;
+  for (int v = 0; v < kTableSize; ++v) {
+    // Channels widened by a plain shift, as SDL's own conversion does.
+    const auto r = static_cast<Uint8>((v & kRedMask) >> 11 << 3);
+    const auto g = static_cast<Uint8>((v & kGreenMask) >> 5 << 2);
+    const auto b = static_cast<Uint8>((v & kBlueMask) << 3);
+    table[static_cast<size_t>(v)] = SDL_MapRGB(fmt, r, g, b);
+  }
+}
+
+bool cVideo::togglefullscreen() {
+  const bool was = bfullscreen;
+  if (setmode(!was)) return true;
+  std::printf("failed to switch to %s\n", was ? "a window" : "full screen");
+  return setmode(was);
+}
+
+void cVideo::present() {
+  runs.clear();
+  if (bdirect) {
+    SDL_Flip(screen);
+    return;
+  }
+  if (bfullredraw) {
+    // The border stays black from here on; only the picture changes.
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    sendall();
+  }
+  const bool locked = SDL_MUSTLOCK(screen) || SDL_MUSTLOCK(game);
+  if (locked && (SDL_LockSurface(screen) < 0 || SDL_LockSurface(game) < 0)) return;
+  if (bfullredraw) {
+    convert(0, 0, kWidth, kHeight);
+    bfullredraw = false;
+  } else {
+    sendchanged();
+  }
+  if (locked) {
+    SDL_UnlockSurface(game);
+    SDL_UnlockSurface(screen);
+  }
+  if (!runs.empty()) SDL_UpdateRects(screen, static_cast<int>(runs.size()), runs.data());
+}
+
+// Compares the frame with the one presented before, a band of tiles at a
+// time: an unchanged band (most of them, in the menus) costs one memcmp.
+void cVideo::sendchanged() {
+  const auto *pixels = static_cast<const Uint8 *>(game->pixels);
+  const size_t tilerow = kTileW * sizeof(Uint16);
+  const size_t band = static_cast<size_t>(kWidth) * kTileH * sizeof(Uint16);
+  const bool packed = game->pitch == kWidth * static_cast<int>(sizeof(Uint16));
+  for (int ty = 0; ty < kTilesY; ++ty) {
+    const size_t first = static_cast<size_t>(ty) * kTileH * kWidth;
+    if (packed && std::memcmp(pixels + first * sizeof(Uint16), &previous[first], band) == 0)
+      continue;
+    int runstart = -1;
+    for (int tx = 0; tx <= kTilesX; ++tx) {
+      bool changed = false;
+      for (int row = ty * kTileH; tx < kTilesX && row < (ty + 1) * kTileH && !changed; ++row) {
+        const auto *now = reinterpret_cast<const Uint16 *>(pixels + row * game->pitch);
+        changed =
+            std::memcmp(now + tx * kTileW, &previous[row * kWidth + tx * kTileW], tilerow) != 0;
+      }
+      if (changed && runstart < 0) runstart = tx;
+      if (!changed && runstart >= 0) {
+        convert(runstart * kTileW, ty * kTileH, (tx - runstart) * kTileW, kTileH);
+        runstart = -1;
+      }
+    }
+  }
+}
+
+void cVideo::sendall() { runs.push_back(rect(0, 0, screen->w, screen->h)); }
+
+// Converts one rectangle of the frame into the window, remembers it as
+// presented and, unless the whole window goes anyway, queues it.
+void cVideo::convert(int x, int y, int w, int h) {
+  const RowConverter row = rowconverter(screen->format->BytesPerPixel);
+  const int bytes = screen->format->BytesPerPixel;
+  const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;
+  for (int sy = y; sy < y + h; ++sy) {
+    const auto *src = reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(game->pixels) +
+                                                       sy * game->pitch) +
+                      x;
+    std::memcpy(&previous[static_cast<size_t>(sy) * kWidth + x], src, w * sizeof(Uint16));
+    Uint8 *dst = static_cast<Uint8 *>(screen->pixels) + (offy + sy * scale) * screen->pitch +
+                 (offx + x * scale) * bytes;
+    row(src, w, scale, table.data(), dst);
+    for (int k = 1; k < scale; ++k) std::memcpy(dst + k * screen->pitch, dst, rowbytes);
+  }
+  if (runs.size() == 1 && runs[0].w == screen->w && runs[0].h == screen->h) return;
+  runs.push_back(rect(offx + x * scale, offy + y * scale, w * scale, h * scale));
+}
+
+void cVideo::togame(int wx, int wy, int *gx, int *gy) const {
+  if (bdirect) {
+    *gx = wx;
+    *gy = wy;
+    return;
+  }
+  *gx = std::clamp((wx - offx) / scale, 0, kWidth - 1);
+  *gy = std::clamp((wy - offy) / scale, 0, kHeight - 1);
+}
+
+void cVideo::towindow(int gx, int gy, int *wx, int *wy) const {
+  *wx = offx + gx * scale;
+  *wy = offy + gy * scale;
+}
+
+void cVideo::mapmouse(int wx, int wy, int *gx, int *gy) {
+  if (instance != nullptr) {
+    instance->togame(wx, wy, gx, gy);
+  } else {
+    *gx = wx;
+    *gy = wy;
+  }
+}
+
+void cVideo::toggle() {
+  if (instance != nullptr && instance->screen != nullptr) instance->togglefullscreen();
+}
+
+void cVideo::exposed() {
+  if (instance != nullptr) instance->redraw();
+}
+
+void cVideo::hidepointer() const { SDL_ShowCursor(bdirect ? SDL_DISABLE : SDL_ENABLE); }
+
+SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
+  if (instance == nullptr || instance->bdirect || instance->own == nullptr)
+    return SDL_DisplayFormat(loaded);
+  return SDL_ConvertSurface(loaded, instance->own->format, SDL_SWSURFACE);
+}

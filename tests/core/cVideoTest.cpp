@@ -1,0 +1,255 @@
+// The window seam: the choice of scale, the mapping of mouse positions, the
+// tiles present() sends, and its converted picture against SDL's own
+// conversion. Targets are plain surfaces on the dummy driver, of the formats a
+// 24-bit X display gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/cVideo.h"
+#include "media/cKeyboard.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/SdlVideo.h"
+
+namespace {
+
+constexpr int kW = cVideo::kWidth, kH = cVideo::kHeight;
+
+TEST(VideoScale, WindowScaleFitsNinetyPercentOfTheDesktop) {
+  struct Case {
+    int w, h, scale;
+  };
+  const Case cases[] = {
+      {1920, 1200, 2}, {3840, 2160, 4}, {1024, 768, 1}, {1920, 1080, 2},
+      {2560, 1440, 2}, {1280, 1024, 1},  // 1280 wide is the whole desktop, not 90% of it
+      {1423, 1067, 2},                   // just enough: 1280 <= 1280.7, 960 <= 960.3
+      {1422, 1067, 1}, {7680, 4320, 4}, {0, 0, 1},      {640, 480, 1},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(cVideo::windowscale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(VideoScale, FullScreenScaleIsTheLargestThatFits) {
+  struct Case {
+    int w, h, scale;
+  };
+  const Case cases[] = {{1920, 1200, 2}, {1920, 1080, 2}, {3840, 2160, 4}, {1280, 1024, 2},
+                        {800, 600, 1},   {1280, 959, 1},  {320, 200, 1}};
+  for (const Case &c : cases) EXPECT_EQ(cVideo::fullscale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(VideoScale, ScaleSettingAcceptsOneToFourElseChoosesItself) {
+  struct Case {
+    const char *value;
+    int scale;
+  };
+  const Case cases[] = {{"1\n", 1}, {"4\n", 4},  {"3", 3},     {"0\n", 0},
+                        {"5\n", 0}, {"-2\n", 0}, {"big\n", 0}, {nullptr, 0}};
+  for (const Case &c : cases)
+    EXPECT_EQ(cVideo::scalesetting(c.value), c.scale) << (c.value ? c.value : "(missing)");
+}
+
+// A surface the way a 24-bit X display's window is laid out.
+SDL_Surface *target(int w, int h, int bpp) {
+  if (bpp == 24) return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+}
+
+Uint32 pixelat(const SDL_Surface *s, int x, int y) {
+  const Uint8 *p =
+      static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  Uint32 v = 0;
+  std::memcpy(&v, p, s->format->BytesPerPixel);
+  return v;
+}
+
+void setgame(SDL_Surface *game, int x, int y, Uint16 value) {
+  std::memcpy(static_cast<Uint8 *>(game->pixels) + y * game->pitch + x * 2, &value, 2);
+}
+
+class VideoTest : public SdlVideoTest {
+ protected:
+  void TearDown() override {
+    cKeyboard::delInstance();
+    cVideo::delInstance();
+    for (SDL_Surface *s : surfaces) SDL_FreeSurface(s);
+  }
+  SDL_Surface *keep(SDL_Surface *s) {
+    surfaces.push_back(s);
+    return s;
+  }
+  // The seam presenting into a fresh target, the picture at (x, y).
+  cVideo *attached(int w, int h, int bpp, int scale, int x = 0, int y = 0) {
+    cVideo *v = cVideo::getInstance();
+    EXPECT_TRUE(v->attach(keep(target(w, h, bpp)), scale, x, y));
+    return v;
+  }
+  std::vector<SDL_Surface *> surfaces;
+};
+
+std::string rects(const std::vector<SDL_Rect> &r) {
+  std::string s;
+  for (const SDL_Rect &q : r)
+    s += "(" + std::to_string(q.x) + "," + std::to_string(q.y) + " " + std::to_string(q.w) + "x" +
+         std::to_string(q.h) + ")";
+  return s;
+}
+
+TEST_F(VideoTest, OnlyChangedTilesAreSentMergedIntoRuns) {
+  struct Case {
+    const char *what;
+    int scale, x, y;
+    std::vector<std::pair<int, int>> changed;  // game pixels
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"unchanged", 1, 0, 0, {}, ""},
+      {"one pixel", 1, 0, 0, {{100, 50}}, "(96,48 32x16)"},
+      {"the last pixel", 1, 0, 0, {{639, 479}}, "(608,464 32x16)"},
+      {"two tiles side by side", 1, 0, 0, {{31, 0}, {32, 0}}, "(0,0 64x16)"},
+      {"two tiles apart", 1, 0, 0, {{0, 0}, {100, 0}}, "(0,0 32x16)(96,0 32x16)"},
+      {"one pixel, scaled and centred", 2, 320, 120, {{100, 50}}, "(512,216 64x32)"},
+  };
+  for (const Case &c : cases) {
+    cVideo *v = attached(kW * 3, kH * 3, 32, c.scale, c.x, c.y);
+    v->present();  // the first frame goes whole
+    ASSERT_EQ(v->lastupdate().size(), 1u);
+    EXPECT_EQ(v->lastupdate()[0].w, kW * 3);
+    for (const auto &[x, y] : c.changed) setgame(v->frame(), x, y, 0xFFFF);
+    v->present();
+    EXPECT_EQ(rects(v->lastupdate()), c.sent) << c.what;
+    v->present();
+    EXPECT_TRUE(v->lastupdate().empty()) << c.what << ": sent again";
+    cVideo::delInstance();
+  }
+}
+
+TEST_F(VideoTest, RedrawSendsTheWholeWindowOnce) {
+  cVideo *v = attached(kW, kH, 32, 1);
+  v->present();
+  v->redraw();
+  v->present();
+  EXPECT_EQ(rects(v->lastupdate()), "(0,0 640x480)");
+  v->present();
+  EXPECT_TRUE(v->lastupdate().empty());
+}
+
+// Every 5-6-5 value once (307200 pixels hold all 65536 of them), converted by
+// SDL_BlitSurface and by the seam at scales 1 and 2, into 32- and 24-bit
+// windows; the border around the scaled picture is black.
+TEST_F(VideoTest, ConvertedPictureEqualsSdlsOwnConversion) {
+  struct Case {
+    int bpp, scale, x, y;
+  };
+  for (const Case &c :
+       {Case{32, 1, 0, 0}, Case{24, 1, 0, 0}, Case{32, 2, 6, 4}, Case{24, 3, 2, 1}}) {
+    const int tw = kW * c.scale + 2 * c.x, th = kH * c.scale + 2 * c.y;
+    SDL_Surface *window = keep(target(tw, th, c.bpp));
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 255, 255));
+    cVideo *v = cVideo::getInstance();
+    ASSERT_TRUE(v->attach(window, c.scale, c.x, c.y));
+    for (int i = 0; i < kW * kH; ++i)
+      setgame(v->frame(), i % kW, i / kW, static_cast<Uint16>(i * 7));  // 7 is odd: all values
+    v->present();
+    SDL_Surface *sdl = keep(target(kW, kH, c.bpp));
+    ASSERT_EQ(SDL_BlitSurface(v->frame(), nullptr, sdl, nullptr), 0);
+    int wrong = 0;
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const int gx = (x - c.x) / c.scale, gy = (y - c.y) / c.scale;
+        const bool inside = x >= c.x && y >= c.y && gx < kW && gy < kH;
+        const Uint32 want = inside ? pixelat(sdl, gx, gy) : 0;
+        if (pixelat(window, x, y) != want && wrong++ < 5)
+          ADD_FAILURE() << c.bpp << " bpp, scale " << c.scale << ": (" << x << "," << y << ") "
+                        << std::hex << pixelat(window, x, y) << " want " << want;
+      }
+    EXPECT_EQ(wrong, 0) << c.bpp << " bpp, scale " << c.scale;
+    cVideo::delInstance();
+  }
+}
+
+TEST_F(VideoTest, MousePositionsMapBackToTheGamesPixels) {
+  struct Case {
+    const char *what;
+    int w, h, scale, x, y;
+  };
+  const Case cases[] = {
+      {"scale 1", kW, kH, 1, 0, 0},
+      {"scale 2", kW * 2, kH * 2, 2, 0, 0},
+      {"scale 3", kW * 3, kH * 3, 3, 0, 0},
+      {"scale 4", kW * 4, kH * 4, 4, 0, 0},
+      {"full screen 1920x1200", 1920, 1200, 2, 320, 120},
+      {"full screen 1366x768", 1366, 768, 1, 363, 144},
+  };
+  const int points[][2] = {{0, 0}, {320, 160}, {639, 479}, {57, 400}};
+  for (const Case &c : cases) {
+    cVideo *v = attached(c.w, c.h, 32, c.scale, c.x, c.y);
+    for (const auto &p : points) {
+      // Every window pixel of a game pixel gives that game pixel.
+      for (int dx : {0, c.scale - 1}) {
+        int wx = 0, wy = 0;
+        v->towindow(p[0], p[1], &wx, &wy);
+        Input::mouseMove(wx + dx, wy + dx);
+        cKeyboard::getInstance()->update();
+        EXPECT_EQ(cKeyboard::getInstance()->getmousex(), p[0]) << c.what;
+        EXPECT_EQ(cKeyboard::getInstance()->getmousey(), p[1]) << c.what;
+      }
+    }
+    // On the black border the pointer stays at the picture's nearest edge.
+    const int border[][4] = {{0, 0, 0, 0}, {c.w - 1, c.h - 1, kW - 1, kH - 1}, {c.w / 2, 0, -1, 0}};
+    for (const auto &b : border) {
+      int gx = 0, gy = 0;
+      v->togame(b[0], b[1], &gx, &gy);
+      if (b[2] >= 0) {
+        EXPECT_EQ(gx, b[2]) << c.what;
+      }
+      EXPECT_EQ(gy, b[3]) << c.what;
+    }
+    cVideo::delInstance();
+  }
+}
+
+void pushkey(Uint8 type, SDLKey key, SDLMod mod) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+// On the dummy driver the window is the game's surface at the game's mode,
+// and a switch keeps that mode with the full-screen flag changed.
+TEST_F(VideoTest, F11AndAltReturnSwitchFullScreenAndNeverReachTheGame) {
+  cVideo *v = cVideo::getInstance();
+  ASSERT_TRUE(v->open(false, 0));
+  EXPECT_EQ(v->frame(), v->window());
+  EXPECT_EQ(v->frame()->w, kW);
+  EXPECT_EQ(v->frame()->format->BitsPerPixel, 16);
+  EXPECT_EQ(v->frame()->flags & SDL_FULLSCREEN, 0u);
+  cKeyboard *keys = cKeyboard::getInstance();
+  struct Step {
+    SDLKey key;
+    SDLMod mod;
+    bool fullscreen;
+  };
+  for (const Step &s : {Step{SDLK_F11, KMOD_NONE, true}, Step{SDLK_RETURN, KMOD_LALT, false},
+                        Step{SDLK_RETURN, KMOD_RALT, true}, Step{SDLK_F11, KMOD_NONE, false}}) {
+    pushkey(SDL_KEYDOWN, s.key, s.mod);
+    pushkey(SDL_KEYUP, s.key, s.mod);
+    keys->update();
+    EXPECT_EQ(v->getfullscreen(), s.fullscreen);
+    EXPECT_EQ((v->frame()->flags & SDL_FULLSCREEN) != 0, s.fullscreen);
+    EXPECT_FALSE(keys->getkey(s.key).has_value()) << SDL_GetKeyName(s.key);
+    EXPECT_STREQ(keys->getlastkey(), "");
+  }
+  // Return alone is the game's.
+  pushkey(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+  keys->update();
+  EXPECT_TRUE(keys->keypressed(SDLK_RETURN));
+  EXPECT_FALSE(v->getfullscreen());
+}
+
+}  // namespace
