@@ -394,7 +394,8 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
                                     "P2_LEFT", "P2_RIGHT", "P2_SHOT", "P2_SPECIAL"};
   const char *const padkeys[] = {"P1_JOY_SHOT", "P1_JOY_SPECIAL", "P1_JOY_PAUSE",
                                  "P2_JOY_SHOT", "P2_JOY_SPECIAL", "P2_JOY_PAUSE"};
-  std::set<std::string> known = {"SCREEN", "SCALE", "SOUNDSYSTEM", "FLASH", "MUSIC_VOLUME", "SFX_VOLUME"};
+  std::set<std::string> known = {"SCREEN", "SCALE",        "SOUNDSYSTEM",
+                                 "FLASH",  "MUSIC_VOLUME", "SFX_VOLUME"};
   known.insert(std::begin(playerkeys), std::end(playerkeys));
   known.insert(std::begin(padkeys), std::end(padkeys));
   for (const auto &[k, v] : values) EXPECT_TRUE(known.count(k)) << "unknown key " << k;
