@@ -258,9 +258,12 @@ std::vector<std::string> wraplines(const std::string &text, int width) {
 }
 
 const int kLineSkip = 16;  // pixels from one text line to the next, font size 14
-// Where the keys are shown: on the main menu under the lower entry, both
-// players; on the ship screen left of the confirm entry, the choosing one.
-const int kMainKeysX = 12, kMainKeysY = 414, kMainKeysWidth = 616;
+// Where the keys are shown: on the main menu beside the lower entry, player
+// one left and player two right, clear of the hover line; on the ship screen
+// left of the confirm entry, the choosing one.
+const int kMainKeysY = 326;
+const int kMainKeysX[cSystem::kNumPlayers] = {12, 414};
+const int kMainKeysWidth[cSystem::kNumPlayers] = {226, 214};
 const int kShipKeysX = 12, kShipKeysY = 318, kShipKeysWidth = 226;
 // The keys of a running game, on the main menu's line of hints.
 const char kGameKeys[] = "IN A GAME: P PAUSE, ESC LEAVE";
@@ -515,8 +518,10 @@ void cMenu::render_main(SDL_Surface *screen) {
   cFont::getInstance()->setcolor(255, 255, 255);
   cFont::getInstance()->print(screen, kVersionX, kVersionY, "v%s", cSystem::kVersion);
   render_focus(screen);
-  const std::string keys = howtoplay(0) + "\n" + howtoplay(1);
-  render_wrapped(screen, keys, kMainKeysX, kMainKeysY, kMainKeysWidth);
+  for (int player = 0; player < cSystem::kNumPlayers; ++player) {
+    render_wrapped(screen, howtoplay(player), kMainKeysX[player], kMainKeysY,
+                   kMainKeysWidth[player]);
+  }
   cFont::getInstance()->print(screen, kGameKeysX, kGameKeysY, "%s", kGameKeys);
   for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);

@@ -33,8 +33,9 @@ constexpr int kScoreLabelAt[2][2] = {{8, 8}, {512, 8}};
 constexpr int kRows = 10;
 constexpr int kRowY[kRows] = {100, 137, 174, 211, 248, 285, 322, 359, 396, 433};
 
-constexpr double kScreenShown = 0.95;                     // menus: all but text and pointer match
-constexpr int kKeyLinesTop = 405, kKeyLinesBottom = 458;  // the main menu's key help, y
+constexpr double kScreenShown = 0.95;  // menus: all but text and pointer match
+// The main menu's key help: player one's block left of EXIT, player two's right of it.
+constexpr int kKeyBlocks[2][4] = {{12, 326, 240, 380}, {414, 326, 630, 380}};
 struct Edges {
   int left, top, right, bottom;
 };
@@ -127,11 +128,11 @@ class E2E : public ::testing::Test {
     e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
     return e;
   }
-  // The main menu's picture; the players' keys are printed over its lower part,
+  // The main menu's picture; the players' keys are printed beside its lower entry,
   // and the focus and the pointer frame its entries.
   Expect mainmenu() {
     Expect e = screen("start");
-    e.ignore(0, kKeyLinesTop, 640, kKeyLinesBottom);
+    for (const auto &[l, t, r, b] : kKeyBlocks) e.ignore(l, t, r, b);
     for (const auto &[l, t, r, b] : kMainEntries) {
       e.ignore(l - kFrameReach, t - kFrameReach, r + kFrameReach, t + kFrameReach);
       e.ignore(l - kFrameReach, b - kFrameReach, r + kFrameReach, b + kFrameReach);

@@ -352,14 +352,19 @@ TEST_F(Menu, HoverTextsDescribeTheEntryOnALineBelowTheEntries) {
     const int width = Probe::kCharWidth * static_cast<int>(std::strlen(c.text));
     EXPECT_EQ(std::make_tuple(t->x, t->y, t->r, t->g, t->b),
               std::make_tuple(320 - width / 2, 426, 255, 255, 255));
-    // Besides the main menu's own texts: the version, both players' keys and the game's.
-    EXPECT_EQ(Probe::texts().size(), c.screen == cMenu::STATE_MAIN ? 5u : 1u);
+    // One description at a time; the main menu's own texts (version, keys) stay off its line.
+    size_t online = 0;
+    for (const Probe::Text &shown : Probe::texts()) online += shown.y == t->y ? 1 : 0;
+    EXPECT_EQ(online, 1u);
+    if (c.screen != cMenu::STATE_MAIN) {
+      EXPECT_EQ(Probe::texts().size(), 1u);
+    }
   }
   menu()->setmenustate(cMenu::STATE_MAIN);
   moveTo(kNowhere[0], kNowhere[1]);
   Probe::clearTexts();
   frame();
-  ASSERT_EQ(Probe::texts().size(), 4u);  // no hover text
+  for (const Probe::Text &t : Probe::texts()) EXPECT_NE(t.y, 426) << "a hover text: " << t.text;
   EXPECT_EQ(Probe::texts()[0].text, "vFinal");
   EXPECT_EQ(std::make_tuple(Probe::texts()[0].x, Probe::texts()[0].y), std::make_tuple(570, 460));
 }
@@ -814,16 +819,28 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
   EXPECT_EQ(cMenu::howtoplay(2), "");
   EXPECT_EQ(cMenu::padhelp(0), "") << "no pad is plugged in here";
 
-  // The main menu: both players under the lower entry, each on a line of its
-  // own that fits the screen.
+  // A block of lines at left edge `x` from `top` down, one line skip apart,
+  // each at most `width` wide: the text it shows, lines joined by blanks.
+  const auto block = [](int x, int top, int width) {
+    std::string shown;
+    int y = top;
+    for (const Probe::Text &t : Probe::texts()) {
+      if (t.x != x) continue;
+      EXPECT_EQ(t.y, y);
+      EXPECT_LE(Probe::kCharWidth * static_cast<int>(t.text.size()), width) << t.text;
+      shown += (shown.empty() ? "" : " ") + t.text;
+      y += 16;
+    }
+    EXPECT_GT(y, top + 16) << "more than one line";
+    return shown;
+  };
+
+  // The main menu: player one left of the lower entry, player two right of it.
   menu()->setmenustate(cMenu::STATE_MAIN);
   Probe::clearTexts();
   frame();
-  const Probe::Text *p1 = Probe::findText(one), *p2 = Probe::findText(two);
-  ASSERT_NE(p1, nullptr);
-  ASSERT_NE(p2, nullptr);
-  EXPECT_EQ(std::make_tuple(p1->x, p1->y, p2->x, p2->y), std::make_tuple(12, 414, 12, 430));
-  EXPECT_LE(p1->x + Probe::kCharWidth * static_cast<int>(one.size()), 640);
+  EXPECT_EQ(block(12, 326, 226), one);
+  EXPECT_EQ(block(414, 326, 214), two);
   ASSERT_NE(Probe::findText("IN A GAME: P PAUSE, ESC LEAVE"), nullptr);
 
   // The ship screen: the choosing player's keys, broken after commas to fit
@@ -835,17 +852,7 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
     SCOPED_TRACE(player);
     Probe::clearTexts();
     frame();
-    std::string shown;
-    int y = 318;
-    for (const Probe::Text &t : Probe::texts()) {
-      if (t.x != 12) continue;
-      EXPECT_EQ(t.y, y);
-      EXPECT_LE(Probe::kCharWidth * static_cast<int>(t.text.size()), 226) << t.text;
-      shown += (shown.empty() ? "" : " ") + t.text;
-      y += 16;
-    }
-    EXPECT_EQ(shown, player == 0 ? one : two);
-    EXPECT_GT(y, 318 + 16) << "more than one line";
+    EXPECT_EQ(block(12, 318, 226), player == 0 ? one : two);
     click(kConfirm);
   }
 }
