@@ -32,6 +32,24 @@ std::vector<std::string> lines(const std::string &text) {
   return out;
 }
 
+// Standard output and exit status of a shell command running the real binary;
+// status -1 when it did not exit by itself.
+struct Run {
+  std::string out;
+  int status = -1;
+};
+Run runprogram(const std::string &command) {
+  Run run;
+  FILE *child = popen(command.c_str(), "r");
+  if (child == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) run.out.append(buffer, n);
+  const int status = pclose(child);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
 const char *const kHint[] = {
     "it looks like something was going wrong...",
     "check if you have installed vtx the correct way...",
@@ -319,15 +337,8 @@ TEST_F(SystemTest, ProgramExitsWith255WhenASampleIsMissing) {
   tree.remove("sfx/10.wav");
   const std::string command =
       std::string("cd '") + tree.root() + "' && '" VANTORIX_BINARY "' 2>/dev/null";
-  FILE *child = popen(command.c_str(), "r");
-  ASSERT_NE(child, nullptr);
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) out.append(buffer, n);
-  const int status = pclose(child);
-  ASSERT_TRUE(WIFEXITED(status)) << out;
-  EXPECT_EQ(WEXITSTATUS(status), 255) << out;
+  const auto [out, status] = runprogram(command);
+  EXPECT_EQ(status, 255) << out;
   const std::vector<std::string> got = lines(out);
   ASSERT_GE(got.size(), 13u) << out;
   for (int i = 1; i <= 9; ++i) {
@@ -347,15 +358,8 @@ TEST_F(SystemTest, ProgramWithoutADisplayStopsWith255) {
     SCOPED_TRACE(unset);
     const std::string command = std::string("cd '") + tree.root() + "' && " + unset + " '" +
                                 VANTORIX_BINARY + "' 2>/dev/null";
-    FILE *child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) out.append(buffer, n);
-    const int status = pclose(child);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 255) << out;
+    const auto [out, status] = runprogram(command);
+    EXPECT_EQ(status, 255) << out;
     const std::vector<std::string> got = lines(out);
     ASSERT_EQ(got.size(), 4u) << out;
     EXPECT_EQ(got[0],

@@ -152,6 +152,21 @@ class E2E : public ::testing::Test {
   int windowx(int gx) const { return shownx + gx * shownscale; }
   int windowy(int gy) const { return showny + gy * shownscale; }
 
+  // From the main menu into wave 1 of the first sector, one player on rage,
+  // in the mode whose entry is at `mode`; `what` names the play picture.
+  void startoneplayer(const int (&mode)[2], const std::string &what) {
+    x.click(kNewGame[0], kNewGame[1]);
+    seemode(1);
+    x.click(mode[0], mode[1]);
+    seestage(1);
+    x.click(kConfirm[0], kConfirm[1]);
+    seeship(1, "rage");
+    x.click(kConfirm[0], kConfirm[1]);
+    Expect play;
+    play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
+    see(what, play, kPlayShown);
+  }
+
   // The mode screen with the badge for one or two players.
   void seemode(int players) {
     const std::string badge = players == 1 ? "1p" : "2p";
@@ -313,18 +328,8 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
       kScreenTimeout);
   EXPECT_TRUE(hover.held) << "no hover text below the entries";
 
-  x.click(kNewGame[0], kNewGame[1]);
-  seemode(1);
-  x.click(kSuicide[0], kSuicide[1]);
-  seestage(1);
-  x.click(kConfirm[0], kConfirm[1]);
-  seeship(1, "rage");
-  x.click(kConfirm[0], kConfirm[1]);
-
   // Wave 1 of group 1 with the suicide clock over it.
-  Expect play;
-  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
-  see("suicide-play", play, kPlayShown);
+  startoneplayer(kSuicide, "suicide-play");
   Expect timer;
   timer.draw(pic("gfx/display/timer.bmp"), kTimerAt[0], kTimerAt[1], true);
   see("suicide-clock", timer, kOverlayShown);
@@ -710,16 +715,7 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
 
   int row = -1;
   if (where != Where::Menu) {
-    x.click(kNewGame[0], kNewGame[1]);
-    seemode(1);
-    x.click(kEndless[0], kEndless[1]);
-    seestage(1);
-    x.click(kConfirm[0], kConfirm[1]);
-    seeship(1, "rage");
-    x.click(kConfirm[0], kConfirm[1]);
-    Expect play;
-    play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
-    see("endless-play", play, kPlayShown);
+    startoneplayer(kEndless, "endless-play");
   }
   if (where == Where::NameEntry) {
     Seen entry = waitfor(
