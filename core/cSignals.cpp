@@ -8,6 +8,9 @@ volatile std::sig_atomic_t quitsignal = 0;
 extern "C" void onquitsignal(int) { quitsignal = 1; }
 
 const int kQuitSignals[] = {SIGHUP, SIGTERM, SIGINT};
+// A full disk quota or a closed standard output becomes a failed write the
+// game reports, instead of an end that loses the player's result.
+const int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
 }  // namespace
 
 void cSignals::install() {
@@ -21,7 +24,7 @@ void cSignals::install() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  for (int sig : kIgnoredSignals) sigaction(sig, &ignore, nullptr);
 }
 
 bool cSignals::quitrequested() { return quitsignal != 0; }

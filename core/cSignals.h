@@ -2,8 +2,9 @@
 
 // The process's signal settings. A hang-up, terminate or interrupt asks the
 // game to quit, which the main loop carries out within a frame as it does
-// the window's close button; a file-size limit turns into write errors
-// instead of killing the game in the middle of a save.
+// the window's close button; a file-size limit or a standard output whose
+// reader went away turns into write errors instead of killing the game in the
+// middle of a save.
 class cSignals {
  public:
   // Before SDL starts: SDL 1.2 sets its own SIGINT and SIGTERM handlers only

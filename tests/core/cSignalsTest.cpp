@@ -22,7 +22,7 @@ class SignalsTest : public ::testing::Test {
   }
   void TearDown() override {
     cSignals::clear();
-    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGXFSZ}) std::signal(sig, SIG_DFL);
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_DFL);
   }
 };
 
@@ -63,6 +63,22 @@ TEST_F(SignalsTest, WritePastTheFileSizeLimitFailsInsteadOfKilling) {
     std::fwrite(data.data(), 1, data.size(), file);
     _exit(std::fflush(file) != 0 && errno == EFBIG ? 0 : 4);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Standard output into a pipe nobody reads any more (a closed terminal, a
+// logger gone): the write fails with EPIPE and the game lives on.
+TEST_F(SignalsTest, WriteToAClosedPipeFailsInsteadOfKilling) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(write(ends[1], "x", 1) < 0 && errno == EPIPE ? 0 : 4);
+  close(ends[1]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
