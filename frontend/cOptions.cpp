@@ -216,7 +216,7 @@ std::string cOptions::valuetext(int row) const {
       if (!padplugged(r.player)) return "NO PAD";
       return "BUTTON " + std::to_string(system->getpadkeys(r.player).*r.button);
     case eKind::kDefaults:
-      return "THE INSTALLED SETTINGS";
+      return "RESTORE THE INSTALLED ONES";
   }
   return "";
 }
