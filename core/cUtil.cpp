@@ -156,7 +156,7 @@ bool rewriteconfig(const std::string &key, const std::optional<std::string> &val
     pos = end;
     std::string bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
-    const bool ours = bare[0] != '#' && keyof(bare) == key;
+    const bool ours = !bare.empty() && bare[0] != '#' && keyof(bare) == key;
     if (ours && !value) continue;
     if (ours && !replaced) {
       // The pair takes the line's place; its line end stays as it was.

@@ -165,7 +165,8 @@ int wrap(int at, int step, int count) { return ((at + step) % count + count) % c
 
 VTX_SINGLETON_DEFINE(cOptions)
 
-cOptions::cOptions() : focus(0), bwaiting(false) {}
+// Nothing but this screen changes SOUNDSYSTEM, so its first look is the start-up's.
+cOptions::cOptions() : focus(0), bwaiting(false), soundatstart(soundsetting()) {}
 
 cOptions::~cOptions() {}
 
@@ -196,8 +197,7 @@ std::string cOptions::valuetext(int row) const {
     case eKind::kSound: {
       // SDL_mixer is opened once, at start-up; the other choice waits for the next.
       const bool on = soundsetting();
-      const bool now = cSound::getInstance()->soundon();
-      return std::string(on ? "ON" : "OFF") + (on != now ? " (AFTER RESTART)" : "");
+      return std::string(on ? "ON" : "OFF") + (on != soundatstart ? " (AFTER RESTART)" : "");
     }
     case eKind::kMusic:
       return std::to_string(cSound::getInstance()->getmusicvolume());

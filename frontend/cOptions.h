@@ -79,5 +79,6 @@ class cOptions {
 
   int focus;
   bool bwaiting;
+  bool soundatstart;  // SOUNDSYSTEM as the game started with it
   std::string message;
 };

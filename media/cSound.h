@@ -46,8 +46,6 @@ class cSound {
   // Plays sample `index` once on a free channel, if any.
   void playwav(int index);
   bool musicplaying() const { return music_playing; }
-  // False when sound was switched off or no device could be opened.
-  bool soundon() const { return sound_on; }
   // Volumes of the music and of every sample channel, clamped to
   // kMinVolume..kMaxVolume; they take effect at once.
   void setmusicvolume(int volume);
