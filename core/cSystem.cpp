@@ -316,6 +316,21 @@ void cSystem::loadkeymaps() {
 void cSystem::loadpads() {
   cGamepad &pads = cKeyboard::getInstance()->pads();
   if (pads.open() == 0) return;
+  readpadkeys();
+  for (int i = 0; i < cGamepad::kMaxPads; ++i) {
+    if (!pads.plugged(i)) continue;
+    std::printf("gamepad %d: %s, fire button %d, special button %d, pause button %d\n", i + 1,
+                pads.name(i), padkeys[i].shot, padkeys[i].special, padkeys[i].pause);
+  }
+}
+
+void cSystem::reloadkeys() {
+  loadkeymaps();
+  readpadkeys();
+}
+
+void cSystem::readpadkeys() {
+  const cGamepad &pads = cKeyboard::getInstance()->pads();
   for (const PadBinding &binding : kPadBindings) {
     if (!pads.plugged(binding.player)) continue;
     int &button = padkeys[binding.player].*binding.field;
@@ -325,11 +340,6 @@ void cSystem::loadpads() {
     const bool valid =
         value && end != value->c_str() && cGamepad::button(static_cast<int>(number)) >= 0;
     button = valid ? static_cast<int>(number) : kDefaultPadKeys.*binding.field;
-  }
-  for (int i = 0; i < cGamepad::kMaxPads; ++i) {
-    if (!pads.plugged(i)) continue;
-    std::printf("gamepad %d: %s, fire button %d, special button %d, pause button %d\n", i + 1,
-                pads.name(i), padkeys[i].shot, padkeys[i].special, padkeys[i].pause);
   }
 }
 

@@ -99,6 +99,8 @@ class cSystem {
   const KEYMAP &getkeymap(int player) const { return keymap[player]; }
   const sMoreKeys &getmorekeys(int player) const { return morekeys[player]; }
   const sPadKeys &getpadkeys(int player) const { return padkeys[player]; }
+  // Reads the key maps and the pads' buttons again, after the options changed them.
+  void reloadkeys();
   // Destroys the six managers that belong to one game (players, projectiles,
   // enemies, stage, effects, power-ups), in this order; missing ones are skipped.
   static void dropplaymanagers();
@@ -116,6 +118,8 @@ class cSystem {
   void loadkeymaps();
   // Opens the pads plugged in and reads their buttons; nothing without pads.
   void loadpads();
+  // The buttons of the pads plugged in, from the config.
+  void readpadkeys();
   // Overlays and result texts over a running match.
   void sysrender();
   // Suicide clock, end of the game, game-over delay.

@@ -130,16 +130,21 @@ std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
   return found;
 }
 
-bool cUtil::setconfigvalue(const std::string &key, const std::string &value) {
-  const std::string path = playerconfigpath();
-  if (!storable(key, value) || path.empty()) return false;
-  if (!cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kConfig))) return false;
+namespace {
+// The player's config.cfg with `key`'s first line replaced by KEY=`value`
+// (appended when missing), or with every line of `key` dropped when there is
+// no value; every other line is kept as it was.
+bool rewriteconfig(const std::string &key, const std::optional<std::string> &value) {
+  const std::string path = cUtil::playerconfigpath();
+  if (!storable(key, value.value_or("")) || path.empty()) return false;
   std::string text;
   if (!cFileReader::readall(path, cFileReader::kConfig, text)) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;  // there, but unreadable
+    if (!value) return true;                                             // nothing to remove
     text.clear();
   }
+  if (!cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kConfig))) return false;
   const bool bom = text.compare(0, sizeof kBom - 1, kBom) == 0;
   std::string out = bom ? std::string(kBom) : std::string();
   bool replaced = false;
@@ -151,26 +156,35 @@ bool cUtil::setconfigvalue(const std::string &key, const std::string &value) {
     pos = end;
     std::string bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
-    if (!replaced && bare[0] != '#' && keyof(bare) == key) {
+    const bool ours = !bare.empty() && bare[0] != '#' && keyof(bare) == key;
+    if (ours && !value) continue;
+    if (ours && !replaced) {
       // The pair takes the line's place; its line end stays as it was.
       out += key;
       out += '=';
-      out += value;
+      out += *value;
       out += line.substr(bare.size());
       replaced = true;
       continue;
     }
     out += line;
   }
-  if (!replaced) {
+  if (value && !replaced) {
     if (!out.empty() && out.back() != '\n') out += '\n';
     out += key;
     out += '=';
-    out += value;
+    out += *value;
     out += '\n';
   }
   return cFileWriter::replace(path, out) == cFileWriter::kDone;
 }
+}  // namespace
+
+bool cUtil::setconfigvalue(const std::string &key, const std::string &value) {
+  return rewriteconfig(key, value);
+}
+
+bool cUtil::unsetconfigvalue(const std::string &key) { return rewriteconfig(key, std::nullopt); }
 
 bool cUtil::collision(SDL_Rect objekt1, SDL_Rect objekt2) {
   // Right and bottom edges live in SDL_Rect's unsigned fields; an edge left of

@@ -48,6 +48,9 @@ class cUtil {
   // one and keeping every other line. False, with the old file intact, when
   // the pair cannot be stored or the file cannot be written.
   static bool setconfigvalue(const std::string &key, const std::string &value);
+  // Drops every line of `key` from the player's config.cfg, so the installed
+  // value applies again. True when none is left (also without a file).
+  static bool unsetconfigvalue(const std::string &key);
   // True when the two collision rectangles overlap (touching edges count).
   static bool collision(SDL_Rect objekt1, SDL_Rect objekt2);
   // A collision rectangle from its edges. Edges beyond SDL_Rect's 16 bits

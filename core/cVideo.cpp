@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/cDataDir.h"
+#include "core/cUtil.h"
 
 namespace {
 // The X11 class of the window, as the desktop file's StartupWMClass names it.
@@ -236,9 +237,22 @@ void cVideo::buildtable() {
 
 bool cVideo::togglefullscreen() {
   const bool was = bfullscreen;
-  if (setmode(!was)) return true;
+  if (setmode(!was)) {
+    // The next start opens as the player left it.
+    cUtil::setconfigvalue("SCREEN", bfullscreen ? "1" : "0");
+    return true;
+  }
   std::printf("failed to switch to %s\n", was ? "a window" : "full screen");
   return setmode(was);
+}
+
+bool cVideo::setscale(int wanted) {
+  const int before = startscale;
+  startscale = wanted > 0 ? std::min(wanted, kMaxScale) : windowscale(desktopw, desktoph);
+  if (screen == nullptr || startscale == before || setmode(bfullscreen)) return true;
+  std::printf("failed to open the window at scale %d\n", startscale);
+  startscale = before;
+  return setmode(bfullscreen);
 }
 
 void cVideo::present() {

@@ -57,6 +57,12 @@ class cVideo {
   // The one place the player's choice changes; false when neither mode could
   // be set again (the previous one is kept when only the new one fails).
   bool togglefullscreen();
+  // The window's scale from now on, as SCALE gives it (0: chosen from the
+  // desktop); the window opens again at once. False when neither the new
+  // nor the old scale could be set.
+  bool setscale(int wanted);
+  // The window's scale as chosen, also while full screen shows another.
+  int getwindowscale() const { return startscale; }
   // Hides the system's pointer over the window; the menu draws its own.
   void hidepointer() const;
   // The next present() sends the whole window (after an expose).

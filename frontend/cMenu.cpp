@@ -13,6 +13,7 @@
 #include "enemies/cEnemyMan.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
+#include "frontend/cOptions.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
@@ -76,7 +77,7 @@ struct Hotspot {
 const Hotspot kMainHotspots[] = {
     {{250, 330, 400, 410}, "Leave Vantorix after the credits roll"},   // 0 credits, then the end
     {{250, 110, 400, 210}, "Choose a mode, a sector and your ship"},   // 1 mode selection
-    {{50, 230, 200, 310}, "Settings live in config.cfg for now"},      // 2 no function
+    {{50, 230, 200, 310}, "Screen, sound, flashes, keys and pads"},    // 2 options
     {{420, 230, 610, 310}, "The ten best scores of every game mode"},  // 3 high score list
 };
 static_assert(sizeof kMainHotspots / sizeof *kMainHotspots == cMenu::NUM_MAIN_HOTSPOTS, "");
@@ -312,6 +313,7 @@ cMenu::~cMenu() {
   releaseselection();
   cHScore::delInstance();
   cCredits::delInstance();
+  cOptions::delInstance();
 }
 
 int cMenu::getplayerselected(int player) const {
@@ -373,6 +375,9 @@ void cMenu::update() {
     case STATE_MAKER:
       update_mirelux();
       break;
+    case STATE_OPTIONS:
+      update_options();
+      break;
     default:
       break;
   }
@@ -403,6 +408,9 @@ void cMenu::render(SDL_Surface *screen) {
       break;
     case STATE_MAKER:
       render_mirelux(screen);
+      break;
+    case STATE_OPTIONS:
+      render_options(screen);
       break;
     default:
       break;
@@ -504,11 +512,15 @@ void cMenu::update_main() {
       case 1:
         menustate = STATE_MODE;
         break;
+      case 2:
+        menustate = STATE_OPTIONS;
+        cOptions::getInstance()->open();
+        break;
       case 3:
         menustate = STATE_HIGHSCORE;
         break;
       default:
-        break;  // the picture's entry without a function
+        break;
     }
   }
 }
@@ -636,6 +648,18 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
   const std::string pad = padhelp(pselected);
   render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
                  kShipKeysY, kShipKeysWidth);
+  render_cursor(screen);
+}
+
+// ---- options
+
+// Escape comes back with the focus still on OPTIONS.
+void cMenu::update_options() {
+  if (!cOptions::getInstance()->update()) menustate = STATE_MAIN;
+}
+
+void cMenu::render_options(SDL_Surface *screen) {
+  cOptions::getInstance()->render(screen);
   render_cursor(screen);
 }
 

@@ -6,7 +6,7 @@
 #include "core/Singleton.h"
 #include "media/cSprite.h"
 
-// The front end: eight screens, each a background bitmap with mouse
+// The front end: nine screens, each a background bitmap with mouse
 // hotspots, leading from the title pictures to a new game, the high score
 // tables and the credits roll. It ends the program; only a quit from outside
 // (the window closed, a signal) ends it through the system instead.
@@ -26,6 +26,7 @@ class cMenu {
     STATE_SHIP = 5,
     STATE_CREDITS = 6,
     STATE_MAKER = 7,
+    STATE_OPTIONS = 8,
   };
   static const int NUM_SPRITES = 11;
   static const int NUM_STAGEGROUPS = 5;
@@ -80,6 +81,7 @@ class cMenu {
   void update_playerselect();
   void update_credits();
   void update_mirelux();
+  void update_options();
 
   void render_startbild(SDL_Surface *screen);
   void render_main(SDL_Surface *screen);
@@ -89,6 +91,7 @@ class cMenu {
   void render_playerselect(SDL_Surface *screen);
   void render_credits(SDL_Surface *screen);
   void render_mirelux(SDL_Surface *screen);
+  void render_options(SDL_Surface *screen);
 
   void choosemode(int mode, int nextstate);
   void newselection();

@@ -19,6 +19,7 @@ cKeyboard::cKeyboard()
       mousey(0),
       mouse_pressed(-1),
       clastkey{},
+      lastcode(-1),
       bquit(false),
       held{},
       mouse_moved(false) {}
@@ -36,6 +37,7 @@ void cKeyboard::update() {
   gamepads.newframe();
   mouse_moved = false;
   std::memset(clastkey, 0, sizeof clastkey);
+  lastcode = -1;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     const bool keyevent = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
@@ -47,6 +49,7 @@ void cKeyboard::update() {
           break;
         }
         addkey(event.key.keysym.sym, +1);
+        lastcode = event.key.keysym.sym;
         std::strncpy(clastkey, keyname(event.key.keysym.sym), sizeof clastkey - 1);
         clastkey[sizeof clastkey - 1] = '\0';
         break;

@@ -43,6 +43,8 @@ class cKeyboard {
   // Name of the last key that went down in the latest update; empty when none.
   // Names of kLastKeySize characters or more are cut to fit.
   const char *getlastkey() const { return clastkey; }
+  // The code of that key; -1 when none went down.
+  int getlastcode() const { return lastcode; }
   // True once SDL reported a quit (the window's close button); it stays set.
   bool quitrequested() const { return bquit; }
   // SDL's name of a key code; "unknown key" for codes outside SDL's table,
@@ -67,6 +69,7 @@ class cKeyboard {
   int mousey;
   int mouse_pressed;
   char clastkey[kLastKeySize];
+  int lastcode;
   bool bquit;
   bool held[SDLK_LAST];
   bool mouse_moved;

@@ -546,6 +546,66 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   checkcleanend();
 }
 
+// The options screen by keyboard: player one's fire key rebound to X, which
+// then fires in the next game (the HUD's charge gauge drops) and is in the
+// player's config.cfg.
+TEST_F(E2E, OptionsRebindPlayerOneFireAndTheNextGameFiresWithIt) {
+  game->write("hscore.dat", writescores(startingscores()));
+  x.move(630, 470);  // over no row; the mouse is not touched again
+  ASSERT_TRUE(game->start(x.display()));
+  see("maker-title", screen("mirelux"), kScreenShown);
+  x.press("space");
+  see("title", screen("sbild"), kScreenShown);
+  x.press("space");
+  see("main-menu", mainmenu(), kScreenShown);
+
+  x.press("Tab");
+  x.press("Return");
+  // The options screen: its dark ground nearly everywhere the rows leave free.
+  Seen options = waitfor(
+      x, [](const Picture &p) { return p.count(0, 0, 640, 480, 8, 10, 24, 12) > 200000; },
+      kScreenTimeout);
+  ASSERT_TRUE(options.held) << "OPTIONS did not open its screen";
+  for (int row = 0; row < 8; ++row) x.press("Down");  // to PLAYER ONE FIRE
+  x.press("Return");
+  x.press("x");
+  const auto rebound = [this] {
+    return game->playerconfig().find("P1_SHOT=120\n") != std::string::npos;
+  };
+  for (int i = 0; i < 50 && !rebound(); ++i) sleepms(100);
+  ASSERT_TRUE(rebound()) << "config.cfg: " << game->playerconfig();
+  x.press("Escape");
+  see("main-menu-after-options", mainmenu(), kScreenShown);
+
+  x.press("shift+Tab");  // back from OPTIONS to NEW GAME
+  x.press("Return");
+  seemode(1);
+  x.press("Return");  // STORY
+  seeship(1, "rage");
+  x.press("Return");
+  Expect play;
+  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
+  see("story-play", play, kPlayShown);
+
+  // Full charge until X is held; firing spends it.
+  constexpr int kGauge[] = {8, 32, 100, 46};
+  const Picture before = x.screenshot();
+  x.keydown("x");
+  Seen fired = waitfor(
+      x,
+      [&](const Picture &p) {
+        return p.differing(before, kGauge[0], kGauge[1], kGauge[2], kGauge[3], 40) > 60;
+      },
+      kScreenTimeout);
+  x.keyup("x");
+  EXPECT_TRUE(fired.held) << "the rebound fire key did not fire";
+  x.press("Escape");
+  see("main-menu-after-game", mainmenu(), kScreenShown);
+  x.press("Escape");
+  checkcleanend();
+  EXPECT_NE(game->playerconfig().find("P1_SHOT=120\n"), std::string::npos);
+}
+
 // A 1920x1200 desktop: SCALE=2 asks for a 1280x960 window, full screen is the
 // desktop's own size with the picture doubled and centred.
 class E2EDesktop : public E2E {

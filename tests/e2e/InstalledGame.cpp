@@ -88,6 +88,10 @@ std::string InstalledGame::scores() const {
   return slurp(home_ + "/.local/share/vantorix/hscore.dat");
 }
 
+std::string InstalledGame::playerconfig() const {
+  return slurp(home_ + "/.config/vantorix/config.cfg");
+}
+
 bool InstalledGame::start(const std::string &display) {
   int pipefd[2] = {-1, -1};
   if (fsizelimit_ >= 0 && pipe(pipefd) != 0) return false;

@@ -24,6 +24,8 @@ class InstalledGame {
   std::string read(const std::string &relative) const;
   // The player's high score file, which the game's saves write.
   std::string scores() const;
+  // The player's own config.cfg, as the game wrote it under the run's home.
+  std::string playerconfig() const;
 
   // Starts the binary on `display`; an empty one leaves DISPLAY and
   // SDL_VIDEODRIVER unset.

@@ -86,7 +86,7 @@ std::string cursorBitmap(Colour c) {
 }
 
 // Hotspot centres.
-const int kExitGame[2] = {320, 370}, kNewGame[2] = {320, 160}, kNotAvailable[2] = {120, 270},
+const int kExitGame[2] = {320, 370}, kNewGame[2] = {320, 160}, kOptions[2] = {120, 270},
           kHighscore[2] = {500, 270};
 const int kBackToMain[2] = {320, 360}, kPlayers[2] = {120, 50}, kSuicide[2] = {100, 260},
           kStory[2] = {320, 170}, kEndless[2] = {500, 260};
@@ -318,8 +318,8 @@ TEST_F(Menu, AClickIsConsumedOnlyByAHotspotUnderTheMouse) {
   moveTo(kNewGame[0], kNewGame[1]);
   EXPECT_EQ(state(), cMenu::STATE_MAIN);
 
-  click(kNotAvailable);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  click(kOptions);
+  EXPECT_EQ(state(), cMenu::STATE_OPTIONS);
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -332,7 +332,7 @@ TEST_F(Menu, HoverTextsDescribeTheEntryOnALineBelowTheEntries) {
   const Case cases[] = {
       {cMenu::STATE_MAIN, kExitGame, "Leave Vantorix after the credits roll"},
       {cMenu::STATE_MAIN, kNewGame, "Choose a mode, a sector and your ship"},
-      {cMenu::STATE_MAIN, kNotAvailable, "Settings live in config.cfg for now"},
+      {cMenu::STATE_MAIN, kOptions, "Screen, sound, flashes, keys and pads"},
       {cMenu::STATE_MAIN, kHighscore, "The ten best scores of every game mode"},
       {cMenu::STATE_MODE, kBackToMain, "Return to the main menu"},
       {cMenu::STATE_MODE, kPlayers, "Play alone or two on one keyboard"},
@@ -429,8 +429,8 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   EXPECT_TRUE(drawn(0, 0, colourOf("pselect2.bmp")));
   EXPECT_TRUE(drawn(150, 8, colourOf("banshee.bmp")));
 
-  // Outside the eight screens nothing is drawn or done.
-  menu()->setmenustate(8);
+  // Outside the nine screens nothing is drawn or done.
+  menu()->setmenustate(9);
   video.clear();
   Probe::clearTexts();
   key(SDLK_ESCAPE);
@@ -631,7 +631,7 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
   };
   const Case cases[] = {
       {cMenu::STATE_MAIN, {}, 1, SDLK_RETURN, cMenu::STATE_MODE, 1, 0, -1},
-      {cMenu::STATE_MAIN, {kTab}, 2, SDLK_RETURN, cMenu::STATE_MAIN, 1, 0, -1},
+      {cMenu::STATE_MAIN, {kTab}, 2, SDLK_RETURN, cMenu::STATE_OPTIONS, 1, 0, -1},
       {cMenu::STATE_MAIN, {kTab, kTab}, 3, SDLK_SPACE, cMenu::STATE_HIGHSCORE, 1, 0, -1},
       {cMenu::STATE_MAIN, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::STATE_CREDITS, 1, 0, -1},
       {cMenu::STATE_MAIN,

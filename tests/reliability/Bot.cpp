@@ -10,7 +10,7 @@ namespace {
 constexpr int kPlay = 1;
 // Points well inside the menu hotspots.
 constexpr int kNewGame[] = {320, 150};
-constexpr int kNotAvailable[] = {120, 260};
+constexpr int kOptions[] = {120, 260};
 constexpr int kHighScores[] = {500, 260};
 constexpr int kPlayers[] = {110, 50};
 constexpr int kBack[] = {310, 360};
@@ -216,13 +216,23 @@ void Bot::highscores() {
 }
 
 void Bot::menu() {
+  cMenu *menu = themenu();
+  // The options screen is only looked at: the bot's noise keys would change settings.
+  if (menu->getmenustate() == cMenu::STATE_OPTIONS) {
+    if (wait > 0) {
+      --wait;
+    } else {
+      tap(SDLK_ESCAPE);
+      wait = 2;
+    }
+    return;
+  }
   noise(false);
   if (wait > 0) {
     --wait;
     return;
   }
   wait = 2 + roll(3);
-  cMenu *menu = themenu();
   const int kind = nextgame % kGameKinds;
   switch (menu->getmenustate()) {
     case cMenu::STATE_MAKER:
@@ -235,7 +245,7 @@ void Bot::menu() {
       } else if (chance(12)) {
         click(kHighScores[0], kHighScores[1]);
       } else if (chance(12)) {
-        click(kNotAvailable[0], kNotAvailable[1]);
+        click(kOptions[0], kOptions[1]);
       } else {
         click(kNewGame[0], kNewGame[1]);
       }

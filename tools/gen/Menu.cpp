@@ -153,9 +153,9 @@ Image main_menu(const Context &cx, const Fonts &f) {
   panel(img, kNewGame, cx.col("menu_go"));
   label_in(img, kNewGame, f.button, "NEW GAME", cx.col("menu_go"), -8);
   sub_in(img, kNewGame, f.tiny, "start a run", Col(0.6f, 0.8f, 0.9f), 12);
-  panel(img, kOptions, Col(0.4f, 0.4f, 0.45f), false);
-  label_in(img, kOptions, f.button, "OPTIONS", Col(0.5f, 0.5f, 0.5f), -8);
-  sub_in(img, kOptions, f.tiny, "not available", Col(0.5f, 0.5f, 0.55f), 10);
+  panel(img, kOptions, cx.col("menu_setup"));
+  label_in(img, kOptions, f.button, "OPTIONS", cx.col("menu_setup"), -8);
+  sub_in(img, kOptions, f.tiny, "screen, sound, keys", Col(0.7f, 0.8f, 0.95f), 10);
   panel(img, kHighscore, cx.col("menu_score"));
   label_in(img, kHighscore, f.button, "HIGH SCORES", cx.col("menu_score"), -8);
   sub_in(img, kHighscore, f.tiny, "the best runs", Col(0.9f, 0.8f, 0.55f), 10);

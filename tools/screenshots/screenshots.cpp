@@ -18,6 +18,7 @@
 #include "enemies/cStage.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "frontend/cOptions.h"
 #include "media/cKeyboard.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
@@ -189,6 +190,14 @@ int main(int argc, char **argv) {
     for (int i = 0; i < 3; ++i) menu_frame(screen);
     ok = menu_shot(screen, cMenu::STATE_SHIP, 500, 270, "menu5_ships");
     cPlayerMan::delInstance();
+  }
+  // The options, with the longest kind of message: a key refused. A refusal
+  // writes nothing, so the player's config.cfg is left alone.
+  if (ok) {
+    cOptions *options = cOptions::getInstance();
+    options->open();
+    options->bindkey(cOptions::kRowP2Special, sys->getkeymap(0).shot);
+    ok = menu_shot(screen, cMenu::STATE_OPTIONS, 620, 470, "menu8_options");
   }
   if (ok)
     ok = menu_shot(screen, cMenu::STATE_CREDITS, 0, 0, "menu6_credits", kCreditFrames,
