@@ -119,7 +119,6 @@ constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
 constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
 constexpr long kClockStepMs = 1000;    // the suicide clock steps once more than this has passed
 constexpr long kGameOverMs = 3499;     // the game is left once more than this has passed
-constexpr int kWaveShield = 2;         // shield state of every ship as a wave starts
 constexpr int kEndlessBonus = 2500;    // points per cleared wave and player
 constexpr int kPointsPerPercent = 25;  // story bonus per percent of hit ratio
 
@@ -482,7 +481,8 @@ void cSystem::startnextwave() {
   if (!loadwave(act_stage)) return;
 
   cPlayerMan *players = cPlayerMan::getInstance();
-  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, kWaveShield);
+  // Every ship starts a wave shielded.
+  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, cPlayer::kShieldUp);
   if (gamemode == kModeStory || gamemode == kModeEndless) {
     const int bonus = gamemode == kModeStory ? paidbonus(tally()) : kEndlessBonus;
     players->addscore(0, bonus);
