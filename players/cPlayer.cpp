@@ -179,12 +179,9 @@ cPlayer::cPlayer()
       waves(0),
       nr(0) {}
 
-cPlayer::~cPlayer() {
-  if (pDisplay != nullptr) {
-    TRACKED_DELETE pDisplay;
-    pDisplay = nullptr;
-  }
-}
+void cPlayer::sDisplayDelete::operator()(cDisplay *display) const { TRACKED_DELETE display; }
+
+cPlayer::~cPlayer() = default;
 
 bool cPlayer::load(int type) {
   // The menu offers only the three ship types; anything else loads nothing.
@@ -210,7 +207,7 @@ bool cPlayer::load(int type) {
     }
   }
 
-  if (pDisplay == nullptr) pDisplay = TRACKED_NEW cDisplay;
+  if (pDisplay == nullptr) pDisplay.reset(TRACKED_NEW cDisplay);
   if (!pDisplay->load(type, nr)) return false;
   printf("player graphics succesfully loaded\n");
   return true;

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <memory>
+
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
 #include "players/cDisplay.h"
@@ -86,7 +88,7 @@ class cPlayer {
   int getspecials() const { return specials; }
   int getmvstate() const { return mvstate; }
   int getmvdirection() const { return mvdirection; }
-  cDisplay *getdisplay() { return pDisplay; }
+  cDisplay *getdisplay() { return pDisplay.get(); }
 
   // Called only by update: one shot or one special of the current weapon.
   void addshots();
@@ -102,7 +104,11 @@ class cPlayer {
   cSpriteAnim gfx_sprite[kNumFrameSets];
   cSprite gfx_shield;
   cAnim anim_sprite[kNumFrameSets];
-  cDisplay *pDisplay;
+  // Releases the HUD through the allocation tracker, naming the ship as owner.
+  struct sDisplayDelete {
+    void operator()(cDisplay *display) const;
+  };
+  std::unique_ptr<cDisplay, sDisplayDelete> pDisplay;
   Sint32 posx;
   Sint32 posy;
   bool bmoveleft;
