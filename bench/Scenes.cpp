@@ -107,8 +107,8 @@ void highscore() {
   cHScore *scores = cHScore::getInstance();
   if (!scores->entername()) scores->checkfornewentry(999999, 87, 12, 0);
   scores->setmode(1);
-  cMenu::getInstance()->setmenustate(cMenu::STATE_HIGHSCORE);
+  cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
 }
 
-void credits() { cMenu::getInstance()->setmenustate(cMenu::STATE_CREDITS); }
+void credits() { cMenu::getInstance()->setmenustate(cMenu::kStateCredits); }
 }  // namespace scenes

@@ -397,13 +397,13 @@ void cSystem::quitgame() {
   if (gamestate != kStateMenu && gamestate != kStateQuit) {
     // As Escape leaves a game, without starting the menu music of a program
     // that ends.
-    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     dropplaymanagers();
   } else if (gamestate == kStateMenu) {
     // Leaving the high score screen writes the file, so a name confirmed
     // there is not on disk yet either.
     cHScore *hscore = cHScore::getInstance();
-    if (hscore->entername() || cMenu::getInstance()->getmenustate() == cMenu::STATE_HIGHSCORE) {
+    if (hscore->entername() || cMenu::getInstance()->getmenustate() == cMenu::kStateHighscore) {
       hscore->finishentry();
       hscore->save();
     }
@@ -435,7 +435,7 @@ void cSystem::control() {
   cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) {
     gamestate = kStateMenu;
-    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     leavegame();
   }
   const cGamepad &pads = keyboard->pads();
@@ -558,7 +558,7 @@ void cSystem::startgameover(long now) {
 void cSystem::finishgame() {
   bgameover = false;
   gamestate = kStateMenu;
-  cMenu::getInstance()->setmenustate(cMenu::STATE_HIGHSCORE);
+  cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
   const sTally t = tally();
   cHScore *hscore = cHScore::getInstance();
   hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);

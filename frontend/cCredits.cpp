@@ -14,8 +14,8 @@ const int kScreenHeight = 480;     // pixels; the roll enters at the bottom edge
 const int kCentreX = 320;          // pixels
 const int kCharWidth = 3;          // pixels per character, half an average glyph
 
-// One piece of a file line (fgets keeps at most PIECE_LEN characters).
-bool readpiece(FILE *file, char (&piece)[cCredits::PIECE_LEN + 1]) {
+// One piece of a file line (fgets keeps at most kPieceLen characters).
+bool readpiece(FILE *file, char (&piece)[cCredits::kPieceLen + 1]) {
   return fgets(piece, sizeof piece, file) != nullptr;
 }
 }  // namespace
@@ -37,7 +37,7 @@ bool cCredits::load() {
   }
   release();
 
-  char piece[PIECE_LEN + 1];
+  char piece[kPieceLen + 1];
   int count = 0;
   while (readpiece(file, piece)) count++;
   if (count < 1) {
@@ -62,7 +62,7 @@ bool cCredits::load() {
 
 void cCredits::update() {
   posy -= static_cast<int>(cUtil::getInstance()->sync(kScrollSpeed));
-  if (posy < -(LINE_HEIGHT * numlines + kScreenHeight)) posy = kScreenHeight;
+  if (posy < -(kLineHeight * numlines + kScreenHeight)) posy = kScreenHeight;
 }
 
 void cCredits::render(SDL_Surface *screen) {
@@ -72,7 +72,7 @@ void cCredits::render(SDL_Surface *screen) {
   for (int i = 0; i < numlines; i++) {
     const int len = static_cast<int>(text[i].line.size());
     if (len <= 1) continue;
-    font->print(screen, kCentreX - kCharWidth * len, posy + LINE_HEIGHT * i, "%s",
+    font->print(screen, kCentreX - kCharWidth * len, posy + kLineHeight * i, "%s",
                 text[i].line.c_str());
   }
   font->setcolor(255, 255, 255);

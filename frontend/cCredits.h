@@ -18,8 +18,8 @@ class cCredits {
   VTX_SINGLETON(cCredits)
 
  public:
-  static const int LINE_HEIGHT = 15;  // pixels between lines
-  static const int PIECE_LEN = 255;   // longest piece of a file line, in characters
+  static const int kLineHeight = 15;  // pixels between lines
+  static const int kPieceLen = 255;   // longest piece of a file line, in characters
 
   bool load();
   void update();

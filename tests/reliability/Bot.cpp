@@ -225,11 +225,11 @@ void Bot::menu() {
   cMenu *menu = themenu();
   const int kind = nextgame % kGameKinds;
   switch (menu->getmenustate()) {
-    case cMenu::STATE_MAKER:
-    case cMenu::STATE_TITLE:
+    case cMenu::kStateMaker:
+    case cMenu::kStateTitle:
       tap(leaving ? SDLK_ESCAPE : SDLK_SPACE);
       break;
-    case cMenu::STATE_MAIN:
+    case cMenu::kStateMain:
       if (leaving) {
         tap(SDLK_ESCAPE);
       } else if (chance(12)) {
@@ -240,10 +240,10 @@ void Bot::menu() {
         click(kNewGame[0], kNewGame[1]);
       }
       break;
-    case cMenu::STATE_HIGHSCORE:
+    case cMenu::kStateHighscore:
       highscores();
       break;
-    case cMenu::STATE_MODE:
+    case cMenu::kStateMode:
       if (leaving || chance(30)) {
         click(kBack[0], kBack[1]);
       } else if (menu->getnumplayer() != kGamePlayers[kind]) {
@@ -254,7 +254,7 @@ void Bot::menu() {
         ++nextgame;
       }
       break;
-    case cMenu::STATE_STAGE:
+    case cMenu::kStateStage:
       if (leaving) {
         tap(SDLK_ESCAPE);
       } else if (chance(3)) {
@@ -263,7 +263,7 @@ void Bot::menu() {
         click(kConfirm[0], kConfirm[1]);
       }
       break;
-    case cMenu::STATE_SHIP: {
+    case cMenu::kStateShip: {
       const int chooser = menu->getpselected();
       const bool clash = chooser == 1 && menu->getplayerselected(1) == menu->getplayerselected(0);
       if (leaving) {
