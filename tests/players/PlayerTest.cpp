@@ -7,6 +7,7 @@
 
 #include "core/cSystem.h"
 #include "media/cKeyboard.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"
@@ -173,12 +174,12 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit) << "exactly 750 ms is not more than 750";
   frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
   for (int t = 0; t < 2500; t += 10) frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
   frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
 }
 
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
@@ -249,39 +250,39 @@ struct LevelCase {
 const LevelCase kLevelCases[] = {
     {2,
      7,
-     7,
+     cSound::kSampleShot,
      {{Shot::kBansheeLevel7, 109, 426, 0, -300, 1}, {Shot::kBansheeLevel7, 147, 426, 0, -300, 1}}},
     {2,
      8,
-     7,
+     cSound::kSampleShot,
      {{Shot::kBansheeLevel8, 105, 422, 0, -300, 2}, {Shot::kBansheeLevel8, 143, 422, 0, -300, 2}}},
     {2,
      9,
-     7,
+     cSound::kSampleShot,
      {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
       {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 3},
       {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 3}}},
     {0,
      10,
-     9,
+     cSound::kSampleRageShot,
      {{Shot::kRageLevel10, 110, 426, 0, -300, 1}, {Shot::kRageLevel10, 148, 426, 0, -300, 1}}},
     {0,
      11,
-     9,
+     cSound::kSampleRageShot,
      {{Shot::kRageLevel11, 109, 425, 0, -300, 2}, {Shot::kRageLevel11, 147, 425, 0, -300, 2}}},
     {0,
      12,
-     9,
+     cSound::kSampleRageShot,
      {{Shot::kRageLevel12, 100, 421, 0, -300, 3}, {Shot::kRageLevel12, 138, 421, 0, -300, 3}}},
     {1,
      13,
-     7,
+     cSound::kSampleShot,
      {{Shot::kFuryLevel13, 108, 424, 0, -300, 1}, {Shot::kFuryLevel13, 146, 424, 0, -300, 1}}},
     {1,
      14,
-     7,
+     cSound::kSampleShot,
      {{Shot::kFuryLevel14, 102, 425, 0, -300, 2}, {Shot::kFuryLevel14, 140, 425, 0, -300, 2}}},
-    {1, 15, 7, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
+    {1, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {
