@@ -122,28 +122,28 @@ void click(const int (&at)[2], bool timed = false) {
 }
 
 void titles() {
-  menu(cMenu::STATE_MAKER);
+  menu(cMenu::kStateMaker);
   tap(SDLK_SPACE);
-  menu(cMenu::STATE_TITLE);
+  menu(cMenu::kStateTitle);
   tap(SDLK_SPACE);
-  menu(cMenu::STATE_MAIN);
+  menu(cMenu::kStateMain);
 }
 
 // From the main menu to the ship selection of a two-player game of `mode`.
 void twoplayers(const int (&mode)[2]) {
   click(kNewGame);
-  menu(cMenu::STATE_MODE);
+  menu(cMenu::kStateMode);
   click(kTwoPlayers);
   click(mode);
-  menu(cMenu::STATE_STAGE);
+  menu(cMenu::kStateStage);
   click(kConfirm);
-  menu(cMenu::STATE_SHIP);
+  menu(cMenu::kStateShip);
   click(kConfirm);  // first player: rage
   click(kNext);     // second player: fury
 }
 
 void quitfrommain() {
-  menu(cMenu::STATE_MAIN);
+  menu(cMenu::kStateMain);
   tap(SDLK_ESCAPE);
 }
 
@@ -183,20 +183,20 @@ void build(const std::string &mode) {
   } else if (mode == "wholegame") {
     titles();
     click(kNewGame);
-    menu(cMenu::STATE_MODE);
+    menu(cMenu::kStateMode);
     click(kTwoPlayers);
     click(kSuicide);
-    menu(cMenu::STATE_STAGE);
+    menu(cMenu::kStateStage);
     click(kNext);
     click(kConfirm);
-    menu(cMenu::STATE_SHIP);
+    menu(cMenu::kStateShip);
     click(kConfirm);
     click(kNext);
     click(kConfirm);
     for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 1);
     const int loop = static_cast<int>(g_steps.size());
     sweep(left, right);
-    add(Step::kLoopUntil, cMenu::STATE_HIGHSCORE, loop);
+    add(Step::kLoopUntil, cMenu::kStateHighscore, loop);
     for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
     for (const char *c = "bench"; *c != '\0'; ++c) tap(*c);
     tap(SDLK_RETURN);

@@ -92,8 +92,9 @@ void busiest_topup() {
   for (int n = enemyshots(), i = g_round; n < kEnemyShots; ++n, ++i) {
     cEnemy *e = enemies->getenemy(i % kEnemySlots);
     const int typ = e->getsprite();
-    weapons->add(typ, e->getposx() + 12, e->getposy() + 30, 0, WeaponVars::Speed[typ],
-                 cWeaponMan::kOwnerEnemy, WeaponVars::Energy[0]);
+    const sProjectileInfo &shot = WeaponVars::kRows[typ];
+    weapons->add(typ, e->getposx() + 12, e->getposy() + 30, 0, shot.speed, cWeaponMan::kOwnerEnemy,
+                 shot.energy);
   }
   cEffectMan *effects = cEffectMan::getInstance();
   for (int n = static_cast<int>(effects->getparticlesystems().size()), i = g_round; n < kBursts;
@@ -106,8 +107,8 @@ void highscore() {
   cHScore *scores = cHScore::getInstance();
   if (!scores->entername()) scores->checkfornewentry(999999, 87, 12, 0);
   scores->setmode(1);
-  cMenu::getInstance()->setmenustate(cMenu::STATE_HIGHSCORE);
+  cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
 }
 
-void credits() { cMenu::getInstance()->setmenustate(cMenu::STATE_CREDITS); }
+void credits() { cMenu::getInstance()->setmenustate(cMenu::kStateCredits); }
 }  // namespace scenes

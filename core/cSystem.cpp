@@ -119,7 +119,6 @@ constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
 constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
 constexpr long kClockStepMs = 1000;    // the suicide clock steps once more than this has passed
 constexpr long kGameOverMs = 3499;     // the game is left once more than this has passed
-constexpr int kWaveShield = 2;         // shield state of every ship as a wave starts
 constexpr int kEndlessBonus = 2500;    // points per cleared wave and player
 constexpr int kPointsPerPercent = 25;  // story bonus per percent of hit ratio
 
@@ -408,13 +407,13 @@ void cSystem::quitgame() {
   if (gamestate != kStateMenu && gamestate != kStateQuit) {
     // As Escape leaves a game, without starting the menu music of a program
     // that ends.
-    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     dropplaymanagers();
   } else if (gamestate == kStateMenu) {
     // Leaving the high score screen writes the file, so a name confirmed
     // there is not on disk yet either.
     cHScore *hscore = cHScore::getInstance();
-    if (hscore->entername() || cMenu::getInstance()->getmenustate() == cMenu::STATE_HIGHSCORE) {
+    if (hscore->entername() || cMenu::getInstance()->getmenustate() == cMenu::kStateHighscore) {
       hscore->finishentry();
       hscore->save();
     }
@@ -446,7 +445,7 @@ void cSystem::control() {
   cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) {
     gamestate = kStateMenu;
-    cMenu::getInstance()->setmenustate(cMenu::STATE_MAIN);
+    cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     leavegame();
   }
   const cGamepad &pads = keyboard->pads();
@@ -492,7 +491,8 @@ void cSystem::startnextwave() {
   if (!loadwave(act_stage)) return;
 
   cPlayerMan *players = cPlayerMan::getInstance();
-  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, kWaveShield);
+  // Every ship starts a wave shielded.
+  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, cPlayer::kShieldUp);
   if (gamemode == kModeStory || gamemode == kModeEndless) {
     const int bonus = gamemode == kModeStory ? paidbonus(tally()) : kEndlessBonus;
     players->addscore(0, bonus);
@@ -568,7 +568,7 @@ void cSystem::startgameover(long now) {
 void cSystem::finishgame() {
   bgameover = false;
   gamestate = kStateMenu;
-  cMenu::getInstance()->setmenustate(cMenu::STATE_HIGHSCORE);
+  cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
   const sTally t = tally();
   cHScore *hscore = cHScore::getInstance();
   hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);

@@ -42,10 +42,10 @@ void addparticles(std::list<cParticleSys> &systems, const sParticleSettings &set
 cEffect::cEffect() : posx(0), posy(0), type(0) {}
 
 // Not rewound: the first update moves on at once.
-void cEffect::add(int wert_type, int wert_posx, int wert_posy) {
-  type = wert_type;
-  posx = wert_posx;
-  posy = wert_posy;
+void cEffect::add(int kind, int x, int y) {
+  type = kind;
+  posx = x;
+  posy = y;
   anim_sprite.setMaxNum(cEffectMan::getInstance()->getGFX()->getMaxNum());
   anim_sprite.setDelay(kExplosionFrameMs);
   anim_sprite.setLooped(false);

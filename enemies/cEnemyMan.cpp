@@ -38,6 +38,8 @@ constexpr sFirePattern kFirePatterns[] = {
 };
 static_assert(sizeof(kFirePatterns) / sizeof(kFirePatterns[0]) == kEnemyTypes,
               "one firing pattern per enemy type");
+static_assert(number(ProjectileType::kEnemyShot6) + 1 == kEnemyTypes,
+              "every enemy type fires the projectile type of its number");
 
 bool validslot(int index) { return index >= 0 && index < kEnemySlots; }
 }  // namespace
@@ -109,8 +111,10 @@ void cEnemyMan::fire(cEnemy &enemy) {
   const sFirePattern &pattern = kFirePatterns[typ];
   const int x = enemy.getposx();
   const int y = enemy.getposy();
-  const int diry = WeaponVars::Speed[typ];
-  const int energy = WeaponVars::Energy[0];
+  // An enemy's shot is the projectile type of the same number.
+  const sProjectileInfo &info = WeaponVars::kRows[typ];
+  const int diry = info.speed;
+  const int energy = info.energy;
   cWeaponMan *weapons = cWeaponMan::getInstance();
 
   if (pattern.centred) {

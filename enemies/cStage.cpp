@@ -71,15 +71,6 @@ bool validpowerup(int typ) { return typ >= kPowerupNone && typ <= kPowerupLife; 
 
 VTX_SINGLETON_DEFINE(cStage)
 
-cStage::cStage() : gfx_background(nullptr) {}
-
-cStage::~cStage() {
-  if (gfx_background != nullptr) {
-    TRACKED_DELETE gfx_background;
-    gfx_background = nullptr;
-  }
-}
-
 bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
   std::string text;
   if (!cFileReader::readall(path, cFileReader::kStage, text)) {
@@ -93,9 +84,9 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
   if (got != StageReader::kNumber) background = 0;
 
   const std::string bgpath = cDataDir::path("gfx/bgs/stage" + std::to_string(background) + ".bmp");
-  if (gfx_background != nullptr) TRACKED_DELETE gfx_background;
-  gfx_background = TRACKED_NEW cSprite;
-  if (!gfx_background->loadBMP(bgpath)) {
+  // A failed load leaves no picture of an earlier wave behind.
+  gfx_background = cSprite();
+  if (!gfx_background.loadBMP(bgpath)) {
     printf("failed to load background graphics %s\n", bgpath.c_str());
     return false;
   }
@@ -145,5 +136,5 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
 
 void cStage::render(SDL_Surface *screen) {
   // A sprite without a picture draws nothing.
-  if (gfx_background != nullptr) gfx_background->render(screen, 0, 0);
+  gfx_background.render(screen, 0, 0);
 }

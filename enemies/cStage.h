@@ -11,8 +11,8 @@ class cStage {
   VTX_SINGLETON(cStage)
 
  public:
-  cStage();
-  ~cStage();
+  cStage() = default;
+  ~cStage() = default;
   cStage(const cStage &) = delete;
   cStage &operator=(const cStage &) = delete;
 
@@ -24,5 +24,5 @@ class cStage {
 
  private:
   // Replaced by every load; a failed load leaves it without a picture.
-  cSprite *gfx_background;
+  cSprite gfx_background;
 };

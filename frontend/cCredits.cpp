@@ -14,25 +14,18 @@ const int kScreenHeight = 480;     // pixels; the roll enters at the bottom edge
 const int kCentreX = 320;          // pixels
 const int kCharWidth = 3;          // pixels per character, half an average glyph
 
-// One piece of a file line (fgets keeps at most PIECE_LEN characters).
-bool readpiece(FILE *file, char (&piece)[cCredits::PIECE_LEN + 1]) {
+// One piece of a file line (fgets keeps at most kPieceLen characters).
+bool readpiece(FILE *file, char (&piece)[cCredits::kPieceLen + 1]) {
   return fgets(piece, sizeof piece, file) != nullptr;
 }
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cCredits)
 
-cCredits::cCredits() : numlines(0), posy(kScreenHeight), text(nullptr) {}
-
-cCredits::~cCredits() { release(); }
+cCredits::cCredits() : numlines(0), posy(kScreenHeight) {}
 
 void cCredits::release() {
-  if (text == nullptr) return;
-  for (int i = 0; i < numlines; i++) {
-    TRACKED_DELETE[] text[i].line;
-  }
-  TRACKED_DELETE[] text;
-  text = nullptr;
+  text.clear();
   numlines = 0;
 }
 
@@ -44,7 +37,7 @@ bool cCredits::load() {
   }
   release();
 
-  char piece[PIECE_LEN + 1];
+  char piece[kPieceLen + 1];
   int count = 0;
   while (readpiece(file, piece)) count++;
   if (count < 1) {
@@ -53,7 +46,7 @@ bool cCredits::load() {
     return false;
   }
 
-  text = TRACKED_NEW TEXTLINE[count];
+  text.resize(count);
   numlines = count;
   rewind(file);
   for (int i = 0; i < numlines; i++) {
@@ -61,9 +54,7 @@ bool cCredits::load() {
     size_t len = strlen(piece);
     // The last two characters of a piece are normally its CR LF.
     if (len > 1) len -= 2;
-    text[i].line = TRACKED_NEW char[len + 1];
-    memcpy(text[i].line, piece, len);
-    text[i].line[len] = '\0';
+    text[i].line.assign(piece, len);
   }
   fclose(file);
   return true;
@@ -71,7 +62,7 @@ bool cCredits::load() {
 
 void cCredits::update() {
   posy -= static_cast<int>(cUtil::getInstance()->sync(kScrollSpeed));
-  if (posy < -(LINE_HEIGHT * numlines + kScreenHeight)) posy = kScreenHeight;
+  if (posy < -(kLineHeight * numlines + kScreenHeight)) posy = kScreenHeight;
 }
 
 void cCredits::render(SDL_Surface *screen) {
@@ -79,9 +70,10 @@ void cCredits::render(SDL_Surface *screen) {
   // Pale text on the dark picture, as on every other screen.
   font->setcolor(205, 220, 245);
   for (int i = 0; i < numlines; i++) {
-    const int len = static_cast<int>(strlen(text[i].line));
+    const int len = static_cast<int>(text[i].line.size());
     if (len <= 1) continue;
-    font->print(screen, kCentreX - kCharWidth * len, posy + LINE_HEIGHT * i, "%s", text[i].line);
+    font->print(screen, kCentreX - kCharWidth * len, posy + kLineHeight * i, "%s",
+                text[i].line.c_str());
   }
   font->setcolor(255, 255, 255);
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
 
-// One line of the credits roll; `line` is owned by the roll.
+// One line of the credits roll.
 struct textline {
-  char *line;
+  std::string line;
 };
 typedef textline TEXTLINE;
 
@@ -15,8 +18,8 @@ class cCredits {
   VTX_SINGLETON(cCredits)
 
  public:
-  static const int LINE_HEIGHT = 15;  // pixels between lines
-  static const int PIECE_LEN = 255;   // longest piece of a file line, in characters
+  static const int kLineHeight = 15;  // pixels between lines
+  static const int kPieceLen = 255;   // longest piece of a file line, in characters
 
   bool load();
   void update();
@@ -25,14 +28,14 @@ class cCredits {
   int getnumlines() const { return numlines; }
   int getposy() const { return posy; }
   void setposy(int wert) { posy = wert; }
-  const char *getline(int i) const { return text[i].line; }
+  const char *getline(int i) const { return text[i].line.c_str(); }
 
  private:
   cCredits();
-  ~cCredits();
+  ~cCredits() = default;
   void release();
 
   Sint32 numlines;
   Sint32 posy;
-  TEXTLINE *text;
+  std::vector<TEXTLINE> text;
 };

@@ -39,7 +39,7 @@ const int kRowY[] = {
     396,  // row 8
     433,  // row 9, clear of the frame's bottom edge
 };
-static_assert(sizeof kRowY / sizeof *kRowY == cHScore::NUM_ROWS, "one y per table row");
+static_assert(sizeof kRowY / sizeof *kRowY == cHScore::kNumRows, "one y per table row");
 
 const int kTitleX = 240, kTitleY = 80;
 // The name entry's prompt, under the picture's hints, and its cursor under
@@ -56,7 +56,7 @@ const char *const kTitles[] = {
     "GAME MODE: ENDLESS",  // table 1
     "GAME MODE: STORY",    // table 2
 };
-static_assert(sizeof kTitles / sizeof *kTitles == cHScore::NUM_TABLES, "one title per table");
+static_assert(sizeof kTitles / sizeof *kTitles == cHScore::kNumTables, "one title per table");
 
 const char kSpaces[] = " \t\r\n\v\f";
 const char kScoreFile[] = "hscore.dat";
@@ -102,12 +102,12 @@ cHScore::cHScore()
 
 std::string cHScore::getname(int table, int row) const {
   const char *name = score[table][row].name;
-  return std::string(name, strnlen(name, NAME_LEN));
+  return std::string(name, strnlen(name, kNameLen));
 }
 
 void cHScore::setname(SCOREENTRY &entry, const std::string &text) {
   memset(entry.name, 0, sizeof entry.name);
-  memcpy(entry.name, text.data(), text.size() < sizeof entry.name ? text.size() : NAME_LEN);
+  memcpy(entry.name, text.data(), text.size() < sizeof entry.name ? text.size() : kNameLen);
 }
 
 // A line as save() writes it: the name, a blank, then score, hit ratio and
@@ -133,7 +133,7 @@ void cHScore::readline(const std::string &line, SCOREENTRY &entry) {
     entry.waves = static_cast<Sint32>(values[2]);
     return;
   }
-  char name[NAME_LEN + 1];
+  char name[kNameLen + 1];
   int hitratio, waves;
   const int fields = sscanf(line.c_str(), "%10s %li %i %i", name, &entry.score, &hitratio, &waves);
   if (fields >= 1) setname(entry, name);
@@ -147,10 +147,10 @@ bool cHScore::readtables(const std::string &path, Tables &tables) {
   memset(tables, 0, sizeof tables);
   std::string line;
   int row = 0;
-  while (row < NUM_TABLES * NUM_ROWS && nextline(file, line)) {
+  while (row < kNumTables * kNumRows && nextline(file, line)) {
     // Blank lines carry no row, as with a whitespace-skipping scan.
     if (line.find_first_not_of(kSpaces) == std::string::npos) continue;
-    readline(line, tables[row / NUM_ROWS][row % NUM_ROWS]);
+    readline(line, tables[row / kNumRows][row % kNumRows]);
     row++;
   }
   fclose(file);
@@ -188,11 +188,11 @@ bool cHScore::createdummytables() {
 
 std::string cHScore::formattables(const Tables &tables) {
   std::string text;
-  char line[NAME_LEN + 3 * 24];
+  char line[kNameLen + 3 * 24];
   for (const auto &table : tables) {
     for (const auto &entry : table) {
       snprintf(line, sizeof line, "%.*s %ld %d %d\n",
-               static_cast<int>(strnlen(entry.name, NAME_LEN)), entry.name, entry.score,
+               static_cast<int>(strnlen(entry.name, kNameLen)), entry.name, entry.score,
                static_cast<int>(entry.hitratio), static_cast<int>(entry.waves));
       text += line;
     }
@@ -200,18 +200,18 @@ std::string cHScore::formattables(const Tables &tables) {
   return text;
 }
 
-int cHScore::insert(SCOREENTRY (&table)[NUM_ROWS], Sint32 (&owners)[NUM_ROWS],
+int cHScore::insert(SCOREENTRY (&table)[kNumRows], Sint32 (&owners)[kNumRows],
                     const SCOREENTRY &entry, Sint32 id) {
-  if (entry.score < table[NUM_ROWS - 1].score) return -1;
-  table[NUM_ROWS - 1] = entry;
-  owners[NUM_ROWS - 1] = id;
+  if (entry.score < table[kNumRows - 1].score) return -1;
+  table[kNumRows - 1] = entry;
+  owners[kNumRows - 1] = id;
   // Passes until nothing moves; a result rises above every lower score and
   // stays below older equal ones.
-  int row = NUM_ROWS - 1;
+  int row = kNumRows - 1;
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;
-    for (int n = NUM_ROWS - 1; n >= 1; n--) {
+    for (int n = kNumRows - 1; n >= 1; n--) {
       if (table[n].score <= table[n - 1].score) continue;
       std::swap(table[n], table[n - 1]);
       std::swap(owners[n], owners[n - 1]);
@@ -227,7 +227,7 @@ int cHScore::insert(SCOREENTRY (&table)[NUM_ROWS], Sint32 (&owners)[NUM_ROWS],
 }
 
 int cHScore::rowof(Sint32 id, int table) const {
-  for (int row = 0; row < NUM_ROWS; row++) {
+  for (int row = 0; row < kNumRows; row++) {
     if (owner[table][row] == id) return row;
   }
   return -1;
@@ -235,7 +235,7 @@ int cHScore::rowof(Sint32 id, int table) const {
 
 namespace {
 bool samerow(const SCOREENTRY &a, const SCOREENTRY &b) {
-  return strncmp(a.name, b.name, cHScore::NAME_LEN) == 0 && a.score == b.score &&
+  return strncmp(a.name, b.name, cHScore::kNameLen) == 0 && a.score == b.score &&
          a.waves == b.waves && a.hitratio == b.hitratio;
 }
 }  // namespace
@@ -246,19 +246,19 @@ void cHScore::mergeown(Tables &merged, Owners &mergedowners) const {
     const sOwnEntry &mine = own[i];
     const int row = rowof(mine.id, mine.table);
     if (row < 0) continue;  // a later result of this run pushed it out
-    SCOREENTRY(&table)[NUM_ROWS] = merged[mine.table];
+    SCOREENTRY(&table)[kNumRows] = merged[mine.table];
     int at = 0;
-    while (mine.written && at < NUM_ROWS && !samerow(table[at], mine.writtenas)) at++;
+    while (mine.written && at < kNumRows && !samerow(table[at], mine.writtenas)) at++;
     // Its earlier save still in the file gives way to the row as it is now. Without
     // it (pushed out, or the file replaced) the row enters anew if it still scores.
-    if (mine.written && at < NUM_ROWS) {
-      for (int n = at; n < NUM_ROWS - 1; n++) {
+    if (mine.written && at < kNumRows) {
+      for (int n = at; n < kNumRows - 1; n++) {
         table[n] = table[n + 1];
         mergedowners[mine.table][n] = mergedowners[mine.table][n + 1];
       }
-      memset(&table[NUM_ROWS - 1], 0, sizeof table[NUM_ROWS - 1]);
-      table[NUM_ROWS - 1].score = LONG_MIN;  // a free row, whatever the entry scores
-      mergedowners[mine.table][NUM_ROWS - 1] = 0;
+      memset(&table[kNumRows - 1], 0, sizeof table[kNumRows - 1]);
+      table[kNumRows - 1].score = LONG_MIN;  // a free row, whatever the entry scores
+      mergedowners[mine.table][kNumRows - 1] = 0;
     }
     insert(table, mergedowners[mine.table], score[mine.table][row], mine.id);
   }
@@ -323,7 +323,7 @@ bool cHScore::save() {
 }
 
 void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
-  if (gmode < 0 || gmode >= NUM_TABLES) return;
+  if (gmode < 0 || gmode >= kNumTables) return;
   SCOREENTRY entry;
   memset(&entry, 0, sizeof entry);
   setname(entry, kNewEntryName);
@@ -350,7 +350,7 @@ void cHScore::update() {
   const char *lastkey = keyboard->getlastkey();
   if (strlen(lastkey) == 1 && isletter(lastkey[0])) {
     name[namepos] = lastkey[0];
-    if (namepos <= NAME_LEN - 2) namepos++;
+    if (namepos <= kNameLen - 2) namepos++;
   }
   if (keyboard->keypressed(SDLK_BACKSPACE)) {
     name[namepos] = ' ';
@@ -358,7 +358,7 @@ void cHScore::update() {
   }
   if (keyboard->keypressed(SDLK_SPACE)) {
     name[namepos] = ' ';
-    if (namepos <= NAME_LEN - 2) namepos++;
+    if (namepos <= kNameLen - 2) namepos++;
   }
   if (keyboard->keypressed(SDLK_RETURN)) {
     finishentry();
@@ -375,7 +375,7 @@ void cHScore::finishentry() {
 void cHScore::render(SDL_Surface *screen) {
   cFont *font = cFont::getInstance();
   font->setcolor(255, 0, 0);
-  if (showmode < 0 || showmode >= NUM_TABLES) {
+  if (showmode < 0 || showmode >= kNumTables) {
     font->setcolor(255, 255, 255);
     return;
   }
@@ -385,7 +385,7 @@ void cHScore::render(SDL_Surface *screen) {
     font->setcolor(0, 255, 255);
     font->print(screen, kPromptRight - font->textwidth(kEntryPrompt), kPromptY, "%s", kEntryPrompt);
   }
-  for (int j = 0; j < NUM_ROWS; j++) {
+  for (int j = 0; j < kNumRows; j++) {
     const SCOREENTRY &entry = score[showmode][j];
     const int y = kRowY[j];
     if (editing && j == scorepos) {

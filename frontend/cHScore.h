@@ -23,9 +23,9 @@ class cHScore {
   VTX_SINGLETON(cHScore)
 
  public:
-  static const int NUM_TABLES = 3;
-  static const int NUM_ROWS = 10;
-  static const int NAME_LEN = 10;
+  static const int kNumTables = 3;
+  static const int kNumRows = 10;
+  static const int kNameLen = 10;
 
   // Reads the player's hscore.dat, else the installed one, else creates dummy
   // tables and saves them. Never fails: without a file the tables live in memory.
@@ -59,8 +59,8 @@ class cHScore {
   cHScore();
   ~cHScore() = default;
 
-  typedef SCOREENTRY Tables[NUM_TABLES][NUM_ROWS];
-  typedef Sint32 Owners[NUM_TABLES][NUM_ROWS];
+  typedef SCOREENTRY Tables[kNumTables][kNumRows];
+  typedef Sint32 Owners[kNumTables][kNumRows];
   // A result of this run, until a save has written its final name.
   struct sOwnEntry {
     Sint32 id;
@@ -75,7 +75,7 @@ class cHScore {
   static void setname(SCOREENTRY &entry, const std::string &text);
   // Enters `entry` into `table` as a finished game does; the row it took, or
   // -1 when it scores too low.
-  static int insert(SCOREENTRY (&table)[NUM_ROWS], Sint32 (&owners)[NUM_ROWS],
+  static int insert(SCOREENTRY (&table)[kNumRows], Sint32 (&owners)[kNumRows],
                     const SCOREENTRY &entry, Sint32 owner);
   // This run's results entered into `merged`, the tables as the file holds them now.
   void mergeown(Tables &merged, Owners &mergedowners) const;
@@ -83,7 +83,7 @@ class cHScore {
   int rowof(Sint32 id, int table) const;
   void settables(const Tables &merged, const Owners &mergedowners);
 
-  SCOREENTRY score[NUM_TABLES][NUM_ROWS];
+  SCOREENTRY score[kNumTables][kNumRows];
   Sint32 showmode;
   bool bnewscore;
   Sint32 namepos;
@@ -96,7 +96,7 @@ class cHScore {
   Tables disk;
   // For each row, the id of the own result it holds, 0 for others' rows.
   Owners owner;
-  sOwnEntry own[NUM_TABLES * NUM_ROWS];
+  sOwnEntry own[kNumTables * kNumRows];
   Sint32 numown;
   Sint32 nextid;
 };

@@ -58,15 +58,15 @@ const char *const kSpriteFiles[] = {
     "hs.bmp",        // 9 high score list
     "mirelux.bmp",   // 10 maker's title picture
 };
-static_assert(sizeof kSpriteFiles / sizeof *kSpriteFiles == cMenu::NUM_SPRITES, "");
-static_assert(kSpriteMaker == cMenu::NUM_SPRITES - 1, "one file per sprite index");
+static_assert(sizeof kSpriteFiles / sizeof *kSpriteFiles == cMenu::kNumSprites, "");
+static_assert(kSpriteMaker == cMenu::kNumSprites - 1, "one file per sprite index");
 
 const char *const kStageFiles[] = {"s1.bmp", "s2.bmp", "s3.bmp", "s4.bmp", "s5.bmp"};
 static_assert(sizeof kStageFiles / sizeof *kStageFiles == cMenu::NUM_STAGEGROUPS, "");
 
 // By ship type: 0 rage, 1 fury, 2 banshee.
 const char *const kShipFiles[] = {"rage.bmp", "fury.bmp", "banshee.bmp"};
-static_assert(sizeof kShipFiles / sizeof *kShipFiles == cMenu::NUM_SHIPTYPES, "");
+static_assert(sizeof kShipFiles / sizeof *kShipFiles == cMenu::kNumShipTypes, "");
 
 // Hotspots hold left, top, right and bottom edges, all inclusive.
 struct Hotspot {
@@ -80,7 +80,7 @@ const Hotspot kMainHotspots[] = {
     {{50, 230, 200, 310}, "Screen, sound, flashes, keys and pads"},    // 2 options
     {{420, 230, 610, 310}, "The ten best scores of every game mode"},  // 3 high score list
 };
-static_assert(sizeof kMainHotspots / sizeof *kMainHotspots == cMenu::NUM_MAIN_HOTSPOTS, "");
+static_assert(sizeof kMainHotspots / sizeof *kMainHotspots == cMenu::kNumMainHotspots, "");
 
 const Hotspot kModeHotspots[] = {
     {{250, 330, 390, 400}, "Return to the main menu"},                         // 0
@@ -89,7 +89,7 @@ const Hotspot kModeHotspots[] = {
     {{250, 120, 390, 220}, "Fly every wave in order, from the first sector"},  // 3
     {{420, 220, 600, 310}, "Start in any sector and fly on while you last"},   // 4
 };
-static_assert(sizeof kModeHotspots / sizeof *kModeHotspots == cMenu::NUM_MODE_HOTSPOTS, "");
+static_assert(sizeof kModeHotspots / sizeof *kModeHotspots == cMenu::kNumModeHotspots, "");
 
 // Stage and ship selection share their three hotspots.
 const SDL_Rect kPickHotspots[] = {
@@ -136,23 +136,23 @@ struct sSpots {
   SDL_Rect rect[kMaxSpots];
   int first;
 };
-static_assert(cMenu::NUM_MAIN_HOTSPOTS <= kMaxSpots && cMenu::NUM_MODE_HOTSPOTS <= kMaxSpots &&
+static_assert(cMenu::kNumMainHotspots <= kMaxSpots && cMenu::kNumModeHotspots <= kMaxSpots &&
               kNumPickHotspots <= kMaxSpots);
 const int kMainNewGame = 1, kModeStory = 3;
 
 sSpots screenspots(int state) {
   sSpots spots{};
   switch (state) {
-    case cMenu::STATE_MAIN:
+    case cMenu::kStateMain:
       for (const Hotspot &spot : kMainHotspots) spots.rect[spots.count++] = spot.rect;
       spots.first = kMainNewGame;
       break;
-    case cMenu::STATE_MODE:
+    case cMenu::kStateMode:
       for (const Hotspot &spot : kModeHotspots) spots.rect[spots.count++] = spot.rect;
       spots.first = kModeStory;
       break;
-    case cMenu::STATE_STAGE:
-    case cMenu::STATE_SHIP:
+    case cMenu::kStateStage:
+    case cMenu::kStateShip:
       for (const SDL_Rect &rect : kPickHotspots) spots.rect[spots.count++] = rect;
       spots.first = kPickConfirm;
       break;
@@ -297,7 +297,7 @@ void drawframe(SDL_Surface *screen, const SDL_Rect &spot, int band, Uint32 colou
 VTX_SINGLETON_DEFINE(cMenu)
 
 cMenu::cMenu()
-    : menustate(STATE_MAKER),
+    : menustate(kStateMaker),
       text_main{},
       text_gmode{},
       pselected(0),
@@ -327,13 +327,13 @@ bool cMenu::load() {
 
   if (!gfx_mouse.loadBMP(menufile("cursor.bmp"))) return false;
   gfx_mouse.setColorKey(0, 0, 0);
-  for (int i = 0; i < NUM_SPRITES; i++) {
+  for (int i = 0; i < kNumSprites; i++) {
     if (!gfx_sprite[i].loadBMP(menufile(kSpriteFiles[i]))) return false;
   }
   for (int i = 0; i < NUM_STAGEGROUPS; i++) {
     if (!gfx_stage[i].loadBMP(menufile(kStageFiles[i]))) return false;
   }
-  for (int i = 0; i < NUM_SHIPTYPES; i++) {
+  for (int i = 0; i < kNumShipTypes; i++) {
     if (!gfx_player[i].loadBMP(menufile(kShipFiles[i]))) return false;
   }
   if (!hscore->load()) return false;
@@ -351,31 +351,31 @@ void cMenu::playmusic() {
 
 void cMenu::update() {
   switch (menustate) {
-    case STATE_TITLE:
+    case kStateTitle:
       update_startbild();
       break;
-    case STATE_MAIN:
+    case kStateMain:
       update_main();
       break;
-    case STATE_HIGHSCORE:
+    case kStateHighscore:
       update_highscore();
       break;
-    case STATE_MODE:
+    case kStateMode:
       update_modi();
       break;
-    case STATE_STAGE:
+    case kStateStage:
       update_stageselect();
       break;
-    case STATE_SHIP:
+    case kStateShip:
       update_playerselect();
       break;
-    case STATE_CREDITS:
+    case kStateCredits:
       update_credits();
       break;
-    case STATE_MAKER:
+    case kStateMaker:
       update_mirelux();
       break;
-    case STATE_OPTIONS:
+    case kStateOptions:
       update_options();
       break;
     default:
@@ -385,31 +385,31 @@ void cMenu::update() {
 
 void cMenu::render(SDL_Surface *screen) {
   switch (menustate) {
-    case STATE_TITLE:
+    case kStateTitle:
       render_startbild(screen);
       break;
-    case STATE_MAIN:
+    case kStateMain:
       render_main(screen);
       break;
-    case STATE_HIGHSCORE:
+    case kStateHighscore:
       render_highscore(screen);
       break;
-    case STATE_MODE:
+    case kStateMode:
       render_modi(screen);
       break;
-    case STATE_STAGE:
+    case kStateStage:
       render_stageselect(screen);
       break;
-    case STATE_SHIP:
+    case kStateShip:
       render_playerselect(screen);
       break;
-    case STATE_CREDITS:
+    case kStateCredits:
       render_credits(screen);
       break;
-    case STATE_MAKER:
+    case kStateMaker:
       render_mirelux(screen);
       break;
-    case STATE_OPTIONS:
+    case kStateOptions:
       render_options(screen);
       break;
     default:
@@ -439,7 +439,7 @@ bool cMenu::loadgamedata() {
     // goes on playing.
     releaseselection();
     system->setgamestate(cSystem::kStateMenu);
-    menustate = STATE_MAIN;
+    menustate = kStateMain;
     cSystem::dropplaymanagers();
     return false;
   }
@@ -477,13 +477,13 @@ void cMenu::choosemode(int mode, int nextstate) {
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = STATE_TITLE;
+  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateTitle;
 }
 
 void cMenu::update_startbild() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = STATE_MAIN;
+  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateMain;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -502,22 +502,22 @@ void cMenu::update_main() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
     cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   const int keyed = focuschoice();
-  for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
+  for (int i = 0; i < kNumMainHotspots; i++) {
     text_main[i] = undermouse(kMainHotspots[i].rect);
     if (!chosen(i, text_main[i], keyed)) continue;
     switch (i) {
       case 0:
-        menustate = STATE_CREDITS;
+        menustate = kStateCredits;
         break;
       case 1:
-        menustate = STATE_MODE;
+        menustate = kStateMode;
         break;
       case 2:
-        menustate = STATE_OPTIONS;
+        menustate = kStateOptions;
         cOptions::getInstance()->open();
         break;
       case 3:
-        menustate = STATE_HIGHSCORE;
+        menustate = kStateHighscore;
         break;
       default:
         break;
@@ -535,7 +535,7 @@ void cMenu::render_main(SDL_Surface *screen) {
                    kMainKeysWidth[player]);
   }
   cFont::getInstance()->print(screen, kGameKeysX, kGameKeysY, "%s", kGameKeys);
-  for (int i = 0; i < NUM_MAIN_HOTSPOTS; i++) {
+  for (int i = 0; i < kNumMainHotspots; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
   }
   render_cursor(screen);
@@ -544,26 +544,26 @@ void cMenu::render_main(SDL_Surface *screen) {
 // ---- mode selection
 
 void cMenu::update_modi() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MAIN;
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = kStateMain;
   const int keyed = focuschoice();
-  for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
+  for (int i = 0; i < kNumModeHotspots; i++) {
     text_gmode[i] = undermouse(kModeHotspots[i].rect);
     if (!chosen(i, text_gmode[i], keyed)) continue;
     switch (i) {
       case 0:
-        menustate = STATE_MAIN;
+        menustate = kStateMain;
         break;
       case 1:
         num_player = num_player == 1 ? 2 : 1;
         break;
       case 2:
-        choosemode(cSystem::kModeSuicide, STATE_STAGE);
+        choosemode(cSystem::kModeSuicide, kStateStage);
         break;
       case 3:
-        choosemode(cSystem::kModeStory, STATE_SHIP);
+        choosemode(cSystem::kModeStory, kStateShip);
         break;
       case 4:
-        choosemode(cSystem::kModeEndless, STATE_STAGE);
+        choosemode(cSystem::kModeEndless, kStateStage);
         break;
       default:
         break;
@@ -576,7 +576,7 @@ void cMenu::render_modi(SDL_Surface *screen) {
   gfx_sprite[num_player == 1 ? kSpriteOnePlayer : kSpriteTwoPlayers].render(screen, kPlayersIconX,
                                                                             kPlayersIconY);
   render_focus(screen);
-  for (int i = 0; i < NUM_MODE_HOTSPOTS; i++) {
+  for (int i = 0; i < kNumModeHotspots; i++) {
     if (text_gmode[i]) render_hovertext(screen, kModeHotspots[i].hover);
   }
   render_cursor(screen);
@@ -585,14 +585,14 @@ void cMenu::render_modi(SDL_Surface *screen) {
 // ---- stage selection
 
 void cMenu::update_stageselect() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = STATE_MODE;
+  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = kStateMode;
   const int keyed = focuschoice();
   for (int i = 0; i < kNumPickHotspots; i++) {
     if (!chosen(i, undermouse(kPickHotspots[i]), keyed)) continue;
     if (i == kPickPrevious && stageselected > 0) stageselected--;
     if (i == kPickNext && stageselected < NUM_STAGEGROUPS - 1) stageselected++;
     if (i == kPickConfirm) {
-      menustate = STATE_SHIP;
+      menustate = kStateShip;
       cSystem::getInstance()->setactstage(stageselected);
       // An escape from the ship selection destroyed the ships; the way back
       // to it through here chooses no mode, so they are made again.
@@ -616,7 +616,7 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 void cMenu::update_playerselect() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
     menustate =
-        cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? STATE_MODE : STATE_STAGE;
+        cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? kStateMode : kStateStage;
     cPlayerMan::delInstance();
   }
   const int keyed = focuschoice();
@@ -625,7 +625,7 @@ void cMenu::update_playerselect() {
     if (playerselected == nullptr) continue;
     Sint32 &ship = playerselected[pselected];
     if (i == kPickPrevious && ship > 0) ship--;
-    if (i == kPickNext && ship < NUM_SHIPTYPES - 1) ship++;
+    if (i == kPickNext && ship < kNumShipTypes - 1) ship++;
     if (i != kPickConfirm) continue;
     if (num_player == 1) {
       cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
@@ -643,7 +643,7 @@ void cMenu::update_playerselect() {
 void cMenu::render_playerselect(SDL_Surface *screen) {
   gfx_sprite[pselected == 0 ? kSpriteShip1 : kSpriteShip2].render(screen, 0, 0);
   const int ship = getplayerselected(pselected);
-  if (ship >= 0 && ship < NUM_SHIPTYPES) gfx_player[ship].render(screen, kPictureX, kPictureY);
+  if (ship >= 0 && ship < kNumShipTypes) gfx_player[ship].render(screen, kPictureX, kPictureY);
   render_focus(screen);
   const std::string pad = padhelp(pselected);
   render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
@@ -655,7 +655,7 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
 
 // Escape comes back with the focus still on OPTIONS.
 void cMenu::update_options() {
-  if (!cOptions::getInstance()->update()) menustate = STATE_MAIN;
+  if (!cOptions::getInstance()->update()) menustate = kStateMain;
 }
 
 void cMenu::render_options(SDL_Surface *screen) {
@@ -670,17 +670,17 @@ void cMenu::update_highscore() {
   if (hscore->entername()) hscore->update();
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
     hscore->save();
-    menustate = STATE_MAIN;
+    menustate = kStateMain;
   }
   if (cKeyboard::getInstance()->getmousepressed() > 0) {
-    scoreselected = scoreselected % cHScore::NUM_TABLES + 1;
+    scoreselected = scoreselected % cHScore::kNumTables + 1;
     hscore->setmode(scoreselected);
   }
   // The keys that move a focus page through the tables; Return and Space
   // belong to the name entry here.
   const int steps = focussteps();
   if (steps != 0) {
-    const int n = cHScore::NUM_TABLES;
+    const int n = cHScore::kNumTables;
     scoreselected = ((scoreselected - 1 + steps) % n + n) % n + 1;
     hscore->setmode(scoreselected);
   }

@@ -18,21 +18,21 @@ class cMenu {
  public:
   // Screens, the values of `menustate`.
   enum {
-    STATE_TITLE = 0,
-    STATE_MAIN = 1,
-    STATE_HIGHSCORE = 2,
-    STATE_MODE = 3,
-    STATE_STAGE = 4,
-    STATE_SHIP = 5,
-    STATE_CREDITS = 6,
-    STATE_MAKER = 7,
-    STATE_OPTIONS = 8,
+    kStateTitle = 0,
+    kStateMain = 1,
+    kStateHighscore = 2,
+    kStateMode = 3,
+    kStateStage = 4,
+    kStateShip = 5,
+    kStateCredits = 6,
+    kStateMaker = 7,
+    kStateOptions = 8,
   };
-  static const int NUM_SPRITES = 11;
+  static const int kNumSprites = 11;
   static const int NUM_STAGEGROUPS = 5;
-  static const int NUM_SHIPTYPES = 3;
-  static const int NUM_MAIN_HOTSPOTS = 4;
-  static const int NUM_MODE_HOTSPOTS = 5;
+  static const int kNumShipTypes = 3;
+  static const int kNumMainHotspots = 4;
+  static const int kNumModeHotspots = 5;
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
@@ -107,13 +107,13 @@ class cMenu {
   // The lines of `text`, broken to fit `width` pixels, from (x, y) down.
   static void render_wrapped(SDL_Surface *screen, const std::string &text, int x, int y, int width);
 
-  cSprite gfx_sprite[NUM_SPRITES];
+  cSprite gfx_sprite[kNumSprites];
   cSprite gfx_stage[NUM_STAGEGROUPS];
-  cSprite gfx_player[NUM_SHIPTYPES];
+  cSprite gfx_player[kNumShipTypes];
   cSprite gfx_mouse;
   Sint32 menustate;
-  bool text_main[NUM_MAIN_HOTSPOTS];
-  bool text_gmode[NUM_MODE_HOTSPOTS];
+  bool text_main[kNumMainHotspots];
+  bool text_gmode[kNumModeHotspots];
   Sint32 pselected;
   Sint32 num_player;
   Sint32 stageselected;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(static_cast<size_t>(credits->getnumlines()) <= size);
     for (int i = 0; i < credits->getnumlines(); ++i) {
       FUZZ_CHECK(credits->getline(i) != nullptr);
-      FUZZ_CHECK(std::strlen(credits->getline(i)) <= static_cast<size_t>(cCredits::PIECE_LEN));
+      FUZZ_CHECK(std::strlen(credits->getline(i)) <= static_cast<size_t>(cCredits::kPieceLen));
     }
     for (int frame = 0; frame < 3; ++frame) credits->update();
   }

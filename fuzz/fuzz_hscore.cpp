@@ -16,15 +16,15 @@ struct Row {
     return name == o.name && score == o.score && hitratio == o.hitratio && waves == o.waves;
   }
 };
-constexpr int kRows = cHScore::NUM_TABLES * cHScore::NUM_ROWS;
+constexpr int kRows = cHScore::kNumTables * cHScore::kNumRows;
 
 void snapshot(Row (&rows)[kRows]) {
   cHScore *tables = cHScore::getInstance();
   for (int i = 0; i < kRows; ++i) {
-    const int t = i / cHScore::NUM_ROWS, r = i % cHScore::NUM_ROWS;
+    const int t = i / cHScore::kNumRows, r = i % cHScore::kNumRows;
     const SCOREENTRY &e = tables->getentry(t, r);
     rows[i] = {tables->getname(t, r), e.score, e.hitratio, e.waves};
-    FUZZ_CHECK(rows[i].name.size() <= static_cast<size_t>(cHScore::NAME_LEN));
+    FUZZ_CHECK(rows[i].name.size() <= static_cast<size_t>(cHScore::kNameLen));
   }
 }
 }  // namespace

@@ -26,21 +26,22 @@ constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
 constexpr int kDefaultType = 2;
 constexpr int kStartLives = 3;
 
-enum { kShieldNone = 0, kShieldHit = 1, kShieldUp = 2 };
+using Gun = GunLevel;
+using Shot = ProjectileType;
 
 // What each ship type is made of.
 struct sShipType {
-  char letter;         // in graphics paths
-  const char *shield;  // shield bitmap
-  int firstLevel;      // weapon levels it owns
-  int lastLevel;
+  char letter;          // in graphics paths
+  const char *shield;   // shield bitmap
+  GunLevel firstLevel;  // weapon levels it owns
+  GunLevel lastLevel;
   int sample;  // played with its normal shots
 };
 constexpr int kNumShipTypes = 3;
 constexpr sShipType kShipTypes[] = {
-    {'r', "gfx/player/shield/rage.bmp", 10, 12, cSound::kSampleRageShot},  // 0 rage
-    {'f', "gfx/player/shield/fury.bmp", 13, 15, cSound::kSampleShot},      // 1 fury
-    {'b', "gfx/player/shield/banshee.bmp", 7, 9, cSound::kSampleShot},     // 2 banshee
+    {'r', "gfx/player/shield/rage.bmp", Gun::kRage10, Gun::kRage12, cSound::kSampleRageShot},
+    {'f', "gfx/player/shield/fury.bmp", Gun::kFury13, Gun::kFury15, cSound::kSampleShot},
+    {'b', "gfx/player/shield/banshee.bmp", Gun::kBanshee7, Gun::kBanshee9, cSound::kSampleShot},
 };
 static_assert(sizeof(kShipTypes) / sizeof(kShipTypes[0]) == kNumShipTypes, "one row per ship");
 
@@ -58,9 +59,9 @@ constexpr sBankDirection kBankSets[] = {
 static_assert(cPlayer::kBankRight + kBankStages == cPlayer::kNumFrameSets, "sets fill the array");
 
 // One projectile of a pattern, relative to the ship. Speeds derive from the
-// pattern's speed entry S: dirx = dirxSign * S, diry = S + diryExtra.
+// speed S of its type: dirx = dirxSign * S, diry = S + diryExtra.
 struct sShot {
-  int type;
+  ProjectileType type;
   int dx;
   int dy;
   int dirxSign;
@@ -72,32 +73,50 @@ struct sPattern {
   sShot shot[kMaxShots];
 };
 
-// Normal shots by weapon level; speed and energy are the level's entries.
-constexpr int kFirstLevel = 7;
-constexpr int kNumLevels = 9;
-constexpr sPattern kLevels[] = {
-    {2, {{7, 9, 6, 0, 0}, {7, 47, 6, 0, 0}}},                             // 7  banshee
-    {2, {{8, 5, 2, 0, 0}, {8, 43, 2, 0, 0}}},                             // 8  banshee
-    {3, {{9, 19, 2, 0, 0}, {10, 5, 2, 1, -150}, {11, 43, 2, -1, -150}}},  // 9  banshee
-    {2, {{12, 10, 6, 0, 0}, {12, 48, 6, 0, 0}}},                          // 10 rage
-    {2, {{13, 9, 5, 0, 0}, {13, 47, 5, 0, 0}}},                           // 11 rage
-    {2, {{14, 0, 1, 0, 0}, {14, 38, 1, 0, 0}}},                           // 12 rage
-    {2, {{15, 8, 4, 0, 0}, {15, 46, 4, 0, 0}}},                           // 13 fury
-    {2, {{16, 2, 5, 0, 0}, {16, 40, 5, 0, 0}}},                           // 14 fury
-    {1, {{17, 0, -5, 0, 0}}},                                             // 15 fury
-};
-static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == kNumLevels, "one row per weapon level");
-
-// Specials by ship type, with the speed entry each uses; all deal Energy[16].
-constexpr int kSpecialEnergy = 16;
-struct sSpecial {
-  int speedIndex;
+// Normal shots by weapon level.
+struct sLevel {
+  GunLevel level;  // the row's own level, checked below
   sPattern pattern;
 };
-constexpr sSpecial kSpecials[] = {
-    {17, {1, {{21, 22, -10, 0, 0}}}},                                      // 0 rage
-    {18, {3, {{22, 2, 2, 0, 0}, {22, 48, 2, 0, 0}, {22, 24, -6, 0, 0}}}},  // 1 fury
-    {16, {1, {{18, 12, 0, 0, 0}}}},                                        // 2 banshee
+constexpr sLevel kLevels[] = {
+    {Gun::kBanshee7,
+     {2, {{Shot::kBansheeLevel7, 9, 6, 0, 0}, {Shot::kBansheeLevel7, 47, 6, 0, 0}}}},
+    {Gun::kBanshee8,
+     {2, {{Shot::kBansheeLevel8, 5, 2, 0, 0}, {Shot::kBansheeLevel8, 43, 2, 0, 0}}}},
+    {Gun::kBanshee9,
+     {3,
+      {{Shot::kBansheeLevel9, 19, 2, 0, 0},
+       {Shot::kBansheeLevel9Left, 5, 2, 1, -150},
+       {Shot::kBansheeLevel9Right, 43, 2, -1, -150}}}},
+    {Gun::kRage10, {2, {{Shot::kRageLevel10, 10, 6, 0, 0}, {Shot::kRageLevel10, 48, 6, 0, 0}}}},
+    {Gun::kRage11, {2, {{Shot::kRageLevel11, 9, 5, 0, 0}, {Shot::kRageLevel11, 47, 5, 0, 0}}}},
+    {Gun::kRage12, {2, {{Shot::kRageLevel12, 0, 1, 0, 0}, {Shot::kRageLevel12, 38, 1, 0, 0}}}},
+    {Gun::kFury13, {2, {{Shot::kFuryLevel13, 8, 4, 0, 0}, {Shot::kFuryLevel13, 46, 4, 0, 0}}}},
+    {Gun::kFury14, {2, {{Shot::kFuryLevel14, 2, 5, 0, 0}, {Shot::kFuryLevel14, 40, 5, 0, 0}}}},
+    {Gun::kFury15, {1, {{Shot::kFuryLevel15, 0, -5, 0, 0}}}},
+};
+static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == kNumGunLevels, "one row per weapon level");
+
+constexpr const sPattern &levelpattern(int level) {
+  return kLevels[level - number(Gun::kBanshee7)].pattern;
+}
+
+constexpr bool levelsinorder() {
+  for (int i = 0; i < kNumGunLevels; i++) {
+    if (number(kLevels[i].level) != number(Gun::kBanshee7) + i) return false;
+  }
+  return true;
+}
+static_assert(levelsinorder(), "each row sits at its level's place");
+
+// Specials by ship type.
+constexpr sPattern kSpecials[] = {
+    {1, {{Shot::kRageSpecial, 22, -10, 0, 0}}},  // 0 rage
+    {3,
+     {{Shot::kFurySpecial, 2, 2, 0, 0},
+      {Shot::kFurySpecial, 48, 2, 0, 0},
+      {Shot::kFurySpecial, 24, -6, 0, 0}}},       // 1 fury
+    {1, {{Shot::kBansheeSpecial, 12, 0, 0, 0}}},  // 2 banshee
 };
 static_assert(sizeof(kSpecials) / sizeof(kSpecials[0]) == kNumShipTypes, "one special per ship");
 
@@ -112,11 +131,13 @@ bool firingallowed() {
 }
 
 // Creates a pattern's projectiles for ship `nr` at (x, y); returns their count.
-int fire(const sPattern &p, int x, int y, int speed, int energy, int nr) {
+int fire(const sPattern &p, int x, int y, int nr) {
   cWeaponMan *wm = cWeaponMan::getInstance();
   for (int i = 0; i < p.count; i++) {
     const sShot &s = p.shot[i];
-    wm->add(s.type, x + s.dx, y + s.dy, s.dirxSign * speed, speed + s.diryExtra, nr, energy);
+    const sProjectileInfo &info = WeaponVars::row(s.type);
+    wm->add(s.type, x + s.dx, y + s.dy, s.dirxSign * info.speed, info.speed + s.diryExtra, nr,
+            info.energy);
   }
   return p.count;
 }
@@ -145,7 +166,7 @@ cPlayer::cPlayer()
       delay_shot(0),
       delay_special(0),
       typ_player(kDefaultType),
-      typ_weapon(kFirstLevel),
+      typ_weapon(number(Gun::kBanshee7)),
       delay_mg(kFullCharge),
       delay_mg_act(0),
       score(0),
@@ -158,19 +179,16 @@ cPlayer::cPlayer()
       waves(0),
       nr(0) {}
 
-cPlayer::~cPlayer() {
-  if (pDisplay != nullptr) {
-    TRACKED_DELETE pDisplay;
-    pDisplay = nullptr;
-  }
-}
+void cPlayer::sDisplayDelete::operator()(cDisplay *display) const { TRACKED_DELETE display; }
+
+cPlayer::~cPlayer() = default;
 
 bool cPlayer::load(int type) {
   // The menu offers only the three ship types; anything else loads nothing.
   if (!validtype(type)) return false;
   const sShipType &ship = kShipTypes[type];
   typ_player = type;
-  typ_weapon = ship.firstLevel;
+  typ_weapon = number(ship.firstLevel);
   // A missing shield bitmap does not stop the ship; it is then not drawn.
   bshieldloaded = gfx_shield.loadBMP(cDataDir::path(ship.shield));
   if (bshieldloaded) gfx_shield.setColorKey(0, 0, 0);
@@ -189,7 +207,7 @@ bool cPlayer::load(int type) {
     }
   }
 
-  if (pDisplay == nullptr) pDisplay = TRACKED_NEW cDisplay;
+  if (pDisplay == nullptr) pDisplay.reset(TRACKED_NEW cDisplay);
   if (!pDisplay->load(type, nr)) return false;
   printf("player graphics succesfully loaded\n");
   return true;
@@ -286,10 +304,8 @@ void cPlayer::addshots() {
   if (shieldstate == kShieldHit || !firingallowed() || !validtype(typ_player)) return;
   const sShipType &ship = kShipTypes[typ_player];
   // A level of another ship type fires nothing.
-  if (typ_weapon < ship.firstLevel || typ_weapon > ship.lastLevel) return;
-  const sPattern &p = kLevels[typ_weapon - kFirstLevel];
-  shot_gefeuert +=
-      fire(p, posx, posy, WeaponVars::Speed[typ_weapon], WeaponVars::Energy[typ_weapon], nr);
+  if (typ_weapon < number(ship.firstLevel) || typ_weapon > number(ship.lastLevel)) return;
+  shot_gefeuert += fire(levelpattern(typ_weapon), posx, posy, nr);
   cSound::getInstance()->playwav(ship.sample);
 }
 
@@ -297,13 +313,13 @@ void cPlayer::addspecial() {
   if (!firingallowed() || !validtype(typ_player)) return;
   if (specials <= 0 || shieldstate == kShieldHit) return;
   specials--;
-  const sSpecial &s = kSpecials[typ_player];
-  shot_gefeuert += fire(s.pattern, posx, posy, WeaponVars::Speed[s.speedIndex],
-                        WeaponVars::Energy[kSpecialEnergy], nr);
+  shot_gefeuert += fire(kSpecials[typ_player], posx, posy, nr);
 }
 
 void cPlayer::addpwgun() {
-  if (validtype(typ_player) && typ_weapon < kShipTypes[typ_player].lastLevel) typ_weapon++;
+  if (validtype(typ_player) && typ_weapon < number(kShipTypes[typ_player].lastLevel)) {
+    typ_weapon++;
+  }
 }
 
 void cPlayer::addpwspecial() {

@@ -1,9 +1,31 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <memory>
+
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
 #include "players/cDisplay.h"
+#include "players/cWeapon.h"
+
+// Weapon levels, three per ship type; a power-up raises a ship's level by one.
+enum class GunLevel : int {
+  kBanshee7 = 7,
+  kBanshee8,
+  kBanshee9,
+  kRage10,
+  kRage11,
+  kRage12,
+  kFury13,
+  kFury14,
+  kFury15,
+};
+constexpr int kNumGunLevels = 9;
+constexpr int number(GunLevel level) { return static_cast<int>(level); }
+static_assert(number(GunLevel::kBanshee9) == 9 && number(GunLevel::kRage10) == 10 &&
+                  number(GunLevel::kRage12) == 12 && number(GunLevel::kFury13) == 13 &&
+                  number(GunLevel::kFury15) == 15,
+              "banshee 7-9, rage 10-12, fury 13-15");
 
 // One player's ship: movement along the bottom row, banking, firing, specials,
 // score and lives, the hit/shield sequence, and its HUD.
@@ -17,6 +39,10 @@ class cPlayer {
   static constexpr int kStartY = 420;
   static constexpr int kMaxLives = 5;
   static constexpr int kMaxSpecials = 3;
+  // Shield states: hidden after a hit, then shielded, then back to normal.
+  static constexpr int kShieldNone = 0;
+  static constexpr int kShieldHit = 1;
+  static constexpr int kShieldUp = 2;
 
   cPlayer();
   ~cPlayer();
@@ -62,7 +88,7 @@ class cPlayer {
   int getspecials() const { return specials; }
   int getmvstate() const { return mvstate; }
   int getmvdirection() const { return mvdirection; }
-  cDisplay *getdisplay() { return pDisplay; }
+  cDisplay *getdisplay() { return pDisplay.get(); }
 
   // Called only by update: one shot or one special of the current weapon.
   void addshots();
@@ -78,7 +104,11 @@ class cPlayer {
   cSpriteAnim gfx_sprite[kNumFrameSets];
   cSprite gfx_shield;
   cAnim anim_sprite[kNumFrameSets];
-  cDisplay *pDisplay;
+  // Releases the HUD through the allocation tracker, naming the ship as owner.
+  struct sDisplayDelete {
+    void operator()(cDisplay *display) const;
+  };
+  std::unique_ptr<cDisplay, sDisplayDelete> pDisplay;
   Sint32 posx;
   Sint32 posy;
   bool bmoveleft;

@@ -27,7 +27,7 @@ void cWeapon::update() {
   posx += step(static_cast<float>(dirx));
   posy += step(static_cast<float>(diry));
   anim_sprite.update();
-  if (typ_sprite != kSteerTypeA && typ_sprite != kSteerTypeB) return;
+  if (!WeaponVars::validtype(typ_sprite) || !WeaponVars::kRows[typ_sprite].steers) return;
   int px = cPlayerMan::getInstance()->getposx(playertarget);
   if (px > posx) {
     posx += step(kSteerSpeed);

@@ -3,75 +3,116 @@
 
 #include "media/cSpriteAnim.h"
 
-// Speeds and damage of every projectile; each creator takes its values here.
-struct WeaponVars {
-  static constexpr int kNumSpeed = 19;
-  static constexpr int kNumEnergy = 23;
-
-  // Pixels per second, positive downward.
-  static constexpr Sint32 Speed[] = {
-      300,   // 0  enemy type 0 shot
-      500,   // 1  enemy type 1 shot (steers)
-      300,   // 2  enemy type 2 shot
-      350,   // 3  enemy type 3 shots
-      300,   // 4  enemy type 4 shots
-      500,   // 5  enemy type 5 shot (steers)
-      600,   // 6  enemy type 6 shots
-      -300,  // 7  banshee level 7
-      -300,  // 8  banshee level 8
-      -300,  // 9  banshee level 9; side shots fly at -/+ this and this - 150
-      -300,  // 10 rage level 10
-      -300,  // 11 rage level 11
-      -300,  // 12 rage level 12
-      -300,  // 13 fury level 13
-      -300,  // 14 fury level 14
-      -300,  // 15 fury level 15
-      -400,  // 16 banshee special; its fragments fly sideways at -/+ this
-      -400,  // 17 rage special
-      -400,  // 18 fury special; the rage special's fragments fly at +/- this
-  };
-
-  // Damage dealt to an enemy on a hit.
-  static constexpr Sint32 Energy[] = {
-      0,   // 0  every enemy shot (never read on a ship hit)
-      0,   // 1
-      0,   // 2
-      0,   // 3
-      0,   // 4
-      0,   // 5
-      0,   // 6
-      1,   // 7  banshee level 7
-      2,   // 8  banshee level 8
-      3,   // 9  banshee level 9
-      1,   // 10 rage level 10
-      2,   // 11 rage level 11
-      3,   // 12 rage level 12
-      1,   // 13 fury level 13
-      2,   // 14 fury level 14
-      6,   // 15 fury level 15: one wide shot, more than level 14's two of 2
-      50,  // 16 all three specials
-      50,  // 17
-      50,  // 18
-      50,  // 19 banshee special fragment flying right
-      50,  // 20 every other fragment
-      50,  // 21
-      50,  // 22
-  };
+// Projectile types: each selects a frame set, a speed and a damage.
+enum class ProjectileType : int {
+  kEnemyShot0,  // enemy shots: the type equals the firing enemy's type
+  kEnemyShot1,  // steers
+  kEnemyShot2,
+  kEnemyShot3,
+  kEnemyShot4,
+  kEnemyShot5,  // steers
+  kEnemyShot6,
+  kBansheeLevel7,
+  kBansheeLevel8,
+  kBansheeLevel9,
+  kBansheeLevel9Left,  // side shots of level 9
+  kBansheeLevel9Right,
+  kRageLevel10,
+  kRageLevel11,
+  kRageLevel12,
+  kFuryLevel13,
+  kFuryLevel14,
+  kFuryLevel15,
+  kBansheeSpecial,  // bursts on a hit
+  kBansheeFragmentRight,
+  kFragment,     // the banshee's left fragment and the rage's four diagonals
+  kRageSpecial,  // bursts on a hit
+  kFurySpecial,
 };
-static_assert(sizeof(WeaponVars::Speed) / sizeof(WeaponVars::Speed[0]) == WeaponVars::kNumSpeed,
-              "one speed per entry");
-static_assert(sizeof(WeaponVars::Energy) / sizeof(WeaponVars::Energy[0]) == WeaponVars::kNumEnergy,
-              "one energy per projectile type");
+constexpr int kNumProjectileTypes = 23;
+
+constexpr int number(ProjectileType t) { return static_cast<int>(t); }
+
+// Saved replays and the frame files count projectile types by these numbers.
+static_assert(number(ProjectileType::kEnemyShot0) == 0 && number(ProjectileType::kEnemyShot6) == 6,
+              "enemy shots are 0 to 6");
+static_assert(number(ProjectileType::kBansheeLevel7) == 7 &&
+                  number(ProjectileType::kBansheeLevel9Left) == 10 &&
+                  number(ProjectileType::kBansheeLevel9Right) == 11 &&
+                  number(ProjectileType::kRageLevel10) == 12 &&
+                  number(ProjectileType::kFuryLevel13) == 15 &&
+                  number(ProjectileType::kFuryLevel15) == 17,
+              "ship shots are 7 to 17");
+static_assert(number(ProjectileType::kBansheeSpecial) == 18 &&
+                  number(ProjectileType::kBansheeFragmentRight) == 19 &&
+                  number(ProjectileType::kFragment) == 20 &&
+                  number(ProjectileType::kRageSpecial) == 21 &&
+                  number(ProjectileType::kFurySpecial) == 22,
+              "specials and fragments are 18 to 22");
+static_assert(number(ProjectileType::kFurySpecial) + 1 == kNumProjectileTypes, "23 types");
+
+// What one projectile type is made of.
+struct sProjectileInfo {
+  ProjectileType type;  // the row's own index, checked below
+  const char *frames;   // frame set, below the data folder
+  Sint32 speed;         // pixels per second, positive downward
+  Sint32 energy;        // damage dealt to an enemy on a hit
+  bool steers;          // drifts toward its target ship
+};
+
+// Every creator of projectiles takes its speeds and damage here. Enemy shots
+// deal no damage: a hit on a ship costs a life whatever the energy.
+struct WeaponVars {
+  using T = ProjectileType;
+  static constexpr sProjectileInfo kRows[] = {
+      {T::kEnemyShot0, "gfx/schuss/0/ani.txt", 300, 0, false},
+      {T::kEnemyShot1, "gfx/schuss/1/ani.txt", 500, 0, true},
+      {T::kEnemyShot2, "gfx/schuss/2/ani.txt", 300, 0, false},
+      {T::kEnemyShot3, "gfx/schuss/3/ani.txt", 350, 0, false},
+      {T::kEnemyShot4, "gfx/schuss/4/ani.txt", 300, 0, false},
+      {T::kEnemyShot5, "gfx/schuss/5/ani.txt", 500, 0, true},
+      {T::kEnemyShot6, "gfx/schuss/6/ani.txt", 600, 0, false},
+      {T::kBansheeLevel7, "gfx/schuss/norm/1s.txt", -300, 1, false},
+      {T::kBansheeLevel8, "gfx/schuss/norm/2s.txt", -300, 2, false},
+      {T::kBansheeLevel9, "gfx/schuss/norm/3s.txt", -300, 3, false},
+      // Side shots fly at -/+ this speed across and this speed - 150 upward.
+      {T::kBansheeLevel9Left, "gfx/schuss/norm/4s.txt", -300, 3, false},
+      {T::kBansheeLevel9Right, "gfx/schuss/norm/5s.txt", -300, 3, false},
+      {T::kRageLevel10, "gfx/schuss/norm/6s.txt", -300, 1, false},
+      {T::kRageLevel11, "gfx/schuss/norm/7s.txt", -300, 2, false},
+      {T::kRageLevel12, "gfx/schuss/norm/8s.txt", -300, 3, false},
+      {T::kFuryLevel13, "gfx/schuss/norm/9s.txt", -300, 1, false},
+      {T::kFuryLevel14, "gfx/schuss/norm/10s.txt", -300, 2, false},
+      // One wide shot: more than level 14's two of 2.
+      {T::kFuryLevel15, "gfx/schuss/norm/11s.txt", -300, 6, false},
+      {T::kBansheeSpecial, "gfx/schuss/shunter/1.txt", -400, 50, false},
+      // Fragments: the banshee's fly sideways at -/+ their speed, the rage's
+      // at +/- it on both axes.
+      {T::kBansheeFragmentRight, "gfx/schuss/shunter/2.txt", -400, 50, false},
+      {T::kFragment, "gfx/schuss/shunter/3.txt", -400, 50, false},
+      {T::kRageSpecial, "gfx/schuss/shunter/4.txt", -400, 50, false},
+      {T::kFurySpecial, "gfx/schuss/shunter/5.txt", -400, 50, false},
+  };
+
+  static constexpr const sProjectileInfo &row(ProjectileType t) { return kRows[number(t)]; }
+  static constexpr bool validtype(int type) { return type >= 0 && type < kNumProjectileTypes; }
+
+  static constexpr bool rowsinorder() {
+    for (int i = 0; i < kNumProjectileTypes; i++) {
+      if (number(kRows[i].type) != i) return false;
+    }
+    return true;
+  }
+};
+static_assert(sizeof(WeaponVars::kRows) / sizeof(WeaponVars::kRows[0]) == kNumProjectileTypes,
+              "one row per projectile type");
+static_assert(WeaponVars::rowsinorder(), "each row sits at its type's index");
 
 // One projectile in flight: a ship's shot, a special, a fragment or an enemy
 // shot. Held by value in the projectile manager's list, which owns the frame
 // sets; a copy is an independent projectile.
 class cWeapon {
  public:
-  // Projectile types that drift toward their target ship.
-  static constexpr int kSteerTypeA = 1;
-  static constexpr int kSteerTypeB = 5;
-
   cWeapon();
 
   void setposx(int wert) { posx = wert; }

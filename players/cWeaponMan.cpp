@@ -1,7 +1,6 @@
 #include "players/cWeaponMan.h"
 
 #include <cstdio>
-#include <string>
 
 #include "core/cDataDir.h"
 #include "core/cSystem.h"
@@ -11,6 +10,7 @@
 #include "enemies/cEnemy.h"
 #include "enemies/cEnemyMan.h"
 #include "media/cSound.h"
+#include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
 
 VTX_SINGLETON_DEFINE(cWeaponMan)
@@ -23,14 +23,6 @@ constexpr int kTopLimit = -50;
 constexpr int kFragmentRise = 25;
 // Fragments always belong to the first player, whoever fired the special.
 constexpr int kFragmentOwner = 0;
-constexpr int kBansheeSpecial = 18;
-constexpr int kBansheeFragmentRight = 19;
-constexpr int kFragment = 20;
-constexpr int kRageSpecial = 21;
-// Speed entries of the fragments: the banshee's fly sideways, the rage's
-// along the diagonals.
-constexpr int kBansheeBurstSpeed = 16;
-constexpr int kRageBurstSpeed = 18;
 // Insets of a ship's box against enemy shots, pixels.
 constexpr int kShipInset = 10;
 // Points for a hit that leaves the enemy alive.
@@ -49,37 +41,11 @@ void blast(int x, int y, int burstdy) {
   fx->add(kEffectFlash, 0, 0);
 }
 
-// Where each projectile type's frame set lives; types count up from `first`.
-struct sFramePath {
-  int first;
-  int last;
-  const char *pattern;  // %i: type - first + fileBase
-  int fileBase;
-};
-constexpr sFramePath kFramePaths[] = {
-    {0, 6, "gfx/schuss/%i/ani.txt", 0},        // enemy shots
-    {7, 17, "gfx/schuss/norm/%is.txt", 1},     // ship shots
-    {18, 22, "gfx/schuss/shunter/%i.txt", 1},  // specials and fragments
-};
-constexpr int kNumFramePaths = sizeof(kFramePaths) / sizeof(kFramePaths[0]);
-static_assert(kFramePaths[kNumFramePaths - 1].last == cWeaponMan::kNumTypes - 1,
-              "every projectile type has a frame set path");
-
-std::string framepath(int type) {
-  for (const sFramePath &p : kFramePaths) {
-    if (type < p.first || type > p.last) continue;
-    char rel[64];
-    snprintf(rel, sizeof(rel), p.pattern, type - p.first + p.fileBase);
-    return cDataDir::path(rel);
-  }
-  return std::string();
-}
-
 }  // namespace
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
-    if (!gfx_sprite[t].load(framepath(t))) return false;
+    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::kRows[t].frames))) return false;
     gfx_sprite[t].setColorKey(0, 0, 0);
   }
   printf("weapon graphics succesfully loaded\n");
@@ -106,18 +72,19 @@ void cWeaponMan::add(int type, int posx, int posy, int dirx, int diry, int owner
 }
 
 void cWeaponMan::addspecial(int type, int posx, int posy) {
+  using T = ProjectileType;
   const int y = posy - kFragmentRise;
-  if (type == kBansheeSpecial) {
-    const int s = WeaponVars::Speed[kBansheeBurstSpeed];
-    add(kBansheeFragmentRight, posx, y, -s, 0, kFragmentOwner,
-        WeaponVars::Energy[kBansheeFragmentRight]);
-    add(kFragment, posx, y, s, 0, kFragmentOwner, WeaponVars::Energy[kFragment]);
-  } else if (type == kRageSpecial) {
-    const int s = WeaponVars::Speed[kRageBurstSpeed];
+  const sProjectileInfo &right = WeaponVars::row(T::kBansheeFragmentRight);
+  const sProjectileInfo &fragment = WeaponVars::row(T::kFragment);
+  if (type == number(T::kBansheeSpecial)) {
+    add(T::kBansheeFragmentRight, posx, y, -right.speed, 0, kFragmentOwner, right.energy);
+    add(T::kFragment, posx, y, fragment.speed, 0, kFragmentOwner, fragment.energy);
+  } else if (type == number(T::kRageSpecial)) {
+    const int s = fragment.speed;
     // The four diagonals, in this order.
     const int dirs[4][2] = {{s, -s}, {s, s}, {-s, s}, {-s, -s}};
     for (const auto &d : dirs) {
-      add(kFragment, posx, y, d[0], d[1], kFragmentOwner, WeaponVars::Energy[kFragment]);
+      add(T::kFragment, posx, y, d[0], d[1], kFragmentOwner, fragment.energy);
     }
   }
 }
@@ -146,7 +113,7 @@ bool cWeaponMan::hitships(cWeapon &shot) {
   for (int i = 0; i < pm->getnum(); i++) {
     if (!pm->alive(i)) continue;
     if (!collision(box, pm->getcolrect(i, kShipInset, kShipInset))) continue;
-    if (pm->getshieldstate(i) != 0) {
+    if (pm->getshieldstate(i) != cPlayer::kShieldNone) {
       cSound::getInstance()->playwav(cSound::kSampleHit);
       return true;
     }
@@ -184,9 +151,7 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
       const int type = enemy->getsprite();
       if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
     }
-    if (shot.getsprite() == kBansheeSpecial || shot.getsprite() == kRageSpecial) {
-      addspecial(shot.getsprite(), shot.getposx(), shot.getposy());
-    }
+    addspecial(shot.getsprite(), shot.getposx(), shot.getposy());
     return true;
   }
   return false;

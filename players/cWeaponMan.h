@@ -13,12 +13,15 @@ class cWeaponMan {
   VTX_SINGLETON(cWeaponMan)
 
  public:
-  static constexpr int kNumTypes = 23;
+  static constexpr int kNumTypes = kNumProjectileTypes;
   // Owner number of projectiles fired by enemies; 0 and 1 are player numbers.
   static constexpr int kOwnerEnemy = 2;
 
   bool load();
   void add(int type, int posx, int posy, int dirx, int diry, int owner, int energy);
+  void add(ProjectileType type, int posx, int posy, int dirx, int diry, int owner, int energy) {
+    add(number(type), posx, posy, dirx, diry, owner, energy);
+  }
   // Bursts a special of type 18 or 21 into fragments at (posx, posy - 25).
   void addspecial(int type, int posx, int posy);
   // Moves every projectile, drops those off screen and applies the hit rules.
@@ -31,6 +34,7 @@ class cWeaponMan {
   // The projectiles in flight, in creation order.
   const std::list<cWeapon> &getweapons() const { return lWeapon; }
   cSpriteAnim *getsprite(int type);
+  cSpriteAnim *getsprite(ProjectileType type) { return getsprite(number(type)); }
 
  private:
   cWeaponMan() = default;

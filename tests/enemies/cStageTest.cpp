@@ -139,6 +139,16 @@ TEST_F(StageTest, MissingFilesFail) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "failed to open stage file:" + missing + "\n");
 }
 
+TEST_F(StageTest, AFailedReloadDropsTheEarlierBackground) {
+  tree.bitmap("gfx/bgs/stage0.bmp", 16, 16, 0, 255, 0);
+  ASSERT_TRUE(load(""));
+  std::string out;
+  EXPECT_FALSE(load("5\n", &out));
+  video.clear(9, 9, 9);
+  cStage::getInstance()->render(video.screen());
+  EXPECT_EQ(video.pixel(0, 0), video.mapped(9, 9, 9));
+}
+
 TEST_F(StageTest, NoMoreThanThirtyEnemiesWithOneMessage) {
   std::string content = "3\n";
   for (int i = 0; i < 40; ++i)

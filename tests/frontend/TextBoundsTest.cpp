@@ -102,7 +102,7 @@ bool TextBounds::started = false;
 // Main menu and mode selection: mouse everywhere. A hover text is any text
 // beyond the one the screen prints with no entry under the mouse.
 TEST_F(TextBounds, HoverTextsStayOnScreenAndOffTheEntries) {
-  for (int state : {cMenu::STATE_MAIN, cMenu::STATE_MODE}) {
+  for (int state : {cMenu::kStateMain, cMenu::kStateMode}) {
     SCOPED_TRACE("menu state " + std::to_string(state));
     menu()->setmenustate(state);
     const size_t idle = menuframe(630, 470).size();
@@ -133,10 +133,10 @@ TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
   constexpr int kX0 = 42, kY0 = 78, kX1 = 599, kY1 = 457;
   constexpr int kEntryMode = 2;  // whose table gets the new entry
   cHScore *hs = cHScore::getInstance();
-  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  menu()->setmenustate(cMenu::kStateHighscore);
   for (bool entry : {false, true}) {
     if (entry) hs->checkfornewentry(2147483647L, 100, 99999, kEntryMode - 1);
-    for (int mode = 1; mode <= cHScore::NUM_TABLES; ++mode) {
+    for (int mode = 1; mode <= cHScore::kNumTables; ++mode) {
       SCOPED_TRACE("table " + std::to_string(mode) + (entry ? " with a new entry" : ""));
       hs->setmode(mode);
       g_boxes.clear();
@@ -144,7 +144,7 @@ TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
       // A name being typed adds its cursor, inside the frame, and the prompt
       // above the table, on the screen.
       const size_t entrytexts = entry && mode == kEntryMode ? 2u : 0u;
-      ASSERT_EQ(g_boxes.size(), 1u + 3u * cHScore::NUM_ROWS + entrytexts)
+      ASSERT_EQ(g_boxes.size(), 1u + 3u * cHScore::kNumRows + entrytexts)
           << "the title and ten rows";
       for (const Box &b : g_boxes) {
         if (b.text == "TYPE YOUR NAME, RETURN TO SAVE") {

@@ -322,7 +322,7 @@ TEST_F(HScore, SavesOfTwoGamesAtOnceKeepBothResults) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   cHScore *hs = loaded(tree.read(TempTree::kPlayerScores));
   // The table holds the last five rounds of both games, highest first.
-  for (int row = 0; row < cHScore::NUM_ROWS; row++) {
+  for (int row = 0; row < cHScore::kNumRows; row++) {
     const int round = kRounds - 1 - row / 2;
     const int game = 2 - row % 2;
     EXPECT_EQ(hs->getentry(1, row).score, 100000 + 10 * round + game) << "row " << row;

@@ -96,9 +96,9 @@ const int kNowhere[2] = {620, 20};
 // The hotspot each screen opens its focus on.
 int screenMain(int screen) {
   switch (screen) {
-    case cMenu::STATE_MAIN:
+    case cMenu::kStateMain:
       return 1;  // NEW GAME
-    case cMenu::STATE_MODE:
+    case cMenu::kStateMode:
       return 3;  // STORY
     default:
       return 2;  // confirm the stage or the ship
@@ -183,10 +183,10 @@ class Menu : public SdlVideoTest {
   void click(const int (&at)[2]) { click(at[0], at[1]); }
   // Reaches the ship selection through a mode and, unless story, the stage.
   void toShips(const int (&mode)[2]) {
-    menu()->setmenustate(cMenu::STATE_MODE);
+    menu()->setmenustate(cMenu::kStateMode);
     click(mode);
-    if (state() == cMenu::STATE_STAGE) click(kConfirm);
-    ASSERT_EQ(state(), cMenu::STATE_SHIP);
+    if (state() == cMenu::kStateStage) click(kConfirm);
+    ASSERT_EQ(state(), cMenu::kStateShip);
   }
 
   bool drawn(int x, int y, Colour c) { return video.pixel(x, y) == video.mapped(c.r, c.g, c.b); }
@@ -200,28 +200,28 @@ class Menu : public SdlVideoTest {
 };
 
 TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
-  EXPECT_EQ(state(), cMenu::STATE_MAKER);
+  EXPECT_EQ(state(), cMenu::kStateMaker);
   key(SDLK_SPACE);
-  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  EXPECT_EQ(state(), cMenu::kStateTitle);
   key(SDLK_SPACE);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kNewGame);
-  EXPECT_EQ(state(), cMenu::STATE_MODE);
+  EXPECT_EQ(state(), cMenu::kStateMode);
   key(SDLK_ESCAPE);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
   click(kNewGame);
   click(kBackToMain);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kHighscore);
-  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(state(), cMenu::kStateHighscore);
   const std::string out = stdoutOf([this] { key(SDLK_ESCAPE); });
   EXPECT_EQ(out, "highscores saved\n");
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kExitGame);
-  EXPECT_EQ(state(), cMenu::STATE_CREDITS);
+  EXPECT_EQ(state(), cMenu::kStateCredits);
   EXPECT_EQ(gamestate(), 2);
   key(SDLK_ESCAPE);
   EXPECT_EQ(gamestate(), 3);
@@ -229,7 +229,7 @@ TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
 }
 
 TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
-  for (int s : {cMenu::STATE_MAKER, cMenu::STATE_TITLE, cMenu::STATE_MAIN, cMenu::STATE_CREDITS}) {
+  for (int s : {cMenu::kStateMaker, cMenu::kStateTitle, cMenu::kStateMain, cMenu::kStateCredits}) {
     SCOPED_TRACE(s);
     cSystemProbe::gamestate() = 2;
     menu()->setmenustate(s);
@@ -242,8 +242,8 @@ TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
     int from, to;
   };
   for (Back b :
-       {Back{cMenu::STATE_MODE, cMenu::STATE_MAIN}, Back{cMenu::STATE_STAGE, cMenu::STATE_MODE},
-        Back{cMenu::STATE_HIGHSCORE, cMenu::STATE_MAIN}}) {
+       {Back{cMenu::kStateMode, cMenu::kStateMain}, Back{cMenu::kStateStage, cMenu::kStateMode},
+        Back{cMenu::kStateHighscore, cMenu::kStateMain}}) {
     cSystemProbe::gamestate() = 2;
     menu()->setmenustate(b.from);
     stdoutOf([this] { key(SDLK_ESCAPE); });
@@ -258,15 +258,15 @@ TEST_F(Menu, ModesSetTheGameAndStartANewSelection) {
     int gamemode, next;
   };
   const Case cases[] = {
-      {kSuicide, 1, cMenu::STATE_STAGE},
-      {kEndless, 2, cMenu::STATE_STAGE},
-      {kStory, 3, cMenu::STATE_SHIP},
+      {kSuicide, 1, cMenu::kStateStage},
+      {kEndless, 2, cMenu::kStateStage},
+      {kStory, 3, cMenu::kStateShip},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.gamemode);
     cSystemProbe::stage_selected() = 4;
     cSystemProbe::act_stage() = 21;
-    menu()->setmenustate(cMenu::STATE_MODE);
+    menu()->setmenustate(cMenu::kStateMode);
     click(c.at[0], c.at[1]);
     EXPECT_EQ(state(), c.next);
     EXPECT_EQ(cSystemProbe::gamemode(), c.gamemode);
@@ -293,33 +293,33 @@ TEST_F(Menu, HotspotEdgesAreInclusiveWithASixteenPixelCursor) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    menu()->setmenustate(cMenu::STATE_MAIN);
+    menu()->setmenustate(cMenu::kStateMain);
     Probe::clearSamples();
     click(c.x, c.y);
     EXPECT_EQ(menu()->gettextmain(1), c.hit);
-    EXPECT_EQ(state(), c.hit ? cMenu::STATE_MODE : cMenu::STATE_MAIN);
+    EXPECT_EQ(state(), c.hit ? cMenu::kStateMode : cMenu::kStateMain);
     EXPECT_EQ(clicks(), c.hit ? 1 : 0);
     moveTo(kNowhere[0], kNowhere[1]);  // the release drops a press left pending by a miss
   }
 }
 
 TEST_F(Menu, AClickIsConsumedOnlyByAHotspotUnderTheMouse) {
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   Input::mouseMove(kNowhere[0], kNowhere[1]);
   Input::mouseDown(kNowhere[0], kNowhere[1]);
   frame();
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
   EXPECT_EQ(clicks(), 0);
   // The button is still down: the press waits until a hotspot asks for it.
   moveTo(kHighscore[0], kHighscore[1]);
-  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(state(), cMenu::kStateHighscore);
   EXPECT_EQ(clicks(), 1);
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   moveTo(kNewGame[0], kNewGame[1]);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kOptions);
-  EXPECT_EQ(state(), cMenu::STATE_OPTIONS);
+  EXPECT_EQ(state(), cMenu::kStateOptions);
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -330,15 +330,15 @@ TEST_F(Menu, HoverTextsDescribeTheEntryOnALineBelowTheEntries) {
     const char *text;
   };
   const Case cases[] = {
-      {cMenu::STATE_MAIN, kExitGame, "Leave Vantorix after the credits roll"},
-      {cMenu::STATE_MAIN, kNewGame, "Choose a mode, a sector and your ship"},
-      {cMenu::STATE_MAIN, kOptions, "Screen, sound, flashes, keys and pads"},
-      {cMenu::STATE_MAIN, kHighscore, "The ten best scores of every game mode"},
-      {cMenu::STATE_MODE, kBackToMain, "Return to the main menu"},
-      {cMenu::STATE_MODE, kPlayers, "Play alone or two on one keyboard"},
-      {cMenu::STATE_MODE, kSuicide, "Score all you can before the clock runs out"},
-      {cMenu::STATE_MODE, kStory, "Fly every wave in order, from the first sector"},
-      {cMenu::STATE_MODE, kEndless, "Start in any sector and fly on while you last"},
+      {cMenu::kStateMain, kExitGame, "Leave Vantorix after the credits roll"},
+      {cMenu::kStateMain, kNewGame, "Choose a mode, a sector and your ship"},
+      {cMenu::kStateMain, kOptions, "Screen, sound, flashes, keys and pads"},
+      {cMenu::kStateMain, kHighscore, "The ten best scores of every game mode"},
+      {cMenu::kStateMode, kBackToMain, "Return to the main menu"},
+      {cMenu::kStateMode, kPlayers, "Play alone or two on one keyboard"},
+      {cMenu::kStateMode, kSuicide, "Score all you can before the clock runs out"},
+      {cMenu::kStateMode, kStory, "Fly every wave in order, from the first sector"},
+      {cMenu::kStateMode, kEndless, "Start in any sector and fly on while you last"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -356,11 +356,11 @@ TEST_F(Menu, HoverTextsDescribeTheEntryOnALineBelowTheEntries) {
     size_t online = 0;
     for (const Probe::Text &shown : Probe::texts()) online += shown.y == t->y ? 1 : 0;
     EXPECT_EQ(online, 1u);
-    if (c.screen != cMenu::STATE_MAIN) {
+    if (c.screen != cMenu::kStateMain) {
       EXPECT_EQ(Probe::texts().size(), 1u);
     }
   }
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   moveTo(kNowhere[0], kNowhere[1]);
   Probe::clearTexts();
   frame();
@@ -377,13 +377,13 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
     bool cursor;
   };
   const Case cases[] = {
-      {cMenu::STATE_MAKER, "mirelux.bmp", nullptr, false},
-      {cMenu::STATE_TITLE, "sbild.bmp", nullptr, false},
-      {cMenu::STATE_MAIN, "start.bmp", nullptr, true},
-      {cMenu::STATE_HIGHSCORE, "hs.bmp", nullptr, true},
-      {cMenu::STATE_MODE, "modi.bmp", nullptr, true},
-      {cMenu::STATE_STAGE, "zselect.bmp", "s1.bmp", true},
-      {cMenu::STATE_CREDITS, "credits.bmp", nullptr, false},
+      {cMenu::kStateMaker, "mirelux.bmp", nullptr, false},
+      {cMenu::kStateTitle, "sbild.bmp", nullptr, false},
+      {cMenu::kStateMain, "start.bmp", nullptr, true},
+      {cMenu::kStateHighscore, "hs.bmp", nullptr, true},
+      {cMenu::kStateMode, "modi.bmp", nullptr, true},
+      {cMenu::kStateStage, "zselect.bmp", "s1.bmp", true},
+      {cMenu::kStateCredits, "credits.bmp", nullptr, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.background);
@@ -400,7 +400,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
       EXPECT_TRUE(drawn(150, 8, colourOf(c.picture)));
     }
   }
-  for (int s : {cMenu::STATE_MAKER, cMenu::STATE_TITLE}) {
+  for (int s : {cMenu::kStateMaker, cMenu::kStateTitle}) {
     menu()->setmenustate(s);
     Probe::clearTexts();
     menu()->render(video.screen());
@@ -411,7 +411,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   }
 
   // The mode screen shows the number of players; the ship screen the choosing player.
-  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->setmenustate(cMenu::kStateMode);
   menu()->render(video.screen());
   EXPECT_TRUE(drawn(57, 27, colourOf("1p.bmp")));
   click(kPlayers);
@@ -440,7 +440,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
 }
 
 TEST_F(Menu, StageAndShipStopAtTheirLimits) {
-  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->setmenustate(cMenu::kStateMode);
   click(kSuicide);
   Probe::clearSamples();
   click(kPrevious);
@@ -453,7 +453,7 @@ TEST_F(Menu, StageAndShipStopAtTheirLimits) {
   EXPECT_EQ(menu()->getstageselected(), 3);
   EXPECT_EQ(clicks(), 7);
   click(kConfirm);
-  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(cSystemProbe::stage_selected(), 3);
   EXPECT_EQ(cSystemProbe::act_stage(), 16);
 
@@ -479,13 +479,13 @@ TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
   click(kNext);
   click(kConfirm);
   EXPECT_EQ(gamestate(), 1);
-  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(menu()->getplayerselected(0), -1);  // the selection went to the game
 }
 
 TEST_F(Menu, TwoPlayersCannotShareAShip) {
   gamedata();
-  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->setmenustate(cMenu::kStateMode);
   click(kPlayers);
   EXPECT_EQ(menu()->getnumplayer(), 2);
   toShips(kSuicide);
@@ -504,7 +504,7 @@ TEST_F(Menu, TwoPlayersCannotShareAShip) {
 }
 
 TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
-  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->setmenustate(cMenu::kStateMode);
   click(kPlayers);
   toShips(kStory);
   click(kNext);
@@ -512,7 +512,7 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
   click(kNext);
   ASSERT_EQ(menu()->getpselected(), 1);
   key(SDLK_ESCAPE);  // story: back to the mode screen, players gone
-  EXPECT_EQ(state(), cMenu::STATE_MODE);
+  EXPECT_EQ(state(), cMenu::kStateMode);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
   click(kPlayers);
   click(kPlayers);
@@ -526,10 +526,10 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
 TEST_F(Menu, ShipScreenEscapeGoesBackAndTheShipsComeBackWithIt) {
   toShips(kSuicide);
   key(SDLK_ESCAPE);
-  EXPECT_EQ(state(), cMenu::STATE_STAGE);
+  EXPECT_EQ(state(), cMenu::kStateStage);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
   click(kConfirm);  // back to the ships without a mode choice
-  EXPECT_EQ(state(), cMenu::STATE_SHIP);
+  EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
 }
 
@@ -537,7 +537,7 @@ TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
   cHScore *hs = cHScore::getInstance();
   hs->checkfornewentry(5000, 90, 9, 0);
   hs->setmode(1);
-  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  menu()->setmenustate(cMenu::kStateHighscore);
   for (int shown : {1, 2, 0, 1}) {
     click(kNowhere);
     EXPECT_EQ(hs->getshowmode(), shown);
@@ -551,13 +551,13 @@ TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
   stdoutOf([this] { key(SDLK_ESCAPE); });
   EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 20), "kEW ENTRY 5000 90 9\n");
   EXPECT_TRUE(hs->entername());
-  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  menu()->setmenustate(cMenu::kStateHighscore);
   key(SDLK_RETURN);
   EXPECT_FALSE(hs->entername());
 }
 
 TEST_F(Menu, CreditsRollWhileShown) {
-  menu()->setmenustate(cMenu::STATE_CREDITS);
+  menu()->setmenustate(cMenu::kStateCredits);
   frame(1000);
   EXPECT_EQ(cCredits::getInstance()->getposy(), 480 - 55);
   Probe::clearTexts();
@@ -590,7 +590,7 @@ TEST_F(Menu, LoadStopsAtTheFirstMissingFile) {
   }
   cMenu::delInstance();
   EXPECT_TRUE(cMenu::getInstance()->load());
-  EXPECT_EQ(state(), cMenu::STATE_MAKER);
+  EXPECT_EQ(state(), cMenu::kStateMaker);
 }
 
 TEST_F(Menu, DestroyingTheMenuDropsTablesWithoutSaving) {
@@ -630,39 +630,39 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     int ship;  // the first player's, once a mode is chosen
   };
   const Case cases[] = {
-      {cMenu::STATE_MAIN, {}, 1, SDLK_RETURN, cMenu::STATE_MODE, 1, 0, -1},
-      {cMenu::STATE_MAIN, {kTab}, 2, SDLK_RETURN, cMenu::STATE_OPTIONS, 1, 0, -1},
-      {cMenu::STATE_MAIN, {kTab, kTab}, 3, SDLK_SPACE, cMenu::STATE_HIGHSCORE, 1, 0, -1},
-      {cMenu::STATE_MAIN, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::STATE_CREDITS, 1, 0, -1},
-      {cMenu::STATE_MAIN,
+      {cMenu::kStateMain, {}, 1, SDLK_RETURN, cMenu::kStateMode, 1, 0, -1},
+      {cMenu::kStateMain, {kTab}, 2, SDLK_RETURN, cMenu::kStateOptions, 1, 0, -1},
+      {cMenu::kStateMain, {kTab, kTab}, 3, SDLK_SPACE, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMain, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::kStateCredits, 1, 0, -1},
+      {cMenu::kStateMain,
        {kDown, kRight, kDown, kDown},
        1,
        SDLK_RETURN,
-       cMenu::STATE_MODE,
+       cMenu::kStateMode,
        1,
        0,
        -1},
-      {cMenu::STATE_MAIN, {kUp, kLeft}, 3, SDLK_UNKNOWN, cMenu::STATE_HIGHSCORE, 1, 0, -1},
-      {cMenu::STATE_MODE, {}, 3, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 0},
-      {cMenu::STATE_MODE, {kBackTab}, 1, SDLK_SPACE, cMenu::STATE_MODE, 2, 0, -1},
-      {cMenu::STATE_MODE, {kTab}, 2, SDLK_RETURN, cMenu::STATE_STAGE, 1, 0, 0},
-      {cMenu::STATE_MODE, {kTab, kPadDown}, 4, SDLK_RETURN, cMenu::STATE_STAGE, 1, 0, 0},
-      {cMenu::STATE_MODE, {kTab, kTab, kTab}, 0, SDLK_RETURN, cMenu::STATE_MAIN, 1, 0, -1},
-      {cMenu::STATE_STAGE, {}, 2, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 0},
-      {cMenu::STATE_STAGE, {kRight, kRight}, 1, SDLK_RETURN, cMenu::STATE_STAGE, 1, 1, 0},
-      {cMenu::STATE_STAGE, {kPadLeft, kPadLeft}, 0, SDLK_UNKNOWN, cMenu::STATE_STAGE, 1, 0, 0},
-      {cMenu::STATE_SHIP, {kTab, kTab}, 1, SDLK_SPACE, cMenu::STATE_SHIP, 1, 0, 1},
-      {cMenu::STATE_SHIP, {kLeft}, 1, SDLK_RETURN, cMenu::STATE_SHIP, 1, 0, 1},
+      {cMenu::kStateMain, {kUp, kLeft}, 3, SDLK_UNKNOWN, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMode, {}, 3, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
+      {cMenu::kStateMode, {kBackTab}, 1, SDLK_SPACE, cMenu::kStateMode, 2, 0, -1},
+      {cMenu::kStateMode, {kTab}, 2, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kPadDown}, 4, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kTab, kTab}, 0, SDLK_RETURN, cMenu::kStateMain, 1, 0, -1},
+      {cMenu::kStateStage, {}, 2, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
+      {cMenu::kStateStage, {kRight, kRight}, 1, SDLK_RETURN, cMenu::kStateStage, 1, 1, 0},
+      {cMenu::kStateStage, {kPadLeft, kPadLeft}, 0, SDLK_UNKNOWN, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateShip, {kTab, kTab}, 1, SDLK_SPACE, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kLeft}, 1, SDLK_RETURN, cMenu::kStateShip, 1, 0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "screen " << c.screen << ", " << c.walk.size() << " steps, focus " << c.focus);
     dropPlayManagers();
-    menu()->setmenustate(cMenu::STATE_MODE);
-    if (c.screen == cMenu::STATE_MAIN || c.screen == cMenu::STATE_MODE) {
+    menu()->setmenustate(cMenu::kStateMode);
+    if (c.screen == cMenu::kStateMain || c.screen == cMenu::kStateMode) {
       menu()->setmenustate(c.screen);
     } else {
-      click(c.screen == cMenu::STATE_SHIP ? kStory : kEndless);  // a mode, by mouse
+      click(c.screen == cMenu::kStateShip ? kStory : kEndless);  // a mode, by mouse
       ASSERT_EQ(state(), c.screen);
     }
     frame();
@@ -688,12 +688,12 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     EXPECT_EQ(state(), c.state);
     EXPECT_EQ(menu()->getnumplayer(), c.players);
     EXPECT_EQ(menu()->getstageselected(), c.stage);
-    if (c.state == cMenu::STATE_STAGE || c.state == cMenu::STATE_SHIP) {
+    if (c.state == cMenu::kStateStage || c.state == cMenu::kStateShip) {
       EXPECT_EQ(menu()->getplayerselected(0), c.ship);
     }
     EXPECT_EQ(gamestate(), 2);
     if (menu()->getnumplayer() == 2) click(kPlayers);  // back to one for the next case
-    menu()->setmenustate(cMenu::STATE_MAIN);
+    menu()->setmenustate(cMenu::kStateMain);
     cSystemProbe::gamestate() = 2;
   }
 }
@@ -702,7 +702,7 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
   key(SDLK_SPACE);
   key(SDLK_SPACE);
-  ASSERT_EQ(state(), cMenu::STATE_MAIN);
+  ASSERT_EQ(state(), cMenu::kStateMain);
   for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
   EXPECT_EQ(gamestate(), 1);
   EXPECT_EQ(cSystemProbe::gamemode(), 3);
@@ -716,13 +716,13 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
 TEST_F(Menu, PadsLeaveTheTitlesAndChooseInTheMenus) {
   gamedata();
   padButton(1, 0);  // either pad
-  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  EXPECT_EQ(state(), cMenu::kStateTitle);
   padButton(0, 1);  // only button 0 chooses
-  EXPECT_EQ(state(), cMenu::STATE_TITLE);
+  EXPECT_EQ(state(), cMenu::kStateTitle);
   padButton(0, 0);
-  EXPECT_EQ(state(), cMenu::STATE_MAIN);
+  EXPECT_EQ(state(), cMenu::kStateMain);
   padButton(0, 0);
-  ASSERT_EQ(state(), cMenu::STATE_MODE);
+  ASSERT_EQ(state(), cMenu::kStateMode);
   // The stick: inside the dead zone nothing, beyond it one step per push.
   for (int value : {6000, 0, -20000, -32000, 0}) {
     Input::padAxis(1, 1, value);
@@ -735,7 +735,7 @@ TEST_F(Menu, PadsLeaveTheTitlesAndChooseInTheMenus) {
 }
 
 TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   moveTo(kHighscore[0], kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 3);
   EXPECT_EQ(menu()->gethovered(), 3);
@@ -760,7 +760,7 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
 }
 
 TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   frame();
   const SDL_Color white = video.mapped(255, 255, 255), black = video.mapped(0, 0, 0);
   // NEW GAME covers 250..400 x 110..210; the band lies on its edges, a dark line outside.
@@ -780,7 +780,7 @@ TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
   EXPECT_FALSE(framed(newgame));
   EXPECT_TRUE(framed(options));
   // No frame where there is nothing to choose.
-  for (int s : {cMenu::STATE_TITLE, cMenu::STATE_HIGHSCORE, cMenu::STATE_CREDITS}) {
+  for (int s : {cMenu::kStateTitle, cMenu::kStateHighscore, cMenu::kStateCredits}) {
     menu()->setmenustate(s);
     frame();
     video.clear();
@@ -792,7 +792,7 @@ TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
 
 TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   cHScore *hs = cHScore::getInstance();
-  menu()->setmenustate(cMenu::STATE_HIGHSCORE);
+  menu()->setmenustate(cMenu::kStateHighscore);
   for (auto step : std::vector<std::pair<Walk, int>>{
            {kTab, 1}, {kRight, 2}, {kDown, 0}, {kBackTab, 2}, {kLeft, 1}}) {
     key(step.first.key, step.first.shift ? KMOD_RSHIFT : KMOD_NONE);
@@ -802,7 +802,7 @@ TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   key(SDLK_SPACE);
   key(SDLK_RETURN);
   EXPECT_EQ(hs->getname(0, 0), " EW ENTRY") << "Space types a blank, Return ends the entry";
-  EXPECT_EQ(state(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(state(), cMenu::kStateHighscore);
   EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});
 }
 
@@ -836,7 +836,7 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
   };
 
   // The main menu: player one left of the lower entry, player two right of it.
-  menu()->setmenustate(cMenu::STATE_MAIN);
+  menu()->setmenustate(cMenu::kStateMain);
   Probe::clearTexts();
   frame();
   EXPECT_EQ(block(12, 326, 226), one);
@@ -845,7 +845,7 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
 
   // The ship screen: the choosing player's keys, broken after commas to fit
   // left of the confirm entry.
-  menu()->setmenustate(cMenu::STATE_MODE);
+  menu()->setmenustate(cMenu::kStateMode);
   click(kPlayers);
   click(kStory);
   for (int player = 0; player < 2; player++) {

@@ -237,7 +237,7 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
 
 TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {
   cMenu *menu = cMenu::getInstance();
-  menu->setmenustate(cMenu::STATE_MAIN);
+  menu->setmenustate(cMenu::kStateMain);
   const auto menuframe = [menu] {
     FakeClock::advance(20);
     cKeyboard::getInstance()->update();
@@ -249,11 +249,11 @@ TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {
     Input::keyUp(k);
     menuframe();
   }
-  EXPECT_EQ(menu->getmenustate(), cMenu::STATE_OPTIONS);
+  EXPECT_EQ(menu->getmenustate(), cMenu::kStateOptions);
   EXPECT_EQ(options()->getfocus(), 1) << "the screen starts on its first row";
   Input::keyDown(SDLK_ESCAPE);
   menuframe();
-  EXPECT_EQ(menu->getmenustate(), cMenu::STATE_MAIN);
+  EXPECT_EQ(menu->getmenustate(), cMenu::kStateMain);
   EXPECT_EQ(menu->getfocus(), 2) << "back on OPTIONS";
 }
 }  // namespace

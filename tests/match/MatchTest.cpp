@@ -99,13 +99,13 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
   s.act([&] {
     EXPECT_GT(now() - overAt, 3499);
     EXPECT_LE(now() - overAt, 3520);
-    EXPECT_EQ(menustate(), cMenu::STATE_HIGHSCORE);
+    EXPECT_EQ(menustate(), cMenu::kStateHighscore);
     EXPECT_EQ(hscore()->getshowmode(), 2);
     EXPECT_TRUE(hscore()->entername());
   });
   for (SDLKey letter : {SDLK_v, SDLK_t, SDLK_x}) s.tap(letter).frames(1);
   s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
-  s.tap(SDLK_ESCAPE).until([] { return menustate() == cMenu::STATE_MAIN; }, 5, "main menu");
+  s.tap(SDLK_ESCAPE).until([] { return menustate() == cMenu::kStateMain; }, 5, "main menu");
   stdoutOf([&] { s.run(); });
   ASSERT_FALSE(s.failed()) << s.why();
 
@@ -277,7 +277,7 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
   EXPECT_EQ(FrameLog::music(),
             (std::vector<std::string>{tree.path("sfx/track5.ogg"), tree.path("sfx/menu.ogg")}));
   // Escape: the main menu and its music, no entry.
-  EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+  EXPECT_EQ(menustate(), cMenu::kStateMain);
   EXPECT_FALSE(hscore()->entername());
   EXPECT_EQ(hscore()->getentry(1, 0).score, 666);
   EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
@@ -360,7 +360,7 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
   EXPECT_EQ(seen.stages, (std::vector<int>{11, 12, 13, 14, 15, 11, 12}));
   ASSERT_EQ(seen.steps.size(), 90u);
   for (size_t i = 1; i < seen.steps.size(); ++i) EXPECT_GT(seen.steps[i] - seen.steps[i - 1], 1000);
-  EXPECT_EQ(menustate(), cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(menustate(), cMenu::kStateHighscore);
   EXPECT_EQ(hscore()->getshowmode(), 0);
   EXPECT_EQ(FrameLog::music(),
             (std::vector<std::string>{tree.path("sfx/track3.ogg"), tree.path("sfx/menu.ogg")}));
@@ -405,13 +405,13 @@ TEST_P(MatchGameOver, EscapeDuringTheDelayMakesNoEntry) {
   s.act([] { kill(0); }).until(Probe::bgameover, 3, "game over").frames(100);
   if (escape) {
     s.tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
-    s.act([] { EXPECT_EQ(menustate(), cMenu::STATE_MAIN); }).frames(200);
+    s.act([] { EXPECT_EQ(menustate(), cMenu::kStateMain); }).frames(200);
   } else {
     s.until([] { return !playing(); }, 200, "the high score screen");
   }
   stdoutOf([&] { s.run(); });
   ASSERT_FALSE(s.failed()) << s.why();
-  EXPECT_EQ(menustate(), escape ? cMenu::STATE_MAIN : cMenu::STATE_HIGHSCORE);
+  EXPECT_EQ(menustate(), escape ? cMenu::kStateMain : cMenu::kStateHighscore);
   EXPECT_EQ(hscore()->entername(), !escape);
   EXPECT_EQ(hscore()->getentry(2, 0).score, escape ? 666 : 900);
   EXPECT_EQ(FrameLog::music().back(), tree.path("sfx/menu.ogg"));
@@ -564,7 +564,7 @@ TEST_P(MatchLeft, NewGameStartsClean) {
   }
   s.until([] { return !playing(); }, 3, "the menu");
   s.act([&] {
-    EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+    EXPECT_EQ(menustate(), cMenu::kStateMain);
     EXPECT_TRUE(betweenwaves ? Probe::bnextwave() : Probe::bpause()) << "left over";
     Input::keyUp(SDLK_ESCAPE);
     Input::keyUp(SDLK_p);
@@ -600,7 +600,7 @@ TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
   startgame(s, {3});
   s.act([] {
     EXPECT_FALSE(playing());
-    EXPECT_EQ(menustate(), cMenu::STATE_MAIN);
+    EXPECT_EQ(menustate(), cMenu::kStateMain);
     EXPECT_EQ(cMenu::getInstance()->getplayerselected(0), -1);
     // Fresh managers: nothing of the failed game is left in them.
     EXPECT_EQ(players()->getnum(), 0);
@@ -732,7 +732,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
       players()->addscore(0, 1000);  // above every dummy entry: row 0 of the endless table
       kill(0);
     });
-    s.until([] { return menustate() == cMenu::STATE_HIGHSCORE && hscore()->entername(); }, 400,
+    s.until([] { return menustate() == cMenu::kStateHighscore && hscore()->entername(); }, 400,
             "name entry");
     for (SDLKey letter : {SDLK_q, SDLK_z}) s.tap(letter).frames(1);
   }

@@ -58,14 +58,14 @@ std::string field(const std::string &label, int width, const std::string &value)
 
 void tomainmenu(Script &s) {
   s.tap(SDLK_SPACE)
-      .until([] { return menu()->getmenustate() == cMenu::STATE_TITLE; }, 5, "title")
+      .until([] { return menu()->getmenustate() == cMenu::kStateTitle; }, 5, "title")
       .tap(SDLK_SPACE)
-      .until([] { return menu()->getmenustate() == cMenu::STATE_MAIN; }, 5, "main menu");
+      .until([] { return menu()->getmenustate() == cMenu::kStateMain; }, 5, "main menu");
 }
 
 void newgame(Script &s, const Setup &setup) {
   s.click(kNewGame[0], kNewGame[1])
-      .until([] { return menu()->getmenustate() == cMenu::STATE_MODE; }, 5, "mode screen");
+      .until([] { return menu()->getmenustate() == cMenu::kStateMode; }, 5, "mode screen");
   // The menu keeps the number of players from the last game: toggle on demand.
   const int players = setup.players;
   auto down = std::make_shared<bool>(false);
@@ -83,19 +83,19 @@ void newgame(Script &s, const Setup &setup) {
   });
   s.click(kModes[setup.mode][0], kModes[setup.mode][1]);
   if (setup.mode != 3) {
-    s.until([] { return menu()->getmenustate() == cMenu::STATE_STAGE; }, 5, "stage screen");
+    s.until([] { return menu()->getmenustate() == cMenu::kStateStage; }, 5, "stage screen");
     // The stage screen opens on the group chosen last.
     pick(
         s, [] { return menu()->getstageselected(); }, setup.group);
     s.click(kConfirm[0], kConfirm[1]);
   }
-  s.until([] { return menu()->getmenustate() == cMenu::STATE_SHIP; }, 5, "ship screen");
+  s.until([] { return menu()->getmenustate() == cMenu::kStateShip; }, 5, "ship screen");
   for (int p = 0; p < setup.players; ++p) {
     pick(
         s, [p] { return menu()->getplayerselected(p); }, setup.ships[p]);
     s.click(kConfirm[0], kConfirm[1]);
   }
-  s.until([] { return playing() || menu()->getmenustate() == cMenu::STATE_MAIN; }, 5,
+  s.until([] { return playing() || menu()->getmenustate() == cMenu::kStateMain; }, 5,
           "the game or the main menu");
 }
 

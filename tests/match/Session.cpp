@@ -17,7 +17,7 @@ using namespace Play;
 
 namespace {
 int menustate() { return cMenu::getInstance()->getmenustate(); }
-bool inmainmenu() { return !playing() && menustate() == cMenu::STATE_MAIN; }
+bool inmainmenu() { return !playing() && menustate() == cMenu::kStateMain; }
 
 void clearwaves(Script &s, int waves) {
   for (int w = 0; w < waves; ++w) {

@@ -5,6 +5,7 @@
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/players/EffectLog.h"
@@ -12,6 +13,7 @@
 #include "tests/players/World.h"
 
 namespace {
+using Shot = ProjectileType;
 cWeaponMan *wm() { return cWeaponMan::getInstance(); }
 cPlayerMan *pm() { return cPlayerMan::getInstance(); }
 cEnemy *slot(int i) { return cEnemyMan::getInstance()->getenemy(i); }
@@ -33,7 +35,9 @@ class HitTest : public World {
     pm()->setposx(0, 100);  // ship 0 box with insets 10: (110, 430)-(140, 460)
     pm()->setposx(1, 400);
   }
-  void enemyShotAtShip0() { wm()->add(0, 120, 420, 0, 300, 2, 0); }
+  void enemyShotAtShip0() {
+    wm()->add(Shot::kEnemyShot0, 120, 420, 0, 300, cWeaponMan::kOwnerEnemy, 0);
+  }
   void step() {
     tick(20);
     wm()->update();
@@ -43,7 +47,7 @@ class HitTest : public World {
 TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
   enemy(3, 200, 100, 0);
   for (int hit = 1; hit <= 5; hit++) {
-    wm()->add(7, 210, 135, 0, -300, 0, 1);
+    wm()->add(Shot::kBansheeLevel7, 210, 135, 0, -300, 0, 1);
     SampleLog::clear();
     step();
     EXPECT_EQ(inflight(), 0u) << "hit " << hit;
@@ -51,7 +55,7 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
       EXPECT_TRUE(slot(3)->getalive());
       EXPECT_EQ(slot(3)->getenergy(), 5 - hit);
       EXPECT_EQ(pm()->getscore(0), 10 * hit);
-      EXPECT_EQ(SampleLog::played(), (std::vector<int>{1}));
+      EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit}));
       EXPECT_EQ(particles(), static_cast<size_t>(hit)) << "sparks per surviving hit";
     }
   }
@@ -66,7 +70,7 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
                                          {1, 0, 0}}));
   EXPECT_EQ(pm()->getscore(0), 40 + 100);
   EXPECT_EQ(pm()->getshot_treffer(0), 5);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit, cSound::kSampleKill}));
   EXPECT_EQ(explosions(), 1u);
   EXPECT_EQ(particles(), 5u) << "four sparks and one burst";
   EXPECT_TRUE(flash());
@@ -80,7 +84,7 @@ TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
   for (int type = 0; type < 7; type++) {
     SCOPED_TRACE(::testing::Message() << "enemy type " << type);
     enemy(type, 50 + 80 * type, 100, type, type % 4 + 1);
-    wm()->add(22, 60 + 80 * type, 135, 0, -400, 1, 50);  // fury special, no burst
+    wm()->add(Shot::kFurySpecial, 60 + 80 * type, 135, 0, -400, 1, 50);  // fury special, no burst
     step();
     EXPECT_FALSE(slot(type)->getalive());
     total += score[type];
@@ -95,7 +99,7 @@ TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
 }
 
 TEST_F(HitTest, EnemyShotOnAShieldedShipIsAbsorbedWithSample1) {
-  for (int state : {1, 2}) {
+  for (int state : {cPlayer::kShieldHit, cPlayer::kShieldUp}) {
     SCOPED_TRACE(::testing::Message() << "shield state " << state);
     pm()->setshieldstate(0, state);
     SampleLog::clear();
@@ -104,7 +108,7 @@ TEST_F(HitTest, EnemyShotOnAShieldedShipIsAbsorbedWithSample1) {
     EXPECT_EQ(inflight(), 0u);
     EXPECT_EQ(pm()->getplayer(0)->getlives(), 3);
     EXPECT_EQ(pm()->getshieldstate(0), state);
-    EXPECT_EQ(SampleLog::played(), (std::vector<int>{1}));
+    EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit}));
   }
   EXPECT_EQ(explosions(), 0u);
   EXPECT_FALSE(flash());
@@ -115,9 +119,9 @@ TEST_F(HitTest, EnemyShotOnAnUnshieldedShipCostsALife) {
   step();
   EXPECT_EQ(inflight(), 0u);
   EXPECT_EQ(pm()->getplayer(0)->getlives(), 2);
-  EXPECT_EQ(pm()->getshieldstate(0), 1);
+  EXPECT_EQ(pm()->getshieldstate(0), cPlayer::kShieldHit);
   EXPECT_EQ(pm()->getplayer(1)->getlives(), 3);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{0}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleKill}));
   EXPECT_EQ(EffectLog::added(), (Effects{{0, 100, 420}, {2, 150, 445}, {1, 0, 0}}));
   EXPECT_EQ(explosions(), 1u);
   EXPECT_EQ(particles(), 1u);
@@ -141,7 +145,7 @@ TEST_F(HitTest, AfterGameOverEnemyShotsPassThroughShipsButShipShotsStillHit) {
   cSystemProbe::bgameover() = true;
   enemyShotAtShip0();
   enemy(0, 200, 100, 0);
-  wm()->add(7, 210, 135, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeLevel7, 210, 135, 0, -300, 0, 1);
   step();
   ASSERT_EQ(inflight(), 1u);
   EXPECT_EQ(wm()->getweapons().front().getowner(), 2) << "the enemy shot flies on";
@@ -156,7 +160,7 @@ TEST_F(HitTest, FragmentsOfPlayerTwosSpecialAreCreditedToPlayerOne) {
   enemy(0, 200, 100, 0);
   enemy(1, 184, 70, 0);   // up-left fragment reaches it in the burst frame
   enemy(2, 215, 115, 0);  // down-right fragment
-  wm()->add(21, 210, 135, 0, -400, 1, 50);
+  wm()->add(Shot::kRageSpecial, 210, 135, 0, -400, 1, 50);
   step();
   EXPECT_FALSE(slot(0)->getalive());
   EXPECT_FALSE(slot(1)->getalive());
@@ -171,17 +175,18 @@ TEST_F(HitTest, FragmentsOfPlayerTwosSpecialAreCreditedToPlayerOne) {
 
 TEST_F(HitTest, SecondShotOnTheSameEnemyInOneFrameIsTestedOnlyWhileItLives) {
   enemy(0, 200, 100, 0);
-  wm()->add(9, 205, 135, 0, -300, 0, 3);
-  wm()->add(9, 215, 135, 0, -300, 1, 3);
+  wm()->add(Shot::kBansheeLevel9, 205, 135, 0, -300, 0, 3);
+  wm()->add(Shot::kBansheeLevel9, 215, 135, 0, -300, 1, 3);
   step();
   EXPECT_FALSE(slot(0)->getalive()) << "3 leaves 2, the second 3 kills";
   EXPECT_EQ(pm()->getscore(0), 10);
   EXPECT_EQ(pm()->getscore(1), 100);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(SampleLog::played(),
+            (std::vector<int>{cSound::kSampleHit, cSound::kSampleHit, cSound::kSampleKill}));
 
   enemy(1, 200, 100, 0);
-  wm()->add(22, 205, 135, 0, -400, 0, 50);
-  wm()->add(9, 215, 135, 0, -300, 1, 3);
+  wm()->add(Shot::kFurySpecial, 205, 135, 0, -400, 0, 50);
+  wm()->add(Shot::kBansheeLevel9, 215, 135, 0, -300, 1, 3);
   step();
   EXPECT_FALSE(slot(1)->getalive());
   ASSERT_EQ(inflight(), 1u) << "the enemy died first: the second shot flies on";

@@ -7,6 +7,7 @@
 
 #include "core/cSystem.h"
 #include "media/cKeyboard.h"
+#include "media/cSound.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"
@@ -16,6 +17,7 @@
 #include "tests/players/World.h"
 
 namespace {
+using Shot = ProjectileType;
 size_t shotcount() { return cWeaponMan::getInstance()->getweapons().size(); }
 }  // namespace
 
@@ -129,7 +131,7 @@ TEST_F(PlayerTest, HiddenBetweenWavesOrAfterGameOverTheChargeIsSpentWithoutShots
   frame(20);
   EXPECT_EQ(p.getcharge(), 80 - 12 + 5);
   EXPECT_EQ(shotcount(), 0u);
-  p.setshieldstate(0);
+  p.setshieldstate(cPlayer::kShieldNone);
   cSystemProbe::bnextwave() = true;
   frame(120);
   EXPECT_EQ(p.getcharge(), 80 - 24 + 10);
@@ -169,36 +171,36 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   p.dellife();
   EXPECT_EQ(p.getlives(), 2);
   for (int t = 0; t < 750; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), 1) << "exactly 750 ms is not more than 750";
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit) << "exactly 750 ms is not more than 750";
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), 2);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
   for (int t = 0; t < 2500; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), 2);
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), 0);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{8}));
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
+  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
 }
 
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
   cPlayer &p = ship(0);
-  p.setshieldstate(1);
+  p.setshieldstate(cPlayer::kShieldHit);
   cSystemProbe::bgameover() = true;
   frame(1000);
-  EXPECT_EQ(p.getshieldstate(), 1);
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
   cSystemProbe::bgameover() = false;
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), 2);
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
 }
 
 TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   cPlayer &p = ship(0);
   for (int i = 0; i < 3; i++) p.dellife();
   EXPECT_FALSE(p.alive());
-  p.setshieldstate(0);
+  p.setshieldstate(cPlayer::kShieldNone);
   p.dellife();
   EXPECT_EQ(p.getlives(), 0);
-  EXPECT_EQ(p.getshieldstate(), 0) << "no lives left: nothing changes";
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << "no lives left: nothing changes";
 
   cSystem::getInstance()->setgamemode(1);
   p.addpwlife();
@@ -206,7 +208,7 @@ TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   p.dellife();
   EXPECT_EQ(p.getscore(), 2000);
   EXPECT_EQ(p.getlives(), 1);
-  EXPECT_EQ(p.getshieldstate(), 1);
+  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
   p.dellife();
   EXPECT_EQ(p.getscore(), 0) << "floored at 0";
   EXPECT_EQ(p.getlives(), 1);
@@ -236,7 +238,8 @@ TEST_F(PlayerTest, CollisionBoxIsTheFrameShrunkByTheInsets) {
 
 // Every weapon level's normal shots, fired from a ship at (100, 420).
 struct ShotRow {
-  int type, x, y, dirx, diry, energy;
+  ProjectileType type;
+  int x, y, dirx, diry, energy;
 };
 struct LevelCase {
   int ship;
@@ -245,27 +248,52 @@ struct LevelCase {
   std::vector<ShotRow> shots;
 };
 const LevelCase kLevelCases[] = {
-    {2, 7, 7, {{7, 109, 426, 0, -300, 1}, {7, 147, 426, 0, -300, 1}}},
-    {2, 8, 7, {{8, 105, 422, 0, -300, 2}, {8, 143, 422, 0, -300, 2}}},
+    {2,
+     7,
+     cSound::kSampleShot,
+     {{Shot::kBansheeLevel7, 109, 426, 0, -300, 1}, {Shot::kBansheeLevel7, 147, 426, 0, -300, 1}}},
+    {2,
+     8,
+     cSound::kSampleShot,
+     {{Shot::kBansheeLevel8, 105, 422, 0, -300, 2}, {Shot::kBansheeLevel8, 143, 422, 0, -300, 2}}},
     {2,
      9,
-     7,
-     {{9, 119, 422, 0, -300, 3}, {10, 105, 422, -300, -450, 3}, {11, 143, 422, 300, -450, 3}}},
-    {0, 10, 9, {{12, 110, 426, 0, -300, 1}, {12, 148, 426, 0, -300, 1}}},
-    {0, 11, 9, {{13, 109, 425, 0, -300, 2}, {13, 147, 425, 0, -300, 2}}},
-    {0, 12, 9, {{14, 100, 421, 0, -300, 3}, {14, 138, 421, 0, -300, 3}}},
-    {1, 13, 7, {{15, 108, 424, 0, -300, 1}, {15, 146, 424, 0, -300, 1}}},
-    {1, 14, 7, {{16, 102, 425, 0, -300, 2}, {16, 140, 425, 0, -300, 2}}},
-    {1, 15, 7, {{17, 100, 415, 0, -300, 6}}},
+     cSound::kSampleShot,
+     {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
+      {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 3},
+      {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 3}}},
+    {0,
+     10,
+     cSound::kSampleRageShot,
+     {{Shot::kRageLevel10, 110, 426, 0, -300, 1}, {Shot::kRageLevel10, 148, 426, 0, -300, 1}}},
+    {0,
+     11,
+     cSound::kSampleRageShot,
+     {{Shot::kRageLevel11, 109, 425, 0, -300, 2}, {Shot::kRageLevel11, 147, 425, 0, -300, 2}}},
+    {0,
+     12,
+     cSound::kSampleRageShot,
+     {{Shot::kRageLevel12, 100, 421, 0, -300, 3}, {Shot::kRageLevel12, 138, 421, 0, -300, 3}}},
+    {1,
+     13,
+     cSound::kSampleShot,
+     {{Shot::kFuryLevel13, 108, 424, 0, -300, 1}, {Shot::kFuryLevel13, 146, 424, 0, -300, 1}}},
+    {1,
+     14,
+     cSound::kSampleShot,
+     {{Shot::kFuryLevel14, 102, 425, 0, -300, 2}, {Shot::kFuryLevel14, 140, 425, 0, -300, 2}}},
+    {1, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {
-    {2, 0, -1, {{18, 112, 420, 0, -400, 50}}},
-    {0, 0, -1, {{21, 122, 410, 0, -400, 50}}},
+    {2, 0, -1, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
+    {0, 0, -1, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
     {1,
      0,
      -1,
-     {{22, 102, 422, 0, -400, 50}, {22, 148, 422, 0, -400, 50}, {22, 124, 414, 0, -400, 50}}},
+     {{Shot::kFurySpecial, 102, 422, 0, -400, 50},
+      {Shot::kFurySpecial, 148, 422, 0, -400, 50},
+      {Shot::kFurySpecial, 124, 414, 0, -400, 50}}},
 };
 
 void expectShots(const LevelCase &c, int owner) {
@@ -273,7 +301,7 @@ void expectShots(const LevelCase &c, int owner) {
   ASSERT_EQ(list.size(), c.shots.size());
   auto it = list.begin();
   for (const ShotRow &s : c.shots) {
-    EXPECT_EQ(it->getsprite(), s.type);
+    EXPECT_EQ(it->getsprite(), number(s.type));
     EXPECT_EQ(it->getposx(), s.x);
     EXPECT_EQ(it->getposy(), s.y);
     EXPECT_EQ(it->getdirx(), s.dirx);
@@ -322,10 +350,10 @@ TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
 TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
   ships(1, 0);
   cPlayer &p = ship(0);
-  p.setshieldstate(1);
+  p.setshieldstate(cPlayer::kShieldHit);
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
-  p.setshieldstate(2);
+  p.setshieldstate(cPlayer::kShieldUp);
   cSystemProbe::bnextwave() = true;
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
@@ -481,7 +509,7 @@ TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShie
   EXPECT_FALSE(pm->load(0, 3)) << "no ship type 3";
 
   // The shieldless fury still flies and shows no shield.
-  pm->setshieldstate(0, 2);
+  pm->setshieldstate(0, cPlayer::kShieldUp);
   video.clear();
   pm->render(video.screen());
   EXPECT_EQ(video.pixel(25, 445), video.mapped(200, 40, 90)) << "ship frame, no shield over it";

@@ -9,6 +9,7 @@
 #include "tests/players/World.h"
 
 namespace {
+using Shot = ProjectileType;
 cWeaponMan *wm() { return cWeaponMan::getInstance(); }
 
 std::vector<const cWeapon *> shots() {
@@ -25,10 +26,13 @@ class WeaponTest : public World {};
 TEST_F(WeaponTest, SteeringShotsDriftTowardTheTargetShipsLeftEdge) {
   ships(1);
   ship(0).setposx(300);
-  wm()->add(1, 100, 50, 0, 500, 2, 0);   // target to the right
-  wm()->add(5, 300, 50, 0, 500, 2, 0);   // level with the target
-  wm()->add(0, 100, 50, 0, 300, 2, 0);   // type 0 does not steer
-  wm()->add(5, 400, 50, 50, 500, 2, 0);  // own dirx plus the drift
+  wm()->add(Shot::kEnemyShot1, 100, 50, 0, 500, cWeaponMan::kOwnerEnemy, 0);  // target to the right
+  wm()->add(Shot::kEnemyShot5, 300, 50, 0, 500, cWeaponMan::kOwnerEnemy,
+            0);  // level with the target
+  wm()->add(Shot::kEnemyShot0, 100, 50, 0, 300, cWeaponMan::kOwnerEnemy,
+            0);  // type 0 does not steer
+  wm()->add(Shot::kEnemyShot5, 400, 50, 50, 500, cWeaponMan::kOwnerEnemy,
+            0);  // own dirx plus the drift
   tick(20);
   wm()->update();
   auto v = shots();
@@ -43,14 +47,16 @@ TEST_F(WeaponTest, SteeringShotsDriftTowardTheTargetShipsLeftEdge) {
 
 TEST_F(WeaponTest, TargetIsPlayerZeroAloneAndEitherWithTwoFixedForLife) {
   ships(1);
-  for (int i = 0; i < 50; i++) wm()->add(1, 100, 0, 0, 0, 2, 0);
+  for (int i = 0; i < 50; i++)
+    wm()->add(Shot::kEnemyShot1, 100, 0, 0, 0, cWeaponMan::kOwnerEnemy, 0);
   for (const cWeapon *w : shots()) EXPECT_EQ(w->getplayertarget(), 0);
   cWeaponMan::delInstance();
 
   ships(2);
   ship(0).setposx(0);
   ship(1).setposx(600);
-  for (int i = 0; i < 100; i++) wm()->add(1, 300, 0, 0, 0, 2, 0);
+  for (int i = 0; i < 100; i++)
+    wm()->add(Shot::kEnemyShot1, 300, 0, 0, 0, cWeaponMan::kOwnerEnemy, 0);
   std::set<int> targets;
   for (const cWeapon *w : shots()) targets.insert(w->getplayertarget());
   EXPECT_EQ(targets, (std::set<int>{0, 1}));
@@ -65,9 +71,9 @@ TEST_F(WeaponTest, TargetIsPlayerZeroAloneAndEitherWithTwoFixedForLife) {
 }
 
 TEST_F(WeaponTest, CollisionBoxIsFrameZeroOfTheTypesFrameSet) {
-  wm()->add(7, 100, 200, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeLevel7, 100, 200, 0, -300, 0, 1);
   const cWeapon &w = wm()->getweapons().front();
-  SDL_Rect r = const_cast<cWeapon &>(w).getcolrect(wm()->getsprite(7), 0, 0);
+  SDL_Rect r = const_cast<cWeapon &>(w).getcolrect(wm()->getsprite(Shot::kBansheeLevel7), 0, 0);
   EXPECT_EQ(r.x, 100);
   EXPECT_EQ(r.y, 200);
   EXPECT_EQ(r.w, 104);
@@ -76,10 +82,11 @@ TEST_F(WeaponTest, CollisionBoxIsFrameZeroOfTheTypesFrameSet) {
 
 TEST_F(WeaponTest, ShotsLeaveAbove50AndBelow480Only) {
   ships(1);
-  wm()->add(7, 100, -44, 0, -300, 0, 1);   // -50 after one frame, -56 after two
-  wm()->add(0, 200, 474, 0, 300, 2, 0);    // 480, then 486
-  wm()->add(19, 630, 100, 400, 0, 0, 50);  // sideways fragment: never removed
-  wm()->add(20, 5, 100, -400, 0, 0, 50);
+  wm()->add(Shot::kBansheeLevel7, 100, -44, 0, -300, 0, 1);  // -50 after one frame, -56 after two
+  wm()->add(Shot::kEnemyShot0, 200, 474, 0, 300, cWeaponMan::kOwnerEnemy, 0);  // 480, then 486
+  wm()->add(Shot::kBansheeFragmentRight, 630, 100, 400, 0, 0,
+            50);  // sideways fragment: never removed
+  wm()->add(Shot::kFragment, 5, 100, -400, 0, 0, 50);
   tick(20);
   wm()->update();
   EXPECT_EQ(shots().size(), 4u) << "-50 and 480 are still on the list";
@@ -87,7 +94,7 @@ TEST_F(WeaponTest, ShotsLeaveAbove50AndBelow480Only) {
   wm()->update();
   auto v = shots();
   ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0]->getsprite(), 19);
+  EXPECT_EQ(v[0]->getsprite(), number(Shot::kBansheeFragmentRight));
   for (int i = 0; i < 500; i++) {
     tick(20);
     wm()->update();
@@ -100,12 +107,12 @@ TEST_F(WeaponTest, ShotsLeaveAbove50AndBelow480Only) {
 
 TEST_F(WeaponTest, RemovalInMidListLeavesTheRestMovedOnce) {
   ships(1);
-  wm()->add(7, 10, 100, 0, -300, 0, 1);
-  wm()->add(7, 20, -45, 0, -300, 0, 1);  // leaves this frame
-  wm()->add(7, 30, 100, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeLevel7, 10, 100, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeLevel7, 20, -45, 0, -300, 0, 1);  // leaves this frame
+  wm()->add(Shot::kBansheeLevel7, 30, 100, 0, -300, 0, 1);
   enemy(0, 100, 50, 0);
-  wm()->add(7, 110, 80, 0, -300, 0, 1);  // hits the enemy this frame
-  wm()->add(7, 40, 100, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeLevel7, 110, 80, 0, -300, 0, 1);  // hits the enemy this frame
+  wm()->add(Shot::kBansheeLevel7, 40, 100, 0, -300, 0, 1);
   tick(20);
   wm()->update();
   auto v = shots();
@@ -119,18 +126,19 @@ TEST_F(WeaponTest, RemovalInMidListLeavesTheRestMovedOnce) {
 TEST_F(WeaponTest, BurstFragmentsAreAppendedAndMovedInTheSamePass) {
   ships(1);
   enemy(0, 100, 100, 6);
-  wm()->add(18, 110, 135, 0, -400, 0, 50);  // banshee special, reaches the enemy this frame
-  wm()->add(7, 300, 300, 0, -300, 0, 1);
+  wm()->add(Shot::kBansheeSpecial, 110, 135, 0, -400, 0,
+            50);  // banshee special, reaches the enemy this frame
+  wm()->add(Shot::kBansheeLevel7, 300, 300, 0, -300, 0, 1);
   tick(20);
   wm()->update();
   auto v = shots();
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[0]->getposx(), 300) << "the other shot keeps its place in the list";
   // Burst at the special's moved position (110, 127), fragments from y 102.
-  EXPECT_EQ(v[1]->getsprite(), 19);
+  EXPECT_EQ(v[1]->getsprite(), number(Shot::kBansheeFragmentRight));
   EXPECT_EQ(v[1]->getposx(), 118);
   EXPECT_EQ(v[1]->getdirx(), 400);
-  EXPECT_EQ(v[2]->getsprite(), 20);
+  EXPECT_EQ(v[2]->getsprite(), number(Shot::kFragment));
   EXPECT_EQ(v[2]->getposx(), 102);
   EXPECT_EQ(v[2]->getdirx(), -400);
   for (int i = 1; i <= 2; i++) {
@@ -148,7 +156,7 @@ TEST_F(WeaponTest, RageSpecialBurstsAlongTheFourDiagonals) {
   ASSERT_EQ(v.size(), 4u);
   const int dirs[4][2] = {{-400, 400}, {-400, -400}, {400, -400}, {400, 400}};
   for (int i = 0; i < 4; i++) {
-    EXPECT_EQ(v[i]->getsprite(), 20);
+    EXPECT_EQ(v[i]->getsprite(), number(Shot::kFragment));
     EXPECT_EQ(v[i]->getposx(), 200);
     EXPECT_EQ(v[i]->getposy(), 175);
     EXPECT_EQ(v[i]->getdirx(), dirs[i][0]);
@@ -158,7 +166,7 @@ TEST_F(WeaponTest, RageSpecialBurstsAlongTheFourDiagonals) {
 }
 
 TEST_F(WeaponTest, UnknownTypesAreNotAdded) {
-  wm()->add(23, 0, 0, 0, 0, 2, 0);
+  wm()->add(kNumProjectileTypes, 0, 0, 0, 0, 2, 0);
   wm()->add(-1, 0, 0, 0, 0, 2, 0);
   EXPECT_TRUE(shots().empty());
 }

@@ -218,7 +218,7 @@ void Bot::highscores() {
 void Bot::menu() {
   cMenu *menu = themenu();
   // The options screen is only looked at: the bot's noise keys would change settings.
-  if (menu->getmenustate() == cMenu::STATE_OPTIONS) {
+  if (menu->getmenustate() == cMenu::kStateOptions) {
     if (wait > 0) {
       --wait;
     } else {
@@ -235,11 +235,11 @@ void Bot::menu() {
   wait = 2 + roll(3);
   const int kind = nextgame % kGameKinds;
   switch (menu->getmenustate()) {
-    case cMenu::STATE_MAKER:
-    case cMenu::STATE_TITLE:
+    case cMenu::kStateMaker:
+    case cMenu::kStateTitle:
       tap(leaving ? SDLK_ESCAPE : SDLK_SPACE);
       break;
-    case cMenu::STATE_MAIN:
+    case cMenu::kStateMain:
       if (leaving) {
         tap(SDLK_ESCAPE);
       } else if (chance(12)) {
@@ -250,10 +250,10 @@ void Bot::menu() {
         click(kNewGame[0], kNewGame[1]);
       }
       break;
-    case cMenu::STATE_HIGHSCORE:
+    case cMenu::kStateHighscore:
       highscores();
       break;
-    case cMenu::STATE_MODE:
+    case cMenu::kStateMode:
       if (leaving || chance(30)) {
         click(kBack[0], kBack[1]);
       } else if (menu->getnumplayer() != kGamePlayers[kind]) {
@@ -264,7 +264,7 @@ void Bot::menu() {
         ++nextgame;
       }
       break;
-    case cMenu::STATE_STAGE:
+    case cMenu::kStateStage:
       if (leaving) {
         tap(SDLK_ESCAPE);
       } else if (chance(3)) {
@@ -273,7 +273,7 @@ void Bot::menu() {
         click(kConfirm[0], kConfirm[1]);
       }
       break;
-    case cMenu::STATE_SHIP: {
+    case cMenu::kStateShip: {
       const int chooser = menu->getpselected();
       const bool clash = chooser == 1 && menu->getplayerselected(1) == menu->getplayerselected(0);
       if (leaving) {

@@ -159,12 +159,12 @@ int main(int argc, char **argv) {
   cSystem *sys = cSystem::getInstance();
   if (!sys->init()) return 1;
   SDL_Surface *screen = sys->getScreen();
-  bool ok = menu_shot(screen, cMenu::STATE_MAKER, 600, 300, "menu7_maker") &&
-            menu_shot(screen, cMenu::STATE_TITLE, 600, 300, "menu0_title") &&
-            menu_shot(screen, cMenu::STATE_MAIN, 300, 150, "menu1_main") &&
-            menu_shot(screen, cMenu::STATE_MODE, 120, 260, "menu3_modes") &&
-            menu_shot(screen, cMenu::STATE_STAGE, 500, 270, "menu4_stages") &&
-            menu_shot(screen, cMenu::STATE_HIGHSCORE, 600, 40, "menu2_highscores");
+  bool ok = menu_shot(screen, cMenu::kStateMaker, 600, 300, "menu7_maker") &&
+            menu_shot(screen, cMenu::kStateTitle, 600, 300, "menu0_title") &&
+            menu_shot(screen, cMenu::kStateMain, 300, 150, "menu1_main") &&
+            menu_shot(screen, cMenu::kStateMode, 120, 260, "menu3_modes") &&
+            menu_shot(screen, cMenu::kStateStage, 500, 270, "menu4_stages") &&
+            menu_shot(screen, cMenu::kStateHighscore, 600, 40, "menu2_highscores");
   // A new entry with its first three letters typed; the file on disk stays as
   // it is, since the menu saves the tables only on Escape.
   if (ok) {
@@ -179,16 +179,16 @@ int main(int argc, char **argv) {
       menu_frame(screen);
     }
     menu_frame(screen);
-    ok = menu_shot(screen, cMenu::STATE_HIGHSCORE, 600, 40, "menu2_nameentry");
+    ok = menu_shot(screen, cMenu::kStateHighscore, 600, 40, "menu2_nameentry");
   }
   // The ship selection needs a chosen mode: click story mode on the mode screen.
   if (ok) {
-    cMenu::getInstance()->setmenustate(cMenu::STATE_MODE);
+    cMenu::getInstance()->setmenustate(cMenu::kStateMode);
     mouse_to(320, 170);
     cKeyboard::getInstance()->update();
     click();
     for (int i = 0; i < 3; ++i) menu_frame(screen);
-    ok = menu_shot(screen, cMenu::STATE_SHIP, 500, 270, "menu5_ships");
+    ok = menu_shot(screen, cMenu::kStateShip, 500, 270, "menu5_ships");
     cPlayerMan::delInstance();
   }
   // The options, with the longest kind of message: a key refused. A refusal
@@ -197,10 +197,10 @@ int main(int argc, char **argv) {
     cOptions *options = cOptions::getInstance();
     options->open();
     options->bindkey(cOptions::kRowP2Special, sys->getkeymap(0).shot);
-    ok = menu_shot(screen, cMenu::STATE_OPTIONS, 620, 470, "menu8_options");
+    ok = menu_shot(screen, cMenu::kStateOptions, 620, 470, "menu8_options");
   }
   if (ok)
-    ok = menu_shot(screen, cMenu::STATE_CREDITS, 0, 0, "menu6_credits", kCreditFrames,
+    ok = menu_shot(screen, cMenu::kStateCredits, 0, 0, "menu6_credits", kCreditFrames,
                    kCreditFrameMs);
   // The third wave of every group.
   for (int g = 0; g < cMenu::NUM_STAGEGROUPS && ok; ++g)
