@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cSignals.h"
 #include "core/cUtil.h"
@@ -134,7 +135,7 @@ constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
 
-long ticks() { return static_cast<long>(SDL_GetTicks()); }
+long ticks() { return static_cast<long>(cClock::now()); }
 
 // What the result screens, the story bonus and the high score entry count:
 // player one's figures, or with two players both players' added up.

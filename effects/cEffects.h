@@ -66,7 +66,7 @@ class cEffectMan {
   bool effect_flash;
   eFlashMode flash_mode;
   bool bflash_shown;      // a flash has been drawn in this game
-  Uint32 flash_shown_at;  // SDL_GetTicks of the last flash drawn
+  Uint32 flash_shown_at;  // cClock::now() of the last flash drawn
   std::list<cEffect> lEffects;
   std::list<cParticleSys> lParticles;
 };
