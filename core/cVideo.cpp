@@ -241,7 +241,14 @@ bool cVideo::togglefullscreen() {
   return setmode(was);
 }
 
+cVideo::PresentHook cVideo::presenthook = nullptr;
+
 void cVideo::present() {
+  show();
+  if (presenthook != nullptr) presenthook();
+}
+
+void cVideo::show() {
   runs.clear();
   if (bdirect) {
     SDL_Flip(screen);

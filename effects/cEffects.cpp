@@ -86,7 +86,10 @@ bool cEffectMan::load() {
   return true;
 }
 
+cEffectMan::AddObserver cEffectMan::addobserver = nullptr;
+
 void cEffectMan::add(int type, int posx, int posy) {
+  if (addobserver != nullptr) addobserver(type, posx, posy);
   switch (type) {
     case kEffectExplosion: {
       cEffect effect;
