@@ -115,7 +115,7 @@ sMoreKeys::sCodes morecodes(const std::string &value) {
 
 // Match rules.
 namespace {
-constexpr int kLastWave = cMenu::NUM_STAGEGROUPS * cSystem::kWavesPerGroup;  // 25
+constexpr int kLastWave = cSystem::kNumStageGroups * cSystem::kWavesPerGroup;  // 25
 constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
 constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
 constexpr long kClockStepMs = 1000;    // the suicide clock steps once more than this has passed

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/cSystem.h"
 #include "media/cSprite.h"
 
 // The front end: eight screens, each a background bitmap with mouse
@@ -28,7 +29,6 @@ class cMenu {
     STATE_MAKER = 7,
   };
   static const int NUM_SPRITES = 11;
-  static const int NUM_STAGEGROUPS = 5;
   static const int NUM_SHIPTYPES = 3;
   static const int NUM_MAIN_HOTSPOTS = 4;
   static const int NUM_MODE_HOTSPOTS = 5;
@@ -105,7 +105,7 @@ class cMenu {
   static void render_wrapped(SDL_Surface *screen, const std::string &text, int x, int y, int width);
 
   cSprite gfx_sprite[NUM_SPRITES];
-  cSprite gfx_stage[NUM_STAGEGROUPS];
+  cSprite gfx_stage[cSystem::kNumStageGroups];
   cSprite gfx_player[NUM_SHIPTYPES];
   cSprite gfx_mouse;
   Sint32 menustate;
