@@ -1,5 +1,5 @@
 // Linked into the real game (core/main.cpp) to make the benchmark's game
-// binary: at every frame shown (cVideo::present) it plays one step of a scripted session, the
+// binary: at every frame shown (cVideo's present hook) it plays one step of a scripted session, the
 // way a player would (keys held for several frames, the mouse moved before a
 // click, press and release in separate frames), and writes the figures it
 // takes to the report file.
@@ -333,21 +333,19 @@ void step() {
     ++g_next;
   }
 }
-}  // namespace
 
-// cVideo::present, wrapped by its mangled name: the frame ends there whether
-// it flips or sends changed tiles.
-extern "C" {
-void __real__ZN6cVideo7presentEv(cVideo *video);
-int __real_SDL_PollEvent(SDL_Event *event);
-
-void __wrap__ZN6cVideo7presentEv(cVideo *video) {
-  __real__ZN6cVideo7presentEv(video);
+// Every frame shown: the frame ends at cVideo::present whether it flips or
+// sends changed tiles.
+void onpresent() {
   if (!g_started) start();
   ++g_frame;
   if (g_frame > kMaxFrames) fail("too many frames");
   step();
 }
+}  // namespace
+
+extern "C" {
+int __real_SDL_PollEvent(SDL_Event *event);
 
 int __wrap_SDL_PollEvent(SDL_Event *event) {
   const int got = __real_SDL_PollEvent(event);
@@ -384,4 +382,9 @@ struct FakeClockSwitch {
     if (fake != nullptr && std::strcmp(fake, "1") == 0) benchclock::usefake(kFakeStartMs);
   }
 } g_fakeclockswitch;
+
+// The session follows the frames from the first one the game shows.
+struct PresentHook {
+  PresentHook() { cVideo::setpresenthook(&onpresent); }
+} g_presenthook;
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cSignals.h"
 #include "core/cUtil.h"
@@ -114,7 +115,7 @@ sMoreKeys::sCodes morecodes(const std::string &value) {
 
 // Match rules.
 namespace {
-constexpr int kLastWave = cMenu::NUM_STAGEGROUPS * cSystem::kWavesPerGroup;  // 25
+constexpr int kLastWave = cSystem::kNumStageGroups * cSystem::kWavesPerGroup;  // 25
 constexpr int kSuicidePauseMs = 1500;  // between waves, suicide mode
 constexpr int kWavePauseMs = 2500;     // between waves, endless and story mode
 constexpr long kClockStepMs = 1000;    // the suicide clock steps once more than this has passed
@@ -133,7 +134,7 @@ constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
 
-long ticks() { return static_cast<long>(SDL_GetTicks()); }
+long ticks() { return static_cast<long>(cClock::now()); }
 
 // What the result screens, the story bonus and the high score entry count:
 // player one's figures, or with two players both players' added up.

@@ -51,7 +51,9 @@ class cSystem {
   static constexpr int kModeSuicide = 1;
   static constexpr int kModeEndless = 2;
   static constexpr int kModeStory = 3;
-  // Stage group g (0 to 4) begins with wave g * kWavesPerGroup + 1.
+  // Stage group g (0 to kNumStageGroups - 1) begins with wave
+  // g * kWavesPerGroup + 1; clearing the last group's last wave ends the game.
+  static constexpr int kNumStageGroups = 5;
   static constexpr int kWavesPerGroup = 5;
   static constexpr int firstwave(int group) { return group * kWavesPerGroup + 1; }
   // The stage file that places wave `wave`, with the data directory.

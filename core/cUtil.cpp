@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cFileReader.h"
 #include "core/cFileWriter.h"
@@ -29,13 +30,14 @@ cUtil::~cUtil() {}
 
 void cUtil::updatetime() {
   LastSyncTime = SyncTime;
-  SyncTime = static_cast<long>(SDL_GetTicks());
+  SyncTime = static_cast<long>(cClock::now());
   SyncDiff = SyncTime - LastSyncTime;
 }
 
 void cUtil::pace() {
-  const long elapsed = static_cast<long>(SDL_GetTicks()) - SyncTime;
-  if (elapsed >= 0 && elapsed < kMinFrameMs) SDL_Delay(static_cast<Uint32>(kMinFrameMs - elapsed));
+  const long elapsed = static_cast<long>(cClock::now()) - SyncTime;
+  if (elapsed >= 0 && elapsed < kMinFrameMs)
+    cClock::wait(static_cast<Uint32>(kMinFrameMs - elapsed));
 }
 
 float cUtil::sync(float Faktor) {

@@ -255,7 +255,14 @@ bool cVideo::setscale(int wanted) {
   return setmode(bfullscreen);
 }
 
+cVideo::PresentHook cVideo::presenthook = nullptr;
+
 void cVideo::present() {
+  show();
+  if (presenthook != nullptr) presenthook();
+}
+
+void cVideo::show() {
   runs.clear();
   if (bdirect) {
     SDL_Flip(screen);

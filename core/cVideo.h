@@ -51,6 +51,10 @@ class cVideo {
   bool getfullscreen() const { return bfullscreen; }
   // Shows the frame; called once per frame in place of SDL_Flip.
   void present();
+  // Called at the end of every present(); null (the game's setting) for none.
+  // The benchmarks' scripted player follows the frames through it.
+  using PresentHook = void (*)();
+  static void setpresenthook(PresentHook hook) { presenthook = hook; }
   // The window rectangles the latest present() sent, for the tests.
   const std::vector<SDL_Rect> &lastupdate() const { return runs; }
   // Switches between window and full screen, keeping the game's picture.
@@ -90,6 +94,7 @@ class cVideo {
   bool attach(SDL_Surface *target, int scale, int x, int y);
 
  private:
+  void show();
   bool setmode(bool fullscreen);
   void blankpointer();
   void seticon() const;
@@ -113,4 +118,5 @@ class cVideo {
   std::vector<Uint32> table;     // 5-6-5 value -> window pixel
   std::vector<Uint16> previous;  // the frame as last presented
   std::vector<SDL_Rect> runs;
+  static PresentHook presenthook;
 };

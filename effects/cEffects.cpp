@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cUtil.h"
 
@@ -85,7 +86,10 @@ bool cEffectMan::load() {
   return true;
 }
 
+cEffectMan::AddObserver cEffectMan::addobserver = nullptr;
+
 void cEffectMan::add(int type, int posx, int posy) {
+  if (addobserver != nullptr) addobserver(type, posx, posy);
   switch (type) {
     case kEffectExplosion: {
       cEffect effect;
@@ -96,7 +100,7 @@ void cEffectMan::add(int type, int posx, int posy) {
     case kEffectFlash:
       if (flash_mode == eFlashMode::kAll ||
           (flash_mode == eFlashMode::kLimited &&
-           (!bflash_shown || SDL_GetTicks() - flash_shown_at >= kFlashGapMs)))
+           (!bflash_shown || cClock::now() - flash_shown_at >= kFlashGapMs)))
         effect_flash = true;
       break;
     case kEffectBurst:
@@ -127,7 +131,7 @@ void cEffectMan::render(SDL_Surface *screen) {
   if (!effect_flash) return;
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
   bflash_shown = true;
-  flash_shown_at = SDL_GetTicks();
+  flash_shown_at = cClock::now();
 }
 
 // The value as config.cfg gives it, line end included.

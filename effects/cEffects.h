@@ -49,6 +49,11 @@ class cEffectMan {
   // Type 0 explosion, 1 flash (position unused), 2 burst, 3 sparks; any other
   // type creates nothing.
   void add(int type, int posx, int posy);
+  // Told of every add() before it is carried out, whatever the type; null
+  // (the game's setting) for none. For tests that check which effects the
+  // hit rules ask for; it outlives every instance.
+  using AddObserver = void (*)(int type, int posx, int posy);
+  static void setaddobserver(AddObserver observer) { addobserver = observer; }
   void update();
   void render(SDL_Surface *screen);
   cSpriteAnim *getGFX() { return &gfx_sprite; }
@@ -66,7 +71,8 @@ class cEffectMan {
   bool effect_flash;
   eFlashMode flash_mode;
   bool bflash_shown;      // a flash has been drawn in this game
-  Uint32 flash_shown_at;  // SDL_GetTicks of the last flash drawn
+  Uint32 flash_shown_at;  // cClock::now() of the last flash drawn
   std::list<cEffect> lEffects;
   std::list<cParticleSys> lParticles;
+  static AddObserver addobserver;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/cClock.h"
 #include "core/cUtil.h"
 
 namespace {
@@ -24,7 +25,7 @@ double spread(int draw, float width) {
 
 cParticleSys::cParticleSys()
     : time_life(0),
-      time_act(static_cast<int>(SDL_GetTicks())),
+      time_act(static_cast<int>(cClock::now())),
       particles_max(0),
       particles_act(0),
       particles_rate(0),
@@ -76,7 +77,7 @@ void cParticleSys::emit(int now) {
 }
 
 void cParticleSys::update() {
-  const int now = static_cast<int>(SDL_GetTicks());
+  const int now = static_cast<int>(cClock::now());
 
   if (bemit) {
     const int n = emissioncount(now - time_act);

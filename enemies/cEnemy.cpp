@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/cClock.h"
 #include "core/cUtil.h"
 #include "enemies/cEnemyMan.h"
 #include "players/cPlayerMan.h"
@@ -46,7 +47,7 @@ cEnemy::cEnemy()
 
 void cEnemy::setdelayshot(long wert) {
   delay_shot = wert;
-  delay_start = static_cast<long>(SDL_GetTicks());
+  delay_start = static_cast<long>(cClock::now());
 }
 
 void cEnemy::setanim(cSpriteAnim *anim) {
@@ -68,7 +69,7 @@ SDL_Rect cEnemy::getcolrect(cSpriteAnim *anim, int offx, int offy) {
 void cEnemy::update() {
   anim_sprite.update();
 
-  const long now = static_cast<long>(SDL_GetTicks());
+  const long now = static_cast<long>(cClock::now());
   if (now - delay_start >= delay_shot) {
     delay_start = now;
     bshot = true;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "media/cSound.h"
 #include "players/cWeapon.h"
@@ -96,8 +97,7 @@ void cEnemyMan::update() {
     fire(enemy);
   }
 
-  if (benemyattack &&
-      static_cast<long>(SDL_GetTicks()) - enemyattack_delay > kAttackLockTimeoutMs) {
+  if (benemyattack && static_cast<long>(cClock::now()) - enemyattack_delay > kAttackLockTimeoutMs) {
     enemyattack_delay = 0;
     benemyattack = false;
   }
@@ -159,7 +159,7 @@ bool cEnemyMan::checkenemies() {
 
 void cEnemyMan::setenemyattack(bool wert) {
   benemyattack = wert;
-  if (wert) enemyattack_delay = static_cast<long>(SDL_GetTicks());
+  if (wert) enemyattack_delay = static_cast<long>(cClock::now());
 }
 
 cSpriteAnim *cEnemyMan::getgfx(int typ) {

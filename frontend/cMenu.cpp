@@ -62,7 +62,7 @@ static_assert(sizeof kSpriteFiles / sizeof *kSpriteFiles == cMenu::kNumSprites, 
 static_assert(kSpriteMaker == cMenu::kNumSprites - 1, "one file per sprite index");
 
 const char *const kStageFiles[] = {"s1.bmp", "s2.bmp", "s3.bmp", "s4.bmp", "s5.bmp"};
-static_assert(sizeof kStageFiles / sizeof *kStageFiles == cMenu::NUM_STAGEGROUPS, "");
+static_assert(sizeof kStageFiles / sizeof *kStageFiles == cSystem::kNumStageGroups, "");
 
 // By ship type: 0 rage, 1 fury, 2 banshee.
 const char *const kShipFiles[] = {"rage.bmp", "fury.bmp", "banshee.bmp"};
@@ -330,7 +330,7 @@ bool cMenu::load() {
   for (int i = 0; i < kNumSprites; i++) {
     if (!gfx_sprite[i].loadBMP(menufile(kSpriteFiles[i]))) return false;
   }
-  for (int i = 0; i < NUM_STAGEGROUPS; i++) {
+  for (int i = 0; i < cSystem::kNumStageGroups; i++) {
     if (!gfx_stage[i].loadBMP(menufile(kStageFiles[i]))) return false;
   }
   for (int i = 0; i < kNumShipTypes; i++) {
@@ -590,7 +590,7 @@ void cMenu::update_stageselect() {
   for (int i = 0; i < kNumPickHotspots; i++) {
     if (!chosen(i, undermouse(kPickHotspots[i]), keyed)) continue;
     if (i == kPickPrevious && stageselected > 0) stageselected--;
-    if (i == kPickNext && stageselected < NUM_STAGEGROUPS - 1) stageselected++;
+    if (i == kPickNext && stageselected < cSystem::kNumStageGroups - 1) stageselected++;
     if (i == kPickConfirm) {
       menustate = kStateShip;
       cSystem::getInstance()->setactstage(stageselected);
@@ -604,7 +604,7 @@ void cMenu::update_stageselect() {
 
 void cMenu::render_stageselect(SDL_Surface *screen) {
   gfx_sprite[kSpriteStage].render(screen, 0, 0);
-  if (stageselected >= 0 && stageselected < NUM_STAGEGROUPS) {
+  if (stageselected >= 0 && stageselected < cSystem::kNumStageGroups) {
     gfx_stage[stageselected].render(screen, kPictureX, kPictureY);
   }
   render_focus(screen);

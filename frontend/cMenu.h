@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/cSystem.h"
 #include "media/cSprite.h"
 
 // The front end: nine screens, each a background bitmap with mouse
@@ -29,7 +30,6 @@ class cMenu {
     kStateOptions = 8,
   };
   static const int kNumSprites = 11;
-  static const int NUM_STAGEGROUPS = 5;
   static const int kNumShipTypes = 3;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
@@ -108,7 +108,7 @@ class cMenu {
   static void render_wrapped(SDL_Surface *screen, const std::string &text, int x, int y, int width);
 
   cSprite gfx_sprite[kNumSprites];
-  cSprite gfx_stage[NUM_STAGEGROUPS];
+  cSprite gfx_stage[cSystem::kNumStageGroups];
   cSprite gfx_player[kNumShipTypes];
   cSprite gfx_mouse;
   Sint32 menustate;

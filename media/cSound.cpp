@@ -141,7 +141,10 @@ bool cSound::loadwav(int index, const std::string &path) {
   return true;
 }
 
+cSound::PlayObserver cSound::playobserver = nullptr;
+
 void cSound::playwav(int index) {
+  if (playobserver != nullptr) playobserver(index);
   if (!sound_on || index < 0 || index >= kNumSamples || sample[index] == nullptr) return;
   Mix_PlayChannel(-1, sample[index], 0);
 }

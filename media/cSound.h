@@ -45,6 +45,10 @@ class cSound {
   bool loadwav(int index, const std::string &path);
   // Plays sample `index` once on a free channel, if any.
   void playwav(int index);
+  // Told of every playwav() first, whether or not it plays; null (the game's
+  // setting) for none. For tests that check which samples a rule asks for.
+  using PlayObserver = void (*)(int index);
+  static void setplayobserver(PlayObserver observer) { playobserver = observer; }
   bool musicplaying() const { return music_playing; }
   // Volumes of the music and of every sample channel, clamped to
   // kMinVolume..kMaxVolume; they take effect at once.
@@ -65,4 +69,5 @@ class cSound {
   Mix_Chunk *sample[kNumSamples];
   int music_volume;
   int effects_volume;
+  static PlayObserver playobserver;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cFileReader.h"
 #include "diag/mmgr.h"
@@ -30,14 +31,14 @@ cAnim::~cAnim() {
 }
 
 void cAnim::rewind() {
-  last_delay = static_cast<long>(SDL_GetTicks());
+  last_delay = static_cast<long>(cClock::now());
   act_sprite = 0;
 }
 
 void cAnim::update() {
   const bool atlast = act_sprite >= num_sprite - 1;
   if (atlast && !blooped) return;
-  act_delay = static_cast<long>(SDL_GetTicks());
+  act_delay = static_cast<long>(cClock::now());
   if (act_delay - last_delay < delay) return;
   act_sprite = atlast ? 0 : act_sprite + 1;
   last_delay = act_delay;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
@@ -120,7 +121,7 @@ constexpr sPattern kSpecials[] = {
 };
 static_assert(sizeof(kSpecials) / sizeof(kSpecials[0]) == kNumShipTypes, "one special per ship");
 
-Sint32 now() { return static_cast<Sint32>(SDL_GetTicks()); }
+Sint32 now() { return static_cast<Sint32>(cClock::now()); }
 
 bool validtype(int type) { return type >= 0 && type < kNumShipTypes; }
 

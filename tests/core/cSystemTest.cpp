@@ -87,7 +87,7 @@ TEST_F(SystemTest, KeyMapsFromTheConfiguration) {
             "failed to read right key for player two: using right arrow\n"
             "failed to read shot key for player two: using right control\n"
             "failed to read special key for player two: using right shift\n");
-  const KEYMAP &one = cSystemProbe::keymap(0), &two = cSystemProbe::keymap(1);
+  const KEYMAP &one = sys()->getkeymap(0), &two = sys()->getkeymap(1);
   EXPECT_EQ(one.left, 0);
   EXPECT_EQ(one.right, 97);
   EXPECT_EQ(one.shot, 32);
@@ -121,7 +121,7 @@ TEST_F(SystemTest, KeyEntriesWithSeveralCodes) {
     tree.write("config.cfg", std::string(c.line) + "\nP2_SHOT=306\n");
     const std::string out = stdoutOf([] { cSystemProbe::loadkeymaps(); });
     EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
-    EXPECT_EQ(cSystemProbe::keymap(0).shot, c.first);
+    EXPECT_EQ(sys()->getkeymap(0).shot, c.first);
     const sMoreKeys::sCodes &more = sys()->getmorekeys(0).shot;
     EXPECT_EQ(std::vector<int>(more.code, more.code + more.count), c.more);
     EXPECT_EQ(sys()->getmorekeys(1).shot.count, 0);
@@ -147,7 +147,7 @@ TEST_F(SystemTest, KeyMapsWithoutConfigurationTakeTheDefaults) {
   }
   EXPECT_EQ(out, expected);
   for (int p = 0; p < 2; ++p) {
-    const KEYMAP &k = cSystemProbe::keymap(p);
+    const KEYMAP &k = sys()->getkeymap(p);
     EXPECT_EQ(k.left, SDLK_LEFT);
     EXPECT_EQ(k.right, SDLK_RIGHT);
     EXPECT_EQ(k.shot, SDLK_RCTRL);

@@ -136,6 +136,21 @@ TEST_F(VideoTest, RedrawSendsTheWholeWindowOnce) {
   EXPECT_TRUE(v->lastupdate().empty());
 }
 
+std::vector<size_t> g_hooksaw;  // runs already sent, as each present hook call saw them
+
+TEST_F(VideoTest, PresentHookRunsOnceAFrameAfterTheFrameIsSent) {
+  cVideo *v = attached(kW, kH, 32, 1);
+  g_hooksaw.clear();
+  cVideo::setpresenthook([] { g_hooksaw.push_back(cVideo::getInstance()->lastupdate().size()); });
+  v->present();  // the whole window
+  v->present();  // nothing changed
+  setgame(v->frame(), 0, 0, 0xFFFF);
+  v->present();  // one tile
+  cVideo::setpresenthook(nullptr);
+  v->present();
+  EXPECT_EQ(g_hooksaw, (std::vector<size_t>{1, 0, 1}));
+}
+
 // Every 5-6-5 value once (307200 pixels hold all 65536 of them), converted by
 // SDL_BlitSurface and by the seam at scales 1 and 2, into 32- and 24-bit
 // windows; the border around the scaled picture is black.

@@ -8,16 +8,9 @@
 
 namespace {
 std::vector<int> g_samples;  // what the enemies asked cSound to play
-}  // namespace
 
-// cSound::playwav(int) by its symbol, wrapped at link time; the object comes first.
-extern "C" {
-void __real__ZN6cSound7playwavEi(cSound *self, int index);
-void __wrap__ZN6cSound7playwavEi(cSound *self, int index) {
-  g_samples.push_back(index);
-  __real__ZN6cSound7playwavEi(self, index);
-}
-}
+void heard(int index) { g_samples.push_back(index); }
+}  // namespace
 
 namespace {
 constexpr int kHomeX = 200;
@@ -212,6 +205,7 @@ TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
   const FiringCase &c = GetParam();
   srand(1);
   g_samples.clear();
+  cSound::setplayobserver(&heard);
   enemies()->add(0, 100, 50, c.type, 0);
   const auto &shots = cWeaponMan::getInstance()->getweapons();
   for (int f = 0; f < 200000 && shots.empty(); ++f) {

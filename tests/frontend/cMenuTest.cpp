@@ -269,7 +269,7 @@ TEST_F(Menu, ModesSetTheGameAndStartANewSelection) {
     menu()->setmenustate(cMenu::kStateMode);
     click(c.at[0], c.at[1]);
     EXPECT_EQ(state(), c.next);
-    EXPECT_EQ(cSystemProbe::gamemode(), c.gamemode);
+    EXPECT_EQ(cSystem::getInstance()->getgamemode(), c.gamemode);
     EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
     EXPECT_EQ(menu()->getplayerselected(0), 0);
     EXPECT_EQ(menu()->getpselected(), 0);
@@ -705,7 +705,7 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   ASSERT_EQ(state(), cMenu::kStateMain);
   for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
   EXPECT_EQ(gamestate(), 1);
-  EXPECT_EQ(cSystemProbe::gamemode(), 3);
+  EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
   ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
   EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), 0);

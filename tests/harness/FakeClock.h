@@ -1,9 +1,10 @@
 #pragma once
 #include <SDL/SDL.h>
 
-// The clock every test binary sees: SDL_GetTicks and SDL_Delay are wrapped at
-// link time (-Wl,--wrap), so game code reads this counter and a delay advances
-// it instead of sleeping. Tests never depend on wall-clock time.
+// The clock every test binary sees: SDL_GetTicks and SDL_Delay, which the
+// game's cClock stands on, are wrapped at link time (-Wl,--wrap), so the game
+// reads this counter and a wait advances it instead of sleeping. Tests never
+// depend on wall-clock time.
 class FakeClock {
  public:
   static Uint32 now();

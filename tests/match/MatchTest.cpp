@@ -67,7 +67,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
     });
     s.during(
         [&, w] {
-          if (!Probe::bnextwave() && !Probe::bgameover()) return false;
+          if (!nextwave() && !gameover()) return false;
           // This frame still drew the wave just cleared.
           for (const FrameLog::Blit &b : FrameLog::drawn()) {
             if (b.x == 0 && b.y == 0 && b.h == 10) waves[w].background = b.w;
@@ -86,10 +86,10 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
                               FrameLog::text(field("HIT RATIO: ", 17, "0 %")) &&
                               FrameLog::text(field("BONUS SCORE: ", 8, "0"));
     });
-    s.until([] { return !Probe::bnextwave(); }, 200, "wave " + std::to_string(w + 1));
+    s.until([] { return !nextwave(); }, 200, "wave " + std::to_string(w + 1));
   }
   s.act([&] {
-    EXPECT_TRUE(Probe::bgameover());
+    EXPECT_TRUE(gameover());
     EXPECT_EQ(Probe::act_stage(), 26);
     overAt = now();
     finalScore = players()->getscore(0);
@@ -163,7 +163,7 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
     }
     clearwave();
   });
-  s.until(Probe::bnextwave, 3, "the pause after the wave");
+  s.until(nextwave, 3, "the pause after the wave");
   s.frames(1).act([=] {
     int score = 0, shots = 0, hits = 0;
     for (int p = 0; p < numplayers; ++p) {
@@ -186,7 +186,7 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
       EXPECT_EQ(line->r + line->g + line->b, 3 * 255) << "white";
     }
   });
-  s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+  s.until([] { return !nextwave(); }, 200, "the next wave");
   s.act([=] {
     for (int p = 0; p < numplayers; ++p)
       EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
@@ -246,7 +246,7 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
     auto clearedAt = std::make_shared<long>(0);
     auto scores = std::make_shared<std::vector<int>>();
     s.act([&] { stages.push_back(Probe::act_stage()); });
-    s.during(Probe::bnextwave, snipe, 50, "wave cleared");
+    s.during(nextwave, snipe, 50, "wave cleared");
     s.act([=] {
       *clearedAt = now();
       *scores = {players()->getscore(0), players()->getscore(1)};
@@ -261,7 +261,7 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
       EXPECT_EQ(FrameLog::count(field("BONUS SCORE: ", 8, "2500")), 1);
       EXPECT_EQ(FrameLog::count("HIT RATIO:"), 0);
     });
-    s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+    s.until([] { return !nextwave(); }, 200, "the next wave");
     s.act([=] {
       EXPECT_GE(now() - *clearedAt, 2500);
       EXPECT_LE(now() - *clearedAt, 2520);
@@ -307,7 +307,7 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
     seen.shown = startclock;
   });
   s.during(
-      Probe::bgameover,
+      gameover,
       [&] {
         const int clock = Probe::time_suicide();
         if (!seen.first) {
@@ -321,7 +321,7 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
           EXPECT_EQ(clock, seen.shown - 1);
           seen.steps.push_back(now());
         }
-        if (Probe::bnextwave()) {
+        if (nextwave()) {
           if (!seen.paused) seen.clearedAt = now();
           if (seen.paused) {
             EXPECT_EQ(clock, seen.shown) << "the clock stands still between waves";
@@ -332,14 +332,14 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
           EXPECT_GE(now() - seen.clearedAt, 1500);
           EXPECT_LE(now() - seen.clearedAt, 1520);
         }
-        if (Probe::act_stage() != seen.stage && !Probe::bnextwave()) {
+        if (Probe::act_stage() != seen.stage && !nextwave()) {
           seen.stage = Probe::act_stage();
           seen.stages.push_back(seen.stage);
         }
         seen.shown = clock;
         seen.first = false;
-        seen.paused = Probe::bnextwave();
-        if (seen.stages.size() < 7 && !Probe::bnextwave()) snipe();
+        seen.paused = nextwave();
+        if (seen.stages.size() < 7 && !nextwave()) snipe();
       },
       6000, "the clock to run out");
   s.act([&] {
@@ -375,8 +375,8 @@ TEST_F(Match, MissingStageFileSkipsItsWave) {
   startgame(s, {3});
   s.until(playing, 5, "play");
   for (int k = 0; k < 3; ++k) {
-    s.during(Probe::bnextwave, snipe, 50, "wave cleared");
-    s.until([] { return !Probe::bnextwave(); }, 200, "the next wave");
+    s.during(nextwave, snipe, 50, "wave cleared");
+    s.until([] { return !nextwave(); }, 200, "the next wave");
     s.act([&] {
       stages.push_back(Probe::act_stage());
       enemies.push_back(living());
@@ -400,9 +400,9 @@ TEST_P(MatchGameOver, EscapeDuringTheDelayMakesNoEntry) {
   Script s;
   startgame(s, {3});
   s.until(playing, 5, "play");
-  s.during(Probe::bnextwave, snipe, 50, "wave cleared");
-  s.until([] { return !Probe::bnextwave(); }, 200, "wave 2");
-  s.act([] { kill(0); }).until(Probe::bgameover, 3, "game over").frames(100);
+  s.during(nextwave, snipe, 50, "wave cleared");
+  s.until([] { return !nextwave(); }, 200, "wave 2");
+  s.act([] { kill(0); }).until(gameover, 3, "game over").frames(100);
   if (escape) {
     s.tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
     s.act([] { EXPECT_EQ(menustate(), cMenu::kStateMain); }).frames(200);
@@ -494,7 +494,7 @@ TEST_F(Match, DeadSecondPlayerIsIgnored) {
   s.until(playing, 5, "play");
   s.act([] { kill(1); }).frames(10);
   s.act([] {
-    EXPECT_FALSE(Probe::bgameover());
+    EXPECT_FALSE(gameover());
     Input::keyDown(kP2Right);
     Input::keyDown(SDLK_RIGHT);
   });
@@ -504,7 +504,7 @@ TEST_F(Match, DeadSecondPlayerIsIgnored) {
     EXPECT_GT(players()->getposx(0), 0);
     kill(0);
   });
-  s.until(Probe::bgameover, 3, "game over");
+  s.until(gameover, 3, "game over");
   stdoutOf([&] { s.run(); });
   EXPECT_FALSE(s.failed()) << s.why();
 }
@@ -533,8 +533,8 @@ TEST_F(Match, ClearedWaveNumberPerModeAndGroup) {
     Probe::bnextwave() = false;
     Probe::bgameover() = false;
     Probe::check_env();
-    EXPECT_EQ(Probe::bgameover(), c.next == 0);
-    EXPECT_EQ(Probe::bnextwave(), c.next != 0);
+    EXPECT_EQ(gameover(), c.next == 0);
+    EXPECT_EQ(nextwave(), c.next != 0);
     if (c.next != 0) {
       EXPECT_EQ(Probe::act_stage(), c.next);
       EXPECT_EQ(Probe::nextwave_time(), c.pause);
@@ -554,7 +554,7 @@ TEST_P(MatchLeft, NewGameStartsClean) {
   startgame(s, setup);
   s.until(playing, 5, "play").frames(2);
   if (betweenwaves) {
-    s.during(Probe::bnextwave, snipe, 50, "wave cleared").frames(5).tap(SDLK_ESCAPE);
+    s.during(nextwave, snipe, 50, "wave cleared").frames(5).tap(SDLK_ESCAPE);
   } else {
     // Escape and p in one frame: the game is left, then the pause toggles.
     s.act([] {
@@ -565,14 +565,14 @@ TEST_P(MatchLeft, NewGameStartsClean) {
   s.until([] { return !playing(); }, 3, "the menu");
   s.act([&] {
     EXPECT_EQ(menustate(), cMenu::kStateMain);
-    EXPECT_TRUE(betweenwaves ? Probe::bnextwave() : Probe::bpause()) << "left over";
+    EXPECT_TRUE(betweenwaves ? nextwave() : Probe::bpause()) << "left over";
     Input::keyUp(SDLK_ESCAPE);
     Input::keyUp(SDLK_p);
   });
   newgame(s, setup);
   s.until(playing, 5, "the second game").frames(3).act([] {
     EXPECT_FALSE(Probe::bpause());
-    EXPECT_FALSE(Probe::bnextwave());
+    EXPECT_FALSE(nextwave());
     EXPECT_EQ(Probe::act_stage(), 1);
     EXPECT_EQ(players()->getscore(0), 0) << "no wave bonus paid";
     EXPECT_EQ(living(), 2);

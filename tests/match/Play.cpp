@@ -51,6 +51,8 @@ namespace Play {
 const char kConfig[] = "SCREEN=0\nP2_LEFT=97\nP2_RIGHT=100\nP2_SHOT=119\nP2_SPECIAL=115\n";
 
 bool playing() { return cSystemProbe::gamestate() == 1; }
+bool nextwave() { return cSystem::getInstance()->getnextwave(); }
+bool gameover() { return cSystem::getInstance()->getgameover(); }
 
 std::string field(const std::string &label, int width, const std::string &value) {
   return label + std::string(width, ' ') + value;

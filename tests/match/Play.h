@@ -44,6 +44,9 @@ void kill(int player);
 void fire(Script &s, int player, SDLKey key, int shots);
 
 bool playing();
+// The match's phase, as the ships and managers ask for it.
+bool nextwave();
+bool gameover();
 // A result line: the label, `width` blanks, the value.
 std::string field(const std::string &label, int width, const std::string &value);
 }  // namespace Play

@@ -21,8 +21,8 @@ bool inmainmenu() { return !playing() && menustate() == cMenu::kStateMain; }
 
 void clearwaves(Script &s, int waves) {
   for (int w = 0; w < waves; ++w) {
-    s.during(cSystemProbe::bnextwave, snipe, 50, "a wave cleared");
-    s.until([] { return !cSystemProbe::bnextwave(); }, 200, "the next wave");
+    s.during(nextwave, snipe, 50, "a wave cleared");
+    s.until([] { return !nextwave(); }, 200, "the next wave");
   }
 }
 
@@ -40,7 +40,7 @@ void build(Script &s) {
   newgame(s, {2, 2, 1, {0, 1}});
   s.until(playing, 5, "endless");
   clearwaves(s, 1);
-  s.during(cSystemProbe::bnextwave, snipe, 50, "wave cleared").frames(10);
+  s.during(nextwave, snipe, 50, "wave cleared").frames(10);
   s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
 
   // Suicide: left by Escape while paused.
@@ -56,7 +56,7 @@ void build(Script &s) {
   newgame(s, {3});
   s.until(playing, 5, "story");
   clearwaves(s, 1);
-  s.act([] { kill(0); }).until(cSystemProbe::bgameover, 5, "game over").frames(50);
+  s.act([] { kill(0); }).until(gameover, 5, "game over").frames(50);
   s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
 
   // The end, from the main menu.

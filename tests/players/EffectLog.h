@@ -1,13 +1,14 @@
 #pragma once
 #include <vector>
 
-// The effects the game asked for, in order. The test binary wraps
-// cEffectMan::add at link time and passes every call on.
+// The effects the game asked for, in order, as cEffectMan's add observer
+// hears of them; the effects themselves are carried out as usual.
 namespace EffectLog {
 struct Effect {
   int type, x, y;
   bool operator==(const Effect &o) const { return type == o.type && x == o.x && y == o.y; }
 };
 const std::vector<Effect> &added();
-void clear();
+// Empties the log and records every cEffectMan::add from here on.
+void listen();
 }  // namespace EffectLog

@@ -95,7 +95,7 @@ void Bot::frame() {
   const bool now = playing();
   if (now && !wasplaying) {
     ++count.games;
-    ++count.gamesbymode[cSystemProbe::gamemode() & 3];
+    ++count.gamesbymode[cSystem::getInstance()->getgamemode() & 3];
     ++count.gamesbyplayers[cPlayerMan::getInstance()->getnum() == 2 ? 2 : 1];
     gameframes = 0;
     pausefor = 0;
@@ -112,7 +112,7 @@ void Bot::frame() {
 void Bot::play() {
   ++count.playframes;
   ++gameframes;
-  const bool nextwave = cSystemProbe::bnextwave();
+  const bool nextwave = cSystem::getInstance()->getnextwave();
   count.wavescleared += nextwave && !wasnextwave;
   wasnextwave = nextwave;
   for (int i = 0; i < cPlayerMan::getInstance()->getnum(); ++i) {
@@ -139,7 +139,7 @@ void Bot::play() {
 }
 
 void Bot::steer(int player) {
-  const KEYMAP &keys = cSystemProbe::keymap(player);
+  const KEYMAP &keys = cSystem::getInstance()->getkeymap(player);
   const int x = cPlayerMan::getInstance()->getposx(player) + kShipHalf;
   // The diving enemy if there is one, else the nearest by x.
   int target = -1, best = 1 << 30;

@@ -132,8 +132,9 @@ std::string traceline() {
   const int state = cSystemProbe::gamestate();
   line << "g" << state << " m" << cMenu::getInstance()->getmenustate();
   if (state != kPlay) return line.str();
-  line << " mode" << cSystemProbe::gamemode() << " w" << cSystemProbe::act_stage()
-       << (cSystemProbe::bnextwave() ? " next" : "") << (cSystemProbe::bgameover() ? " over" : "")
+  const cSystem *sys = cSystem::getInstance();
+  line << " mode" << sys->getgamemode() << " w" << cSystemProbe::act_stage()
+       << (sys->getnextwave() ? " next" : "") << (sys->getgameover() ? " over" : "")
        << (cSystemProbe::bpause() ? " pause" : "");
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum(); ++i) {

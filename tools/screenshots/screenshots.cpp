@@ -203,7 +203,7 @@ int main(int argc, char **argv) {
     ok = menu_shot(screen, cMenu::kStateCredits, 0, 0, "menu6_credits", kCreditFrames,
                    kCreditFrameMs);
   // The third wave of every group.
-  for (int g = 0; g < cMenu::NUM_STAGEGROUPS && ok; ++g)
+  for (int g = 0; g < cSystem::kNumStageGroups && ok; ++g)
     ok = wave_shot(screen, g, cSystem::firstwave(g) + 2);
   cSystem::delInstance();
   return ok ? 0 : 1;
