@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cSystem.h"
@@ -182,6 +183,37 @@ std::string readfile(const std::string &path) {
 // records the bot's events; otherwise it pushes `events` at their frames.
 // Returns the trace: a line whenever the frame's line differs from the one
 // before, prefixed by its frame number.
+// The player's folders of one session, under its own home: a session that
+// saves settings or scores leaves the next one as it found it.
+class PlayerHome {
+ public:
+  explicit PlayerHome(const std::string &home) {
+    set("HOME", home);
+    set("XDG_CONFIG_HOME", home + "/.config");
+    set("XDG_DATA_HOME", home + "/.local/share");
+    set("XDG_STATE_HOME", home + "/.local/state");
+  }
+  ~PlayerHome() {
+    for (const auto &[name, value] : saved_) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+  }
+  PlayerHome(const PlayerHome &) = delete;
+  PlayerHome &operator=(const PlayerHome &) = delete;
+
+ private:
+  void set(const std::string &name, const std::string &value) {
+    const char *old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old != nullptr ? old : "");
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
   const char *datadir = std::getenv("VANTORIX_DATADIR");
   if (datadir == nullptr) {
@@ -190,6 +222,7 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
   }
   const std::string source = datadir;  // restored at the end, after setenv has replaced it
   DataCopy data(source);
+  const PlayerHome home(data.home());
   setenv("VANTORIX_DATADIR", data.root().c_str(), 1);
   FlipHook::settime(1766000000 + static_cast<time_t>(s.seed));
   FakeClock::set(kStartMs);
