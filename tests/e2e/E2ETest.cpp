@@ -25,8 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 using namespace layout;
 constexpr int kTimerAt[] = {284, 4};
-// The line below the entries where the menu describes the entry under the pointer.
-constexpr int kHoverLine[] = {0, 422, 640, 446};
 constexpr int kGameOverAt[] = {110, 200};
 constexpr int kScoreLabelAt[2][2] = {{8, 8}, {512, 8}};
 // The rows of a high score table, top edges of their texts.
@@ -34,16 +32,8 @@ constexpr int kRows = 10;
 constexpr int kRowY[kRows] = {100, 137, 174, 211, 248, 285, 322, 359, 396, 433};
 
 constexpr double kScreenShown = 0.95;  // menus: all but text and pointer match
-// The main menu's key help: player one's block left of EXIT, player two's right of it.
-constexpr int kKeyBlocks[2][4] = {{12, 326, 240, 380}, {414, 326, 630, 380}};
-struct Edges {
-  int left, top, right, bottom;
-};
-constexpr Edges kMainEntries[] = {
-    {250, 110, 400, 210}, {50, 230, 200, 310}, {420, 230, 610, 310}, {250, 330, 400, 410}};
-constexpr int kFrameReach = 5;       // pixels a focus frame covers on each side of an entry's edge
-constexpr double kPartShown = 0.9;   // what tells two look-alike screens apart
-constexpr double kPlayShown = 0.55;  // play: ships, shots and effects cover the rest
+constexpr double kPartShown = 0.9;     // what tells two look-alike screens apart
+constexpr double kPlayShown = 0.55;    // play: ships, shots and effects cover the rest
 constexpr double kOverlayShown = 0.75;
 
 // Seconds a screen may take to follow an input.
@@ -132,13 +122,7 @@ class E2E : public ::testing::Test {
   // and the focus and the pointer frame its entries.
   Expect mainmenu() {
     Expect e = screen("start");
-    for (const auto &[l, t, r, b] : kKeyBlocks) e.ignore(l, t, r, b);
-    for (const auto &[l, t, r, b] : kMainEntries) {
-      e.ignore(l - kFrameReach, t - kFrameReach, r + kFrameReach, t + kFrameReach);
-      e.ignore(l - kFrameReach, b - kFrameReach, r + kFrameReach, b + kFrameReach);
-      e.ignore(l - kFrameReach, t - kFrameReach, l + kFrameReach, b + kFrameReach);
-      e.ignore(r - kFrameReach, t - kFrameReach, r + kFrameReach, b + kFrameReach);
-    }
+    ignoremainmenuextras(e);
     return e;
   }
 
@@ -704,8 +688,6 @@ TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
 }  // namespace
 
 namespace {
-// The main menu's high score entry.
-constexpr int kHighScores[] = {515, 270};
 // Enemies a sitting ship cannot survive for long: three rows of ten of the
 // type that drops two shots at a time, so that a game ends within seconds.
 constexpr int kHostileType = 4;

@@ -24,9 +24,10 @@ using namespace std::chrono_literals;
 
 namespace {
 using namespace layout;
-constexpr double kScreenShown = 0.95;  // all but the pointer and its hover text
-constexpr double kCreditsShown = 0.8;  // the text rolls over the picture
-constexpr double kPlayShown = 0.55;    // ships, enemies and shots cover the background
+constexpr int kTableTop = 76, kTableBottom = 460;  // the tables' rows, which the game fills in
+constexpr double kScreenShown = 0.95;              // all but the pointer and its hover text
+constexpr double kCreditsShown = 0.8;              // the text rolls over the picture
+constexpr double kPlayShown = 0.55;                // ships, enemies and shots cover the background
 constexpr auto kScreenTimeout = 10s;
 constexpr auto kExitTimeout = 15s;
 constexpr int kWaitStepMs = 50;
@@ -104,7 +105,12 @@ class PackagedGame : public ::testing::Test {
     Expect e;
     e.draw(menu(name), 0, 0);
     e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
-    e.ignore(x.mousex() + 36, x.mousey() + 12, x.mousex() + 240, x.mousey() + 34);
+    e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
+    return e;
+  }
+  Expect mainmenu() {
+    Expect e = screen("start");
+    ignoremainmenuextras(e);
     return e;
   }
 
@@ -138,7 +144,7 @@ TEST_F(PackagedGame, TitlesMenuAGameCreditsAndQuit) {
   x.press("space");
   see("title", screen("sbild"));
   x.press("space");
-  see("main-menu", screen("start"));
+  see("main-menu", mainmenu());
   x.click(kNewGame[0], kNewGame[1]);
   see("mode", screen("modi").draw(menu("1p"), kPlayersAt[0], kPlayersAt[1]));
   x.click(kSuicide[0], kSuicide[1]);
@@ -150,7 +156,18 @@ TEST_F(PackagedGame, TitlesMenuAGameCreditsAndQuit) {
   play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
   see("play", play, kPlayShown);
   x.press("Escape");
-  see("main-menu-after-game", screen("start"));
+  see("main-menu-after-game", mainmenu());
+  // The player's own files: full screen there and back saves the choice in
+  // their config.cfg, and leaving the high score screen saves their tables.
+  x.press("F11");
+  x.press("F11");
+  see("main-menu-windowed-again", mainmenu());
+  x.click(kHighScores[0], kHighScores[1]);
+  Expect table = screen("hs");
+  table.ignore(0, kTableTop, 640, kTableBottom);
+  see("high-scores", table);
+  x.press("Escape");
+  see("main-menu-after-scores", mainmenu());
   x.click(kExit[0], kExit[1]);
   see("credits", screen("credits"), kCreditsShown);
   x.press("Escape");

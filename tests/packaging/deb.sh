@@ -94,6 +94,9 @@ outside=$("${as_root[@]}" find / -xdev \( -path /proc -o -path /sys -o -path /de
   -o -path "$home" -o -path /tmp/.X11-unix \) -prune -o -user "$player" -newer "$marker" \
   ! -name '.X*-lock' -print 2>/dev/null || true)
 [ -z "$outside" ] || fail "the game wrote outside the player's home: $outside"
+for own in .config/vantorix/config.cfg .local/share/vantorix/hscore.dat; do
+  "${as_root[@]}" test -f "$home/$own" || fail "the player's ~/$own was not written"
+done
 changed=$(dpkg --verify vantorix || true)
 [ -z "$changed" ] || fail "files of the package changed while playing: $changed"
 
