@@ -381,7 +381,9 @@ bool cVideo::drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y)
     const Uint8 *src = static_cast<const Uint8 *>(picture->pixels) + (row - y) * picture->pitch +
                        (left - x) * bytes;
     Uint8 *dst = static_cast<Uint8 *>(target->pixels) + row * target->pitch + left * bytes;
-    std::memcpy(dst, src, rowbytes);
+    // Rows the frame already holds stay untouched: reading them costs less
+    // than writing them back, and a still screen's frame stays clean.
+    if (std::memcmp(dst, src, rowbytes) != 0) std::memcpy(dst, src, rowbytes);
   }
   return true;
 }
