@@ -184,7 +184,7 @@ const char *display(int depth) {
 // to everything else of the built data folder.
 std::string scaleddata(int scale) {
   const std::string from = VTX_BENCH_DATADIR;
-  const std::string dir = workdir() + "/data-x" + std::to_string(scale) + "/";
+  std::string dir = workdir() + "/data-x" + std::to_string(scale) + "/";
   if (mkdir(dir.c_str(), 0755) != 0) return dir;  // made by an earlier run
   DIR *d = opendir(from.c_str());
   if (d == nullptr) return dir;
