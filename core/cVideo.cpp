@@ -15,7 +15,6 @@ constexpr const char *kIconFile = "gfx/icon.bmp";
 // A window may take this share of the desktop, in tenths.
 constexpr int kDesktopShareTenths = 9;
 constexpr int kDirectBpp = 16;  // a display of this depth shows the game's picture as it is
-constexpr int kTableSize = 1 << 16;
 constexpr int kTilesX = cVideo::kWidth / cVideo::kTileW;
 constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 
@@ -27,8 +26,10 @@ constexpr Uint32 kBlueMask = 0x001F;
 // One source row, converted and repeated `scale` times sideways.
 template <int Bytes>
 void convertrow(const Uint16 *src, int w, int scale, const Uint32 *table, Uint8 *dst) {
+  const Uint32 *high = table;
+  const Uint32 *low = table + cVideo::kTableHalf;
   for (int x = 0; x < w; ++x) {
-    const Uint32 pixel = table[src[x]];
+    const Uint32 pixel = high[src[x] >> 8] | low[src[x] & 0xFF];
     for (int k = 0; k < scale; ++k, dst += Bytes) {
       if constexpr (Bytes == 4) {
         std::memcpy(dst, &pixel, 4);
@@ -224,14 +225,20 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
 }
 
 void cVideo::buildtable() {
-  table.resize(kTableSize);
+  table.resize(2 * kTableHalf);
   SDL_PixelFormat *fmt = screen->format;
-  for (int v = 0; v < kTableSize; ++v) {
-    // Channels widened by a plain shift, as SDL's own conversion does.
+  // Channels widened by a plain shift, as SDL's own conversion does; the
+  // shifts and SDL_MapRGB's own move bits without mixing them, so each half
+  // maps its own bits and the two parts OR into the whole value's pixel.
+  const auto map = [fmt](Uint32 v) {
     const auto r = static_cast<Uint8>((v & kRedMask) >> 11 << 3);
     const auto g = static_cast<Uint8>((v & kGreenMask) >> 5 << 2);
     const auto b = static_cast<Uint8>((v & kBlueMask) << 3);
-    table[static_cast<size_t>(v)] = SDL_MapRGB(fmt, r, g, b);
+    return SDL_MapRGB(fmt, r, g, b);
+  };
+  for (Uint32 byte = 0; byte < kTableHalf; ++byte) {
+    table[byte] = map(byte << 8);
+    table[kTableHalf + byte] = map(byte);
   }
 }
 
@@ -371,6 +378,36 @@ void cVideo::exposed() {
 }
 
 void cVideo::hidepointer() const { SDL_ShowCursor(bdirect ? SDL_DISABLE : SDL_ENABLE); }
+
+bool cVideo::drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
+  if (instance == nullptr || instance->bdirect || target == nullptr || target != instance->own)
+    return false;
+  constexpr Uint32 kNotPlain = SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL;
+  const SDL_PixelFormat *from = picture->format;
+  const SDL_PixelFormat *to = target->format;
+  if ((picture->flags & kNotPlain) != 0 || SDL_MUSTLOCK(picture) || SDL_MUSTLOCK(target) ||
+      picture->locked != 0 || target->locked != 0 || from->BitsPerPixel != to->BitsPerPixel ||
+      from->Rmask != to->Rmask || from->Gmask != to->Gmask || from->Bmask != to->Bmask ||
+      from->Amask != to->Amask)
+    return false;
+  const SDL_Rect &clip = target->clip_rect;
+  const int left = std::max(x, static_cast<int>(clip.x));
+  const int top = std::max(y, static_cast<int>(clip.y));
+  const int right = std::min(x + picture->w, clip.x + clip.w);
+  const int bottom = std::min(y + picture->h, clip.y + clip.h);
+  if (left >= right || top >= bottom) return true;  // wholly clipped: nothing to draw
+  const int bytes = to->BytesPerPixel;
+  const size_t rowbytes = static_cast<size_t>(right - left) * bytes;
+  for (int row = top; row < bottom; ++row) {
+    const Uint8 *src = static_cast<const Uint8 *>(picture->pixels) + (row - y) * picture->pitch +
+                       (left - x) * bytes;
+    Uint8 *dst = static_cast<Uint8 *>(target->pixels) + row * target->pitch + left * bytes;
+    // Rows the frame already holds stay untouched: reading them costs less
+    // than writing them back, and a still screen's frame stays clean.
+    if (std::memcmp(dst, src, rowbytes) != 0) std::memcpy(dst, src, rowbytes);
+  }
+  return true;
+}
 
 SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
   if (instance == nullptr || instance->bdirect || instance->own == nullptr)

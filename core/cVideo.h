@@ -24,6 +24,7 @@ class cVideo {
   static constexpr int kMaxScale = 4;  // the largest window scale SCALE asks for
   static constexpr int kTileW = 32;    // pixels compared as one piece
   static constexpr int kTileH = 16;
+  static constexpr int kTableHalf = 256;  // entries per byte of a 5-6-5 pixel
   static_assert(kWidth % kTileW == 0 && kHeight % kTileH == 0, "tiles cover the picture");
 
   cVideo();
@@ -87,6 +88,14 @@ class cVideo {
   // A loaded bitmap in the game's picture format (SDL_DisplayFormat when the
   // window is the game's surface, or no seam is open); null on failure.
   static SDL_Surface *displayformat(SDL_Surface *loaded);
+  // Draws an opaque picture of the game's format whole at (x, y) of the
+  // game's own surface, clipped as SDL_BlitSurface clips; false (nothing
+  // drawn) for any other picture or target, which SDL_BlitSurface then draws.
+  // SDL 1.2 copies such blits 8 bytes at a time with non-temporal stores,
+  // several times slower than memcpy and leaving the frame out of the cache
+  // for the tile compare: a full-screen background each frame was about 40 %
+  // of a still menu's cost.
+  static bool drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y);
 
   // Presents into `target` (any surface: a test's, or a window) at `scale`
   // with the picture's top-left corner at (x, y) of the target; the game gets
@@ -115,7 +124,9 @@ class cVideo {
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window
   int desktopw, desktoph, desktopbpp;
-  std::vector<Uint32> table;     // 5-6-5 value -> window pixel
+  // 5-6-5 value -> window pixel, as the two halves' parts ORed together: a
+  // packed format's channels map bit by bit, so 2 KB do what 256 KB would.
+  std::vector<Uint32> table;     // kTableHalf entries for the high byte, then the low byte's
   std::vector<Uint16> previous;  // the frame as last presented
   std::vector<SDL_Rect> runs;
   static PresentHook presenthook;

@@ -60,7 +60,8 @@ void cSprite::render(SDL_Surface *screen, int x, int y) {
   if (image == nullptr) return;
   SDL_Rect dest{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(image->w),
                 static_cast<Uint16>(image->h)};
-  SDL_BlitSurface(image, nullptr, screen, &dest);
+  if (!cVideo::drawopaque(image, screen, dest.x, dest.y))
+    SDL_BlitSurface(image, nullptr, screen, &dest);
 }
 
 void cSprite::setColorKey(int r, int g, int b) {

@@ -51,10 +51,20 @@ TEST(VideoScale, ScaleSettingAcceptsOneToFourElseChoosesItself) {
     EXPECT_EQ(cVideo::scalesetting(c.value), c.scale) << (c.value ? c.value : "(missing)");
 }
 
-// A surface the way a 24-bit X display's window is laid out.
+// A surface the way a 24-bit X display's window is laid out; "bgr" and 15
+// stand for the less common displays: blue in the high bits, and 5-5-5.
+constexpr int kBgr32 = -32, k555 = 15;
 SDL_Surface *target(int w, int h, int bpp) {
-  if (bpp == 24) return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  switch (bpp) {
+    case 24:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    case kBgr32:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF, 0xFF00, 0xFF0000, 0);
+    case k555:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0x7C00, 0x03E0, 0x001F, 0);
+    default:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  }
 }
 
 Uint32 pixelat(const SDL_Surface *s, int x, int y) {
@@ -152,14 +162,14 @@ TEST_F(VideoTest, PresentHookRunsOnceAFrameAfterTheFrameIsSent) {
 }
 
 // Every 5-6-5 value once (307200 pixels hold all 65536 of them), converted by
-// SDL_BlitSurface and by the seam at scales 1 and 2, into 32- and 24-bit
-// windows; the border around the scaled picture is black.
+// SDL_BlitSurface and by the seam at scales 1 to 3, into 32-, 24- and 16-bit
+// windows of several layouts; the border around the scaled picture is black.
 TEST_F(VideoTest, ConvertedPictureEqualsSdlsOwnConversion) {
   struct Case {
     int bpp, scale, x, y;
   };
-  for (const Case &c :
-       {Case{32, 1, 0, 0}, Case{24, 1, 0, 0}, Case{32, 2, 6, 4}, Case{24, 3, 2, 1}}) {
+  for (const Case &c : {Case{32, 1, 0, 0}, Case{24, 1, 0, 0}, Case{32, 2, 6, 4}, Case{24, 3, 2, 1},
+                        Case{kBgr32, 1, 0, 0}, Case{k555, 1, 0, 0}}) {
     const int tw = kW * c.scale + 2 * c.x, th = kH * c.scale + 2 * c.y;
     SDL_Surface *window = keep(target(tw, th, c.bpp));
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 255, 255));
@@ -224,6 +234,61 @@ TEST_F(VideoTest, MousePositionsMapBackToTheGamesPixels) {
     }
     cVideo::delInstance();
   }
+}
+
+// A picture in the game's format with a distinct value in every pixel.
+SDL_Surface *picture(int w, int h) {
+  SDL_Surface *p = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) setgame(p, x, y, static_cast<Uint16>(y * w + x + 1));
+  return p;
+}
+
+// An opaque picture drawn by the seam's own copy leaves the game's surface as
+// SDL_BlitSurface leaves a plain 16-bit surface, at every kind of clipping;
+// other pictures and targets are left to SDL.
+TEST_F(VideoTest, OpaquePicturesDrawAsSdlBlitsThem) {
+  cVideo *v = attached(kW, kH, 32, 1);
+  SDL_Surface *sdl =
+      keep(SDL_CreateRGBSurface(SDL_SWSURFACE, kW, kH, 16, 0xF800, 0x07E0, 0x001F, 0));
+  struct Case {
+    const char *what;
+    int w, h, x, y;
+    SDL_Rect clip;  // of both targets; w 0: the whole surface
+  };
+  const Case cases[] = {
+      {"the whole screen", kW, kH, 0, 0, {}},
+      {"inside", 40, 30, 100, 200, {}},
+      {"over the left and top edges", 40, 30, -10, -29, {}},
+      {"over the right and bottom edges", 40, 30, kW - 3, kH - 1, {}},
+      {"wholly outside", 40, 30, kW, 10, {}},
+      {"within a clip rectangle", 200, 100, 50, 60, {70, 80, 30, 20}},
+  };
+  for (const Case &c : cases) {
+    SDL_Surface *pic = keep(picture(c.w, c.h));
+    for (SDL_Surface *s : {v->frame(), sdl}) {
+      SDL_SetClipRect(s, nullptr);
+      SDL_FillRect(s, nullptr, 0x1234);
+      if (c.clip.w != 0) SDL_SetClipRect(s, &c.clip);
+    }
+    EXPECT_TRUE(cVideo::drawopaque(pic, v->frame(), c.x, c.y)) << c.what;
+    SDL_Rect at{static_cast<Sint16>(c.x), static_cast<Sint16>(c.y), 0, 0};
+    SDL_BlitSurface(pic, nullptr, sdl, &at);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) wrong += pixelat(v->frame(), x, y) != pixelat(sdl, x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+  SDL_SetClipRect(v->frame(), nullptr);
+
+  SDL_Surface *keyed = keep(picture(8, 8));
+  SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, 1);
+  EXPECT_FALSE(cVideo::drawopaque(keyed, v->frame(), 0, 0)) << "a colour key is SDL's";
+  SDL_Surface *other = keep(target(8, 8, 32));
+  EXPECT_FALSE(cVideo::drawopaque(other, v->frame(), 0, 0)) << "another format is SDL's";
+  EXPECT_FALSE(cVideo::drawopaque(keep(picture(8, 8)), sdl, 0, 0)) << "only the game's surface";
+  cVideo::delInstance();
+  EXPECT_FALSE(cVideo::drawopaque(keep(picture(8, 8)), sdl, 0, 0)) << "no seam open";
 }
 
 void pushkey(Uint8 type, SDLKey key, SDLMod mod) {
