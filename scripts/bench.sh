@@ -13,8 +13,16 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vtx_bench
 
+# The games the benchmarks run save scores and settings: into a home of the
+# run's own, never the real one.
+home=$(mktemp -d)
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+  XDG_STATE_HOME=$home/.local/state
 servers=()
-cleanup() { for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$home"
+}
 trap cleanup EXIT
 # Starts an X server of depth $1 on a free display, its name in $display;
 # 1920x1440, where a window of scale 3 fits.
