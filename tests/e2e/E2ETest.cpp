@@ -136,6 +136,15 @@ class E2E : public ::testing::Test {
   int windowx(int gx) const { return shownx + gx * shownscale; }
   int windowy(int gy) const { return showny + gy * shownscale; }
 
+  // The two title pictures, each left with Space, to the main menu.
+  void throughthetitles() {
+    see("maker-title", screen("mirelux"), kScreenShown);
+    x.press("space");
+    see("title", screen("sbild"), kScreenShown);
+    x.press("space");
+    see("main-menu", mainmenu(), kScreenShown);
+  }
+
   // From the main menu into wave 1 of the first sector, one player on rage,
   // in the mode whose entry is at `mode`; `what` names the play picture.
   void startoneplayer(const int (&mode)[2], const std::string &what) {
@@ -388,11 +397,7 @@ TEST_F(E2E, TwoPlayerEndlessGameLeftWithEscapeThenCreditsAndQuit) {
   game->write("hscore.dat", writescores(before));
   x.move(320, 240);
   ASSERT_NO_FATAL_FAILURE(startgame());
-  see("maker-title", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu", mainmenu(), kScreenShown);
+  throughthetitles();
 
   x.click(kNewGame[0], kNewGame[1]);
   seemode(1);
@@ -483,11 +488,7 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   game->write("hscore.dat", writescores(startingscores()));
   x.move(320, 240);  // over no entry; the mouse is not touched again
   ASSERT_TRUE(game->start(x.display()));
-  see("maker-title", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu", mainmenu(), kScreenShown);
+  throughthetitles();
 
   // The focus frame: white along the top edge of the focused entry only.
   const auto framed = [](const Picture &p, int left, int top, int right) {
@@ -537,11 +538,7 @@ TEST_F(E2E, OptionsRebindPlayerOneFireAndTheNextGameFiresWithIt) {
   game->write("hscore.dat", writescores(startingscores()));
   x.move(630, 470);  // over no row; the mouse is not touched again
   ASSERT_TRUE(game->start(x.display()));
-  see("maker-title", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu", mainmenu(), kScreenShown);
+  throughthetitles();
 
   x.press("Tab");
   x.press("Return");
@@ -749,11 +746,7 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
   }
   x.move(320, 240);
   ASSERT_TRUE(game->start(x.display()));
-  see("maker-title", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu", mainmenu(), kScreenShown);
+  throughthetitles();
 
   int row = -1;
   if (where != Where::Menu) {
@@ -808,11 +801,7 @@ TEST_F(E2E, FileSizeLimitFailsWritesInsteadOfKilling) {
   game->limitfilesize(0);
   x.move(320, 240);
   ASSERT_TRUE(game->start(x.display()));
-  see("maker-title", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu", mainmenu(), kScreenShown);
+  throughthetitles();
   x.click(kHighScores[0], kHighScores[1]);
   Expect table = screen("hs");
   for (int y : kRowY) table.ignore(0, y - 2, 640, y + 20);
