@@ -111,12 +111,8 @@ class E2E : public ::testing::Test {
   // A menu screen: its picture (none for an empty name), with the pointer and
   // the line of hover texts left out.
   Expect screen(const std::string &name) {
-    Expect e;
-    if (!name.empty()) e.draw(menu(name), 0, 0);
     const int mx = (x.mousex() - shownx) / shownscale, my = (x.mousey() - showny) / shownscale;
-    e.ignore(mx - 2, my - 2, mx + 20, my + 22);
-    e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
-    return e;
+    return menuscreen(name.empty() ? nullptr : &menu(name), mx, my);
   }
   // The main menu's picture; the players' keys are printed beside its lower entry,
   // and the focus and the pointer frame its entries.
@@ -136,13 +132,14 @@ class E2E : public ::testing::Test {
   int windowx(int gx) const { return shownx + gx * shownscale; }
   int windowy(int gy) const { return showny + gy * shownscale; }
 
-  // The two title pictures, each left with Space, to the main menu.
-  void throughthetitles() {
-    see("maker-title", screen("mirelux"), kScreenShown);
+  // The two title pictures, each left with Space, to the main menu; `suffix`
+  // tells the pictures of one window size from another's.
+  void throughthetitles(const std::string &suffix = "") {
+    see("maker-title" + suffix, screen("mirelux"), kScreenShown);
     x.press("space");
-    see("title", screen("sbild"), kScreenShown);
+    see("title" + suffix, screen("sbild"), kScreenShown);
     x.press("space");
-    see("main-menu", mainmenu(), kScreenShown);
+    see("main-menu" + suffix, mainmenu(), kScreenShown);
   }
 
   // From the main menu into wave 1 of the first sector, one player on rage,
@@ -633,11 +630,7 @@ TEST_F(E2EDesktop, ScaledWindowTakesClicksAtItsScaleAndF11GoesFullScreenAndBack)
   x.move(960, 600);
   ASSERT_NO_FATAL_FAILURE(startgame());
   seewindow(1280, 960, 2);
-  see("maker-title-x2", screen("mirelux"), kScreenShown);
-  x.press("space");
-  see("title-x2", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu-x2", mainmenu(), kScreenShown);
+  throughthetitles("-x2");
   clickgame(kNewGame);
   seemode(1);
 
@@ -663,13 +656,9 @@ TEST_F(E2EDesktop, FullScreenCentresThePictureAndTakesClicksAtItsPlaces) {
   x.move(960, 600);
   ASSERT_NO_FATAL_FAILURE(startgame());
   seewindow(1920, 1200, 2);
-  see("maker-title-full", screen("mirelux"), kScreenShown);
+  throughthetitles("-full");
   const Picture &border = last;
   EXPECT_EQ(border.count(0, 0, 320, 1200, 0, 0, 0, 0), 320 * 1200) << "the border is not black";
-  x.press("space");
-  see("title-full", screen("sbild"), kScreenShown);
-  x.press("space");
-  see("main-menu-full", mainmenu(), kScreenShown);
   clickgame(kNewGame);
   seemode(1);
   x.press("F11");

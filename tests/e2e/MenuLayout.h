@@ -39,4 +39,14 @@ inline void ignoremainmenuextras(Expect &e) {
     e.ignore(r - kFrameReach, t - kFrameReach, r + kFrameReach, b + kFrameReach);
   }
 }
+
+// A menu screen as the game shows it: `background` (none: nothing drawn),
+// with the pointer at (mousex, mousey) and the line of hover texts left out.
+inline Expect menuscreen(const Picture *background, int mousex, int mousey) {
+  Expect e;
+  if (background != nullptr) e.draw(*background, 0, 0);
+  e.ignore(mousex - 2, mousey - 2, mousex + 20, mousey + 22);
+  e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
+  return e;
+}
 }  // namespace layout

@@ -101,13 +101,7 @@ class PackagedGame : public ::testing::Test {
 
   const Picture &menu(const std::string &name) { return pic("gfx/menu/" + name + ".bmp"); }
 
-  Expect screen(const std::string &name) {
-    Expect e;
-    e.draw(menu(name), 0, 0);
-    e.ignore(x.mousex() - 2, x.mousey() - 2, x.mousex() + 20, x.mousey() + 22);
-    e.ignore(kHoverLine[0], kHoverLine[1], kHoverLine[2], kHoverLine[3]);
-    return e;
-  }
+  Expect screen(const std::string &name) { return menuscreen(&menu(name), x.mousex(), x.mousey()); }
   Expect mainmenu() {
     Expect e = screen("start");
     ignoremainmenuextras(e);
