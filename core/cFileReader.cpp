@@ -20,6 +20,7 @@ const long kCaps[] = {
     16 * kMiB,  // kSound
     64 * kMiB,  // kMusic
     16 * kMiB,  // kFont
+    4 * kMiB,   // kReplay: hours of play
 };
 static_assert(sizeof kCaps / sizeof *kCaps == cFileReader::kKinds, "one cap per kind of file");
 

@@ -9,6 +9,8 @@
 
 #include "core/cClock.h"
 #include "core/cDataDir.h"
+#include "core/cRandom.h"
+#include "core/cReplayDeck.h"
 #include "core/cSignals.h"
 #include "core/cUtil.h"
 #include "core/cVideo.h"
@@ -133,6 +135,9 @@ constexpr int kSuicideBannerX = 130, kSuicideBannerY = 200;
 constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
+constexpr int kReplayX = 8, kReplayY = 8;
+constexpr const char *kReplayBanner = "REPLAY: ANY KEY RETURNS";
+constexpr const char *kDemoBanner = "DEMO: PRESS ANY KEY";
 
 long ticks() { return static_cast<long>(cClock::now()); }
 
@@ -217,13 +222,17 @@ cSystem::cSystem()
       stage_selected(0),
       keymap{kDefaultKeys, kDefaultKeys},
       morekeys{},
-      padkeys{kDefaultPadKeys, kDefaultPadKeys} {
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+      padkeys{kDefaultPadKeys, kDefaultPadKeys},
+      ownkeymap{kDefaultKeys, kDefaultKeys},
+      ownmorekeys{},
+      ownpadkeys{kDefaultPadKeys, kDefaultPadKeys} {
+  cRandom::seed(static_cast<unsigned>(cClock::seconds()));
 }
 
 cSystem::~cSystem() {
   // A mode chosen and then backed out of leaves ships that no game ends.
   dropplaymanagers();
+  cReplayDeck::delInstance();
   cSound::delInstance();
   cUtil::delInstance();
   cKeyboard::delInstance();
@@ -394,6 +403,9 @@ void cSystem::gameLoop() {
     util->pace();
     util->updatetime();
     keyboard->update();
+    cReplayDeck *deck = cReplayDeck::getInstance();
+    deck->frame();
+    if (deck->playing() && deck->over()) endreplay();
     if (quitrequested()) quitgame();
     // A full-screen switch during the input may give the game a new surface.
     screen = video->frame();
@@ -405,6 +417,7 @@ bool cSystem::quitrequested() {
 }
 
 void cSystem::quitgame() {
+  cReplayDeck::getInstance()->stop();
   if (gamestate != kStateMenu && gamestate != kStateQuit) {
     // As Escape leaves a game, without starting the menu music of a program
     // that ends.
@@ -429,8 +442,48 @@ void cSystem::newmatch() {
 }
 
 void cSystem::leavegame() {
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  const bool replayed = deck->playing();
+  const int back = deck->backstate();
+  deck->stop();
   dropplaymanagers();
+  if (replayed) {
+    for (int i = 0; i < kNumPlayers; ++i) setkeys(i, ownkeymap[i], ownmorekeys[i], ownpadkeys[i]);
+    cMenu::getInstance()->setmenustate(back);
+  }
   cMenu::playmusic();
+}
+
+void cSystem::setkeys(int player, const KEYMAP &keys, const sMoreKeys &more, const sPadKeys &pad) {
+  if (player < 0 || player >= kNumPlayers) return;
+  keymap[player] = keys;
+  morekeys[player] = more;
+  padkeys[player] = pad;
+}
+
+bool cSystem::playreplay(const cReplay &replay, int back) {
+  for (int i = 0; i < kNumPlayers; ++i) {
+    ownkeymap[i] = keymap[i];
+    ownmorekeys[i] = morekeys[i];
+    ownpadkeys[i] = padkeys[i];
+  }
+  cReplayDeck::getInstance()->startplaying(replay, back);
+  const cReplay::sSetup &setup = replay.setup;
+  for (int i = 0; i < kNumPlayers; ++i) setkeys(i, setup.keys[i], setup.more[i], setup.pads[i]);
+  time_suicide_delay = setup.suicidestep;
+  cMenu *menu = cMenu::getInstance();
+  menu->setupreplay(setup);
+  gamestate = kStatePlay;
+  if (menu->loadgamedata()) return true;
+  std::printf("the replay's game could not be set up\n");
+  gamestate = kStateMenu;
+  leavegame();
+  return false;
+}
+
+void cSystem::endreplay() {
+  gamestate = kStateMenu;
+  leavegame();
 }
 
 void cSystem::dropplaymanagers() {
@@ -526,6 +579,13 @@ void cSystem::sysrender() {
     }
   }
   if (bpause) font->print(screen, kPauseX, kPauseY, "PAUSE");
+  const cReplayDeck *deck = cReplayDeck::getInstance();
+  if (deck->playing()) {
+    const bool demo = deck->backstate() == cMenu::kStateTitle;
+    font->setcolor(255, 255, 0);
+    font->print(screen, kReplayX, kReplayY, "%s", demo ? kDemoBanner : kReplayBanner);
+    font->setcolor(255, 255, 255);
+  }
 }
 
 // The counters before the bonus: it is paid as the pause ends.
@@ -570,9 +630,13 @@ void cSystem::finishgame() {
   bgameover = false;
   gamestate = kStateMenu;
   cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
-  const sTally t = tally();
-  cHScore *hscore = cHScore::getInstance();
-  hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);
-  hscore->setmode(gamemode);
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  if (!deck->playing()) {
+    const sTally t = tally();
+    cHScore *hscore = cHScore::getInstance();
+    hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);
+    hscore->keepreplay(deck->finishrecording());
+    hscore->setmode(gamemode);
+  }
   leavegame();
 }

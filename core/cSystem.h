@@ -6,6 +6,8 @@
 #include "core/Singleton.h"
 #include "media/cSprite.h"
 
+class cReplay;
+
 // One player's keys, SDL 1.2 key codes as read from config.cfg.
 typedef struct keymap {
   int left;     // default SDLK_LEFT (276)
@@ -103,6 +105,15 @@ class cSystem {
   const sPadKeys &getpadkeys(int player) const { return padkeys[player]; }
   // Reads the key maps and the pads' buttons again, after the options changed them.
   void reloadkeys();
+  // Player `player`'s keys and pad buttons for a replay of a game played with them.
+  void setkeys(int player, const KEYMAP &keys, const sMoreKeys &more, const sPadKeys &pad);
+  // The suicide clock's last step (ms): it carries over from one game to the next.
+  long getsuicidestep() const { return time_suicide_delay; }
+  void setsuicidestep(long ms) { time_suicide_delay = ms; }
+  // Plays `replay` on the game from its set-up; the menu shows screen `back`
+  // once it ends, by itself or at a key. False, after its one line, when the
+  // game cannot be set up.
+  bool playreplay(const cReplay &replay, int back);
   // Destroys the six managers that belong to one game (players, projectiles,
   // enemies, stage, effects, power-ups), in this order; missing ones are skipped.
   static void dropplaymanagers();
@@ -133,6 +144,8 @@ class cSystem {
   // The game-over banner from `now` on; the game is left after its delay.
   void startgameover(long now);
   void finishgame();
+  // A replay ended at a key or at its end: back to the screen it came from.
+  void endreplay();
 
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];
@@ -151,4 +164,8 @@ class cSystem {
   KEYMAP keymap[kNumPlayers];
   sMoreKeys morekeys[kNumPlayers];
   sPadKeys padkeys[kNumPlayers];
+  // The player's own keys while a replay plays with its recorded ones.
+  KEYMAP ownkeymap[kNumPlayers];
+  sMoreKeys ownmorekeys[kNumPlayers];
+  sPadKeys ownpadkeys[kNumPlayers];
 };

@@ -30,12 +30,12 @@ cUtil::~cUtil() {}
 
 void cUtil::updatetime() {
   LastSyncTime = SyncTime;
-  SyncTime = static_cast<long>(cClock::now());
+  SyncTime = static_cast<long>(cClock::real());
   SyncDiff = SyncTime - LastSyncTime;
 }
 
 void cUtil::pace() {
-  const long elapsed = static_cast<long>(cClock::now()) - SyncTime;
+  const long elapsed = static_cast<long>(cClock::real()) - SyncTime;
   if (elapsed >= 0 && elapsed < kMinFrameMs)
     cClock::wait(static_cast<Uint32>(kMinFrameMs - elapsed));
 }

@@ -30,6 +30,8 @@ class cUtil {
   float sync(float Faktor);
   // Length of the last frame in milliseconds.
   long getsyncdiff() const { return SyncDiff; }
+  // A replay gives the frame the length it had when it was recorded.
+  void setsyncdiff(long ms) { SyncDiff = ms; }
 
   // Where the installed config.cfg lives: the defaults, never written.
   static std::string configpath();

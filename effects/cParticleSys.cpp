@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/cClock.h"
+#include "core/cRandom.h"
 #include "core/cUtil.h"
 
 namespace {
@@ -37,7 +38,7 @@ cParticleSys::cParticleSys()
       start_posy(0),
       bactive(true),
       bemit(true) {
-  srand(static_cast<unsigned>(time(nullptr)));
+  cRandom::seed(static_cast<unsigned>(cClock::seconds()));
 }
 
 void cParticleSys::setspeedvar(int x, int y) {
@@ -60,16 +61,16 @@ int cParticleSys::emissioncount(int elapsed) const {
   return particles_rate / (kMsPerSecond / elapsed);
 }
 
-// The six rand() draws come in a fixed order: x, y, then speed and angle per axis.
+// The six draws come in a fixed order: x, y, then speed and angle per axis.
 void cParticleSys::emit(int now) {
   cParticle particle(now);
-  particle.setposx(static_cast<int>(start_posx + spread(rand(), start_varx)));
-  particle.setposy(static_cast<int>(start_posy + spread(rand(), start_vary)));
-  int r = rand();
-  int angle = rand() % kDegrees;
+  particle.setposx(static_cast<int>(start_posx + spread(cRandom::draw(), start_varx)));
+  particle.setposy(static_cast<int>(start_posy + spread(cRandom::draw(), start_vary)));
+  int r = cRandom::draw();
+  int angle = cRandom::draw() % kDegrees;
   particle.setdirx(static_cast<float>(cos(angle * kDegToRad) + spread(r, speed_varx)));
-  r = rand();
-  angle = rand() % kDegrees;
+  r = cRandom::draw();
+  angle = cRandom::draw() % kDegrees;
   particle.setdiry(static_cast<float>(sin(angle * kDegToRad) + spread(r, speed_vary)));
   particle.setlifetime(time_life);
   lParticles.push_back(particle);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/cClock.h"
+#include "core/cRandom.h"
 #include "core/cUtil.h"
 #include "enemies/cEnemyMan.h"
 #include "players/cPlayerMan.h"
@@ -102,7 +103,7 @@ void cEnemy::sway() {
 }
 
 void cEnemy::startattack() {
-  if (rand() % kAttackChance != 0) return;
+  if (cRandom::draw() % kAttackChance != 0) return;
   cEnemyMan *man = cEnemyMan::getInstance();
   if (man->getenemyattack()) return;
 
@@ -111,7 +112,7 @@ void cEnemy::startattack() {
   battack = true;
   // No ships at all would make the draw a division by zero; aim at player 0.
   const int players = cPlayerMan::getInstance()->getnum();
-  playertarget = rand() % (players > 0 ? players : 1);
+  playertarget = cRandom::draw() % (players > 0 ? players : 1);
   if (playertarget > 1) playertarget = 1;
   man->setenemyattack(true);
 }

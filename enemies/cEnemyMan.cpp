@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/cClock.h"
+#include "core/cRandom.h"
 #include "core/cDataDir.h"
 #include "media/cSound.h"
 #include "players/cWeapon.h"
@@ -93,7 +94,7 @@ void cEnemyMan::update() {
     if (!enemy.getalive()) continue;
     enemy.update();
     if (!enemy.getshot()) continue;
-    if (rand() % kFireChance != 0) continue;
+    if (cRandom::draw() % kFireChance != 0) continue;
     fire(enemy);
   }
 

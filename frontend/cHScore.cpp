@@ -1,8 +1,14 @@
 #include "frontend/cHScore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
+#include <iterator>
+#include <set>
 
 #include <cerrno>
 #include <climits>
@@ -48,6 +54,7 @@ const char kEntryPrompt[] = "TYPE YOUR NAME, RETURN TO SAVE";
 const int kPromptRight = 600, kPromptY = 56;  // right-aligned on the table's edge
 const int kCursorDrop = 5;                    // pixels below the row's text
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
+const int kWatchMarkX = 42;  // before the name: the row has a replay
 const int kEndlessTable = cSystem::kModeEndless - 1;  // a mode's table is mode - 1
 const int kShadedRow = 5;                             // drawn in a red of its own
 
@@ -66,6 +73,43 @@ const mode_t kLockMode = 0644;
 const long kStaleTempSeconds = 60;
 
 std::string playerscores() { return cPlayerDir::path(cPlayerDir::kData, kScoreFile); }
+
+constexpr char kReplayFolder[] = "replays";
+constexpr char kReplaySuffix[] = ".vtxr";
+// A row's screen band: from a little above its text to the next row's.
+constexpr int kRowLeft = 40, kRowRight = 600, kRowAbove = 6, kRowBelow = 24;  // pixels
+
+std::string replayfolder() { return cPlayerDir::path(cPlayerDir::kData, kReplayFolder); }
+
+// Named by the row, so that a row finds its file and a row pushed out leaves
+// a file no row names; the name in hexadecimal, as it may hold any byte.
+std::string replayname(int table, const SCOREENTRY &entry) {
+  char head[96];
+  std::snprintf(head, sizeof head, "t%d-%ld-%d-%d-", table + 1, entry.score,
+                static_cast<int>(entry.hitratio), static_cast<int>(entry.waves));
+  std::string name = head;
+  static const char kHex[] = "0123456789abcdef";
+  for (size_t i = 0; i < sizeof entry.name && entry.name[i] != '\0'; i++) {
+    const auto c = static_cast<unsigned char>(entry.name[i]);
+    name += kHex[c >> 4];
+    name += kHex[c & 0xF];
+  }
+  return name + kReplaySuffix;
+}
+
+bool endswith(const std::string &text, const std::string &end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+cReplay::sRow replayrow(int table, const SCOREENTRY &entry) {
+  cReplay::sRow row;
+  row.table = table;
+  row.name.assign(entry.name, strnlen(entry.name, cHScore::kNameLen));
+  row.score = entry.score;
+  row.hitratio = entry.hitratio;
+  row.waves = entry.waves;
+  return row;
+}
 std::string installedscores() { return cDataDir::path(kScoreFile); }
 
 bool isletter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -93,7 +137,15 @@ bool nextline(FILE *file, std::string &line) {
 VTX_SINGLETON_DEFINE(cHScore)
 
 cHScore::cHScore()
-    : showmode(0), bnewscore(false), namepos(0), scorepos(0), entrytable(0), numown(0), nextid(1) {
+    : showmode(0),
+      bnewscore(false),
+      namepos(0),
+      scorepos(0),
+      entrytable(0),
+      numown(0),
+      nextid(1),
+      lastoffered(0) {
+  memset(marked, 0, sizeof marked);
   memset(score, 0, sizeof score);
   memset(disk, 0, sizeof disk);
   memset(owner, 0, sizeof owner);
@@ -169,6 +221,7 @@ bool cHScore::load() {
     return true;
   }
   memcpy(disk, score, sizeof disk);
+  markreplays();
   printf("hishcores loaded\n");
   return true;
 }
@@ -311,13 +364,18 @@ bool cHScore::save() {
     Owners mergedowners;
     mergeown(merged, mergedowners);
     done = cFileWriter::replace(path, formattables(merged)) == cFileWriter::kDone;
-    if (done) settables(merged, mergedowners);
+    if (done) {
+      writereplays(merged, mergedowners);
+      settables(merged, mergedowners);
+    }
   }
   if (lock >= 0) close(lock);  // also lets go of the lock
   if (!done) {
     printf("failed to create hscore.dat\n");
     return false;
   }
+  droptapes();
+  markreplays();
   printf("highscores saved\n");
   return true;
 }
@@ -332,6 +390,8 @@ void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
   entry.hitratio = ratio;
   const Sint32 id = nextid++;
   const int row = insert(score[gmode], owner[gmode], entry, id);
+  lastoffered = row < 0 ? 0 : id;
+  markreplays();
   if (row < 0) return;
   bnewscore = true;
   scorepos = row;
@@ -395,6 +455,7 @@ void cHScore::render(SDL_Surface *screen) {
     }
     const std::string name = getname(showmode, j);
     font->print(screen, kNameX, y, "%s", name.c_str());
+    if (haswatch(showmode, j)) font->print(screen, kWatchMarkX, y, ">");
     if (editing && j == scorepos) {
       std::string typed = name.substr(0, static_cast<size_t>(namepos));
       typed.resize(static_cast<size_t>(namepos), ' ');
@@ -408,4 +469,107 @@ void cHScore::render(SDL_Surface *screen) {
     }
   }
   font->setcolor(255, 255, 255);
+}
+
+// ---- replays
+
+void cHScore::keepreplay(cReplay replay) {
+  if (lastoffered != 0) tapes[lastoffered] = std::move(replay);
+  lastoffered = 0;
+}
+
+std::string cHScore::replaypath(int table, int row) const {
+  const std::string folder = replayfolder();
+  if (folder.empty()) return "";
+  return folder + "/" + replayname(table, score[table][row]);
+}
+
+SDL_Rect cHScore::rowrect(int row) {
+  SDL_Rect rect;
+  rect.x = kRowLeft;
+  rect.y = static_cast<Sint16>(kRowY[row] - kRowAbove);
+  rect.w = kRowRight;
+  rect.h = static_cast<Uint16>(kRowY[row] + kRowBelow);
+  return rect;
+}
+
+bool cHScore::haswatch(int table, int row) const {
+  if (table < 0 || table >= kNumTables || row < 0 || row >= kNumRows) return false;
+  const Sint32 id = owner[table][row];
+  return (id != 0 && tapes.count(id) != 0) || marked[table][row];
+}
+
+bool cHScore::replayof(int table, int row, cReplay &replay) const {
+  if (!haswatch(table, row)) return false;
+  const cReplay::sRow wanted = replayrow(table, score[table][row]);
+  const auto tape = tapes.find(owner[table][row]);
+  if (owner[table][row] != 0 && tape != tapes.end()) {
+    replay = tape->second;
+    replay.row = wanted;
+    return true;
+  }
+  const std::string path = replaypath(table, row);
+  cReplay::eRefusal refusal = cReplay::load(path, replay);
+  if (refusal == cReplay::eRefusal::kNone && !(replay.row == wanted))
+    refusal = cReplay::eRefusal::kOtherRow;
+  if (refusal == cReplay::eRefusal::kNone) return true;
+  printf("cannot play %s: the replay is %s\n", path.c_str(), cReplay::reason(refusal));
+  return false;
+}
+
+void cHScore::writereplays(const Tables &merged, const Owners &mergedowners) {
+  const std::string folder = replayfolder();
+  bool towrite = false;
+  for (int t = 0; t < kNumTables; t++) {
+    for (Sint32 id : mergedowners[t]) towrite = towrite || (id != 0 && tapes.count(id) != 0);
+  }
+  // The folder comes with the first replay; without one there is nothing to tidy.
+  if (folder.empty() || (towrite && !cPlayerDir::make(folder))) return;
+  std::set<std::string> kept;
+  for (int t = 0; t < kNumTables; t++) {
+    for (int r = 0; r < kNumRows; r++) {
+      const std::string name = replayname(t, merged[t][r]);
+      kept.insert(name);
+      const auto tape = tapes.find(mergedowners[t][r]);
+      if (mergedowners[t][r] == 0 || tape == tapes.end()) continue;
+      tape->second.row = replayrow(t, merged[t][r]);
+      if (!tape->second.save(folder + "/" + name))
+        printf("failed to save the replay %s\n", name.c_str());
+    }
+  }
+  // A row pushed out of its table takes its replay with it; so does a write
+  // that was killed, once it is old.
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = time(nullptr);
+  while (const dirent *entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || kept.count(name) != 0) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (endswith(name, kReplaySuffix) || now - st.st_mtime > kStaleTempSeconds)
+      unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
+void cHScore::markreplays() {
+  for (int t = 0; t < kNumTables; t++) {
+    for (int r = 0; r < kNumRows; r++) {
+      const std::string path = replaypath(t, r);
+      struct stat st {};
+      marked[t][r] = !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+  }
+}
+
+void cHScore::droptapes() {
+  for (auto tape = tapes.begin(); tape != tapes.end();) {
+    bool held = false;
+    for (const auto &table : owner) {
+      for (Sint32 id : table) held = held || id == tape->first;
+    }
+    tape = held ? std::next(tape) : tapes.erase(tape);
+  }
 }

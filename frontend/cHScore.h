@@ -2,9 +2,11 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/cReplay.h"
 
 // One table row. `name` is a fixed 10-character field: zero-terminated when
 // shorter, unterminated when exactly 10 long.
@@ -55,6 +57,19 @@ class cHScore {
   // The table holding the entry whose name is being typed.
   int getentrytable() const { return entrytable; }
 
+  // Ties the recording of the game just offered to the row it took; nothing
+  // when it scored too low. Saves keep it beside hscore.dat for as long as
+  // the row stays in its table.
+  void keepreplay(cReplay replay);
+  // True when the row has a replay to watch.
+  bool haswatch(int table, int row) const;
+  // The row's replay; false, after one line saying why, when it cannot be played.
+  bool replayof(int table, int row, cReplay &replay) const;
+  // Where a row's replay is kept; empty without a player folder.
+  std::string replaypath(int table, int row) const;
+  // The screen area of table row `row`: where a click chooses it.
+  static SDL_Rect rowrect(int row);
+
  private:
   cHScore();
   ~cHScore() = default;
@@ -82,6 +97,13 @@ class cHScore {
   // Where an owned row is in the tables; -1 when it is no longer there.
   int rowof(Sint32 id, int table) const;
   void settables(const Tables &merged, const Owners &mergedowners);
+  // Writes this run's replays of rows in `merged` and removes every replay
+  // whose row is gone; under the save's lock.
+  void writereplays(const Tables &merged, const Owners &mergedowners);
+  // Which rows have a replay file, after the tables changed.
+  void markreplays();
+  // Forgets recordings of results no row holds any more.
+  void droptapes();
 
   SCOREENTRY score[kNumTables][kNumRows];
   Sint32 showmode;
@@ -99,4 +121,8 @@ class cHScore {
   sOwnEntry own[kNumTables * kNumRows];
   Sint32 numown;
   Sint32 nextid;
+  // This run's recordings, by the id of the result they earned.
+  std::map<Sint32, cReplay> tapes;
+  Sint32 lastoffered;  // id of the latest result that took a row, else 0
+  bool marked[kNumTables][kNumRows];
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
+#include "core/cRandom.h"
+#include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
@@ -269,6 +273,11 @@ const int kShipKeysX = 12, kShipKeysY = 318, kShipKeysWidth = 226;
 // The keys of a running game, on the main menu's line of hints.
 const char kGameKeys[] = "IN A GAME: P PAUSE, ESC LEAVE";
 const int kGameKeysX = 230, kGameKeysY = 460;
+// The high score screen's hint on rows with a replay, where the name entry's
+// prompt goes.
+const int kWatchHintRight = 600, kWatchHintY = 56;
+const char kWatchHint[] = "CLICK OR RETURN ON A MARKED ROW: WATCH IT";
+const char kRefusedHint[] = "THAT REPLAY CANNOT BE PLAYED";
 
 // The focus frame: a white band on the hotspot's edges with a dark line
 // outside it, so that it shows on light and dark pictures and stands apart
@@ -307,7 +316,9 @@ cMenu::cMenu()
       scoreselected(1),
       focus(-1),
       focusscreen(-1),
-      hovered(-1) {}
+      hovered(-1),
+      scorerow(-1),
+      refusedrow(-1) {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -425,6 +436,12 @@ bool cMenu::loadgamedata() {
   cSystem *system = cSystem::getInstance();
   // The group the system was given: always the first in story mode.
   const int group = system->getgamemode() == cSystem::kModeStory ? 0 : stageselected;
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  if (deck->playing()) {
+    cRandom::restore(deck->tape().setup.seed, deck->tape().setup.drawn);
+  } else {
+    deck->startrecording(recordedsetup(group), cClock::real());
+  }
 
   bool ok = playerselected != nullptr && players->load(0, playerselected[0]) &&
             (num_player != 2 || players->load(1, playerselected[1]));
@@ -441,12 +458,43 @@ bool cMenu::loadgamedata() {
     system->setgamestate(cSystem::kStateMenu);
     menustate = kStateMain;
     cSystem::dropplaymanagers();
+    if (!deck->playing()) deck->stop();
     return false;
   }
   sound->stopogg();
   sound->playogg(cSystem::grouptrack(group));
   util->updatetime();
+  deck->setupdone(cClock::real());
   return true;
+}
+
+cReplay::sSetup cMenu::recordedsetup(int group) const {
+  const cSystem *system = cSystem::getInstance();
+  cReplay::sSetup setup;
+  setup.mode = system->getgamemode();
+  setup.group = group;
+  setup.players = num_player;
+  for (int i = 0; i < cSystem::kNumPlayers; ++i) {
+    setup.ship[i] = getplayerselected(i) >= 0 ? getplayerselected(i) : 0;
+    setup.keys[i] = system->getkeymap(i);
+    setup.more[i] = system->getmorekeys(i);
+    setup.pads[i] = system->getpadkeys(i);
+  }
+  setup.suicidestep = static_cast<Sint32>(system->getsuicidestep());
+  setup.seed = cRandom::lastseed();
+  setup.drawn = cRandom::drawn();
+  const cKeyboard::sHeld held = cKeyboard::getInstance()->heldstate();
+  setup.heldkeys = held.keys;
+  setup.heldpads = held.pads;
+  return setup;
+}
+
+void cMenu::setupreplay(const cReplay::sSetup &setup) {
+  num_player = setup.players;
+  choosemode(setup.mode, kStateShip);
+  stageselected = setup.group;
+  if (setup.mode != cSystem::kModeStory) cSystem::getInstance()->setactstage(setup.group);
+  for (int i = 0; i < num_player; i++) playerselected[i] = setup.ship[i];
 }
 
 void cMenu::newselection() {
@@ -667,28 +715,95 @@ void cMenu::render_options(SDL_Surface *screen) {
 
 void cMenu::update_highscore() {
   cHScore *hscore = cHScore::getInstance();
-  if (hscore->entername()) hscore->update();
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  const bool naming = hscore->entername();
+  if (naming) hscore->update();
+  if (keyboard->keypressed(SDLK_ESCAPE)) {
     hscore->save();
     menustate = kStateMain;
+    refusedrow = -1;
+    return;
   }
-  if (cKeyboard::getInstance()->getmousepressed() > 0) {
-    scoreselected = scoreselected % cHScore::kNumTables + 1;
-    hscore->setmode(scoreselected);
+  const int table = scoreselected - 1;
+  const int pointed = watchablerow(table);
+  if (keyboard->mousemoved() && pointed >= 0) scorerow = pointed;
+  if (!hscore->haswatch(table, scorerow)) scorerow = -1;
+  if (keyboard->getmousepressed() > 0) {
+    if (pointed >= 0 && !naming) {
+      watch(table, pointed);
+      return;
+    }
+    pagetables(1);
   }
-  // The keys that move a focus page through the tables; Return and Space
-  // belong to the name entry here.
-  const int steps = focussteps();
-  if (steps != 0) {
-    const int n = cHScore::kNumTables;
-    scoreselected = ((scoreselected - 1 + steps) % n + n) % n + 1;
-    hscore->setmode(scoreselected);
+  // Up and Down walk the rows that can be watched; the other focus keys page
+  // through the tables. Return and Space belong to the name entry while it runs.
+  const int rowsteps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
+  const int steps = focussteps() - rowsteps;
+  if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
+  if (steps != 0) pagetables(steps);
+  if (!naming && scorerow >= 0 && choosepressed()) watch(table, scorerow);
+}
+
+void cMenu::pagetables(int steps) {
+  const int n = cHScore::kNumTables;
+  scoreselected = ((scoreselected - 1 + steps) % n + n) % n + 1;
+  cHScore::getInstance()->setmode(scoreselected);
+  scorerow = -1;
+  refusedrow = -1;
+}
+
+int cMenu::watchablerow(int table) const {
+  const cHScore *hscore = cHScore::getInstance();
+  for (int row = 0; row < cHScore::kNumRows; row++) {
+    if (hscore->haswatch(table, row) && undermouse(cHScore::rowrect(row))) return row;
   }
+  return -1;
+}
+
+bool cMenu::steprow(int table, int steps) {
+  const cHScore *hscore = cHScore::getInstance();
+  std::vector<int> rows;
+  for (int row = 0; row < cHScore::kNumRows; row++) {
+    if (hscore->haswatch(table, row)) rows.push_back(row);
+  }
+  if (rows.empty()) return false;
+  const auto at = std::find(rows.begin(), rows.end(), scorerow);
+  const int n = static_cast<int>(rows.size());
+  const int from = at == rows.end() ? (steps > 0 ? -1 : n) : static_cast<int>(at - rows.begin());
+  scorerow = rows[static_cast<size_t>(((from + steps) % n + n) % n)];
+  return true;
+}
+
+void cMenu::watch(int table, int row) {
+  cReplay replay;
+  if (!cHScore::getInstance()->replayof(table, row, replay)) {
+    cSound::getInstance()->playwav(cSound::kSampleClick);
+    refusedrow = row;
+    return;
+  }
+  cSound::getInstance()->playwav(cSound::kSampleClick);
+  refusedrow = -1;
+  cSystem::getInstance()->playreplay(replay, kStateHighscore);
 }
 
 void cMenu::render_highscore(SDL_Surface *screen) {
   gfx_sprite[kSpriteHighscore].render(screen, 0, 0);
-  cHScore::getInstance()->render(screen);
+  cHScore *hscore = cHScore::getInstance();
+  hscore->render(screen);
+  const int table = scoreselected - 1;
+  cFont *font = cFont::getInstance();
+  bool any = false;
+  for (int row = 0; row < cHScore::kNumRows; row++) any = any || hscore->haswatch(table, row);
+  if (scorerow >= 0 && hscore->haswatch(table, scorerow)) {
+    drawframe(screen, cHScore::rowrect(scorerow), kHoverBand,
+              SDL_MapRGB(screen->format, 255, 255, 255), SDL_MapRGB(screen->format, 0, 0, 0));
+  }
+  if (any && !(hscore->entername() && hscore->getentrytable() == table)) {
+    const char *hint = refusedrow >= 0 ? kRefusedHint : kWatchHint;
+    font->setcolor(255, 255, 0);
+    font->print(screen, kWatchHintRight - font->textwidth(hint), kWatchHintY, "%s", hint);
+  }
+  font->setcolor(255, 255, 255);
   render_cursor(screen);
 }
 

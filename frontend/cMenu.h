@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/cReplay.h"
 #include "core/cSystem.h"
 #include "media/cSprite.h"
 
@@ -46,8 +47,11 @@ class cMenu {
     focusscreen = -1;
   }
 
-  // Loads everything a game needs once the last ship is confirmed.
+  // Loads everything a game needs once the last ship is confirmed; a game
+  // played here is recorded from its first step on.
   bool loadgamedata();
+  // The mode, stage and ships of a replay's game, as if chosen on the screens.
+  void setupreplay(const cReplay::sSetup &setup);
 
   int getmenustate() const { return menustate; }
   int getnumplayer() const { return num_player; }
@@ -62,6 +66,8 @@ class cMenu {
   // -1 on screens without hotspots or with none under the mouse.
   int getfocus() const;
   int gethovered() const { return hovered; }
+  // The high score row with a replay that has the focus, or -1.
+  int getscorerow() const { return scorerow; }
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
@@ -94,10 +100,17 @@ class cMenu {
   void render_options(SDL_Surface *screen);
 
   void choosemode(int mode, int nextstate);
+  // What a recording of the game about to start begins with.
+  cReplay::sSetup recordedsetup(int group) const;
   void newselection();
   void releaseselection();
   void render_hovertext(SDL_Surface *screen, const char *text);
   void render_pressspace(SDL_Surface *screen);
+  // The high score screen: tables paged, rows with a replay walked and watched.
+  void pagetables(int steps);
+  int watchablerow(int table) const;
+  bool steprow(int table, int steps);
+  void watch(int table, int row);
   void render_cursor(SDL_Surface *screen);
 
   // Hover, moves and choice of the current screen's focus, one frame; the
@@ -122,4 +135,6 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
+  Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
+  Sint32 refusedrow;  // the row whose replay was refused, until the screen is left
 };

@@ -94,3 +94,33 @@ int cGamepad::getevent(int pad, int control) const {
 bool cGamepad::isdown(int pad, int control) const {
   return validpad(pad) && validcontrol(control) && down[pad][control];
 }
+
+static_assert(cGamepad::kNumControls <= 64, "sHeld's control bits hold them all");
+
+cGamepad::sHeld cGamepad::held() const {
+  static_assert(kNumSources * kButton <= 8, "sHeld's direction bits hold them all");
+  sHeld state{};
+  for (int pad = 0; pad < kMaxPads; ++pad) {
+    for (int control = 0; control < kNumControls; ++control) {
+      if (down[pad][control]) state.controls[pad] |= Uint64{1} << control;
+    }
+    for (int source = 0; source < kNumSources; ++source) {
+      for (int dir = 0; dir < kButton; ++dir) {
+        if (direction[pad][source][dir]) state.directions[pad] |= 1u << (source * kButton + dir);
+      }
+    }
+  }
+  return state;
+}
+
+void cGamepad::setheld(const sHeld &state) {
+  for (int pad = 0; pad < kMaxPads; ++pad) {
+    for (int control = 0; control < kNumControls; ++control)
+      down[pad][control] = (state.controls[pad] >> control & 1) != 0;
+    for (int source = 0; source < kNumSources; ++source) {
+      for (int dir = 0; dir < kButton; ++dir)
+        direction[pad][source][dir] = (state.directions[pad] >> (source * kButton + dir) & 1) != 0;
+    }
+  }
+  events.clear();
+}

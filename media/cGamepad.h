@@ -42,6 +42,16 @@ class cGamepad {
   // The control of button `button`, or -1 outside the buttons a pad can have.
   static int button(int button);
 
+  // What every pad holds, as bits: a replay starts from the state its game
+  // started from. Bit c of `controls` is control c; bit s * 4 + d of
+  // `directions` is direction d as stick (s = 0) or hat (s = 1) holds it.
+  struct sHeld {
+    Uint64 controls[kMaxPads];
+    Uint8 directions[kMaxPads];
+  };
+  sHeld held() const;
+  void setheld(const sHeld &state);
+
  private:
   struct sPadEvent {
     int pad;

@@ -3,6 +3,7 @@
 
 #include <list>
 #include <optional>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "media/cGamepad.h"
@@ -60,7 +61,28 @@ class cKeyboard {
   cGamepad &pads() { return gamepads; }
   const cGamepad &pads() const { return gamepads; }
 
+  // Takes one event as update() takes what it polls.
+  void apply(const SDL_Event &event);
+  // The events of this frame that a game reads (keys and pads, the window's
+  // keys left out), as applied: what a replay records.
+  const std::vector<SDL_Event> &taken() const { return takenevents; }
+  // True when the latest update polled any key, click, mouse or pad event.
+  bool anyinput() const { return binput; }
+  // While a replay plays, what the player presses is not applied: a key, a
+  // click or a pad button only ends the replay.
+  void setreplaying(bool replaying) { breplaying = replaying; }
+  bool interrupted() const { return binterrupted; }
+
+  // The keys and pad controls held: a replay starts from those its game started with.
+  struct sHeld {
+    std::vector<int> keys;
+    cGamepad::sHeld pads;
+  };
+  sHeld heldstate() const;
+  void setheldstate(const sHeld &state);
+
  private:
+  void newframe();
   void addkey(SDLKey key, int pressed);
   void track(const SDL_KeyboardEvent &key);
 
@@ -76,4 +98,8 @@ class cKeyboard {
   // Shift state of each event in lKeyEvents, in the same order.
   std::list<bool> lKeyShift;
   cGamepad gamepads;
+  std::vector<SDL_Event> takenevents;
+  bool binput;
+  bool breplaying;
+  bool binterrupted;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/cUtil.h"
+#include "core/cRandom.h"
 #include "players/cPlayerMan.h"
 
 namespace {
@@ -20,7 +21,7 @@ cWeapon::cWeapon()
   // Projectiles are created only while ships exist; without any, target 0
   // rather than divide by zero.
   int players = cPlayerMan::getInstance()->getnum();
-  if (players > 0) playertarget = rand() % players;
+  if (players > 0) playertarget = cRandom::draw() % players;
 }
 
 void cWeapon::update() {

@@ -33,7 +33,7 @@ const Hostile kHostile[] = {
 const cFileReader::Kind kKinds[] = {
     cFileReader::kConfig, cFileReader::kScores, cFileReader::kCredits,
     cFileReader::kAnim,   cFileReader::kStage,  cFileReader::kBitmap,
-    cFileReader::kSound,  cFileReader::kMusic,  cFileReader::kFont,
+    cFileReader::kSound,  cFileReader::kMusic,  cFileReader::kFont,  cFileReader::kReplay,
 };
 static_assert(sizeof kKinds / sizeof *kKinds == cFileReader::kKinds, "every kind is tried");
 

@@ -1,0 +1,425 @@
+#include "core/cReplay.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+
+#include "core/cFileReader.h"
+#include "core/cFileWriter.h"
+#include "frontend/cMenu.h"
+
+namespace {
+constexpr char kMagic[] = "VTXR";
+constexpr std::size_t kMagicLen = sizeof kMagic - 1;
+constexpr std::size_t kCrcLen = 4;
+// A frame lasts a few tens of ms; one frame of an hour would be a broken file.
+constexpr Uint32 kMaxFrameMs = 3600 * 1000;
+// Four hours of frames at the shortest frame, 20 ms.
+constexpr std::size_t kMaxFrames = 4 * 3600 * 50;
+constexpr int kMaxEventsPerFrame = 4096;
+// Numbers drawn since the last seed that a replay may have to draw again to
+// take the sequence up; a few per enemy and frame, for hours.
+constexpr Sint64 kMaxDrawn = Sint64{1} << 32;
+
+// Input events by kind, as the file numbers them.
+enum class eInput : Uint8 { kKeyDown, kKeyUp, kAxis, kHat, kButtonDown, kButtonUp, kNumKinds };
+
+std::array<Uint32, 256> crctable() {
+  std::array<Uint32, 256> table{};
+  for (Uint32 n = 0; n < table.size(); ++n) {
+    Uint32 c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+Uint32 crc32(const char *data, std::size_t size) {
+  static const std::array<Uint32, 256> table = crctable();
+  Uint32 c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i)
+    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Numbers as LEB128 of their zigzag form: small ones of either sign take one byte.
+class cWriter {
+ public:
+  void number(Sint64 value) {
+    Uint64 v = (static_cast<Uint64>(value) << 1) ^ static_cast<Uint64>(value >> 63);
+    while (v >= 0x80) {
+      bytes.push_back(static_cast<char>((v & 0x7F) | 0x80));
+      v >>= 7;
+    }
+    bytes.push_back(static_cast<char>(v));
+  }
+  void text(const std::string &value) {
+    number(static_cast<Sint64>(value.size()));
+    bytes += value;
+  }
+  std::string bytes;
+};
+
+class cReader {
+ public:
+  cReader(const std::string &data, std::size_t from, std::size_t to) : d(data), at(from), end(to) {}
+  bool number(Sint64 &value) {
+    Uint64 v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at >= end) return false;
+      const auto byte = static_cast<unsigned char>(d[at++]);
+      v |= static_cast<Uint64>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) {
+        value = static_cast<Sint64>(v >> 1) ^ -static_cast<Sint64>(v & 1);
+        return true;
+      }
+    }
+    return false;
+  }
+  // A number within [low, high].
+  template <typename T>
+  bool number(T &value, Sint64 low, Sint64 high) {
+    Sint64 v = 0;
+    if (!number(v) || v < low || v > high) return false;
+    value = static_cast<T>(v);
+    return true;
+  }
+  bool text(std::string &value, std::size_t maxlen) {
+    std::size_t len = 0;
+    if (!number(len, 0, static_cast<Sint64>(maxlen)) || end - at < len) return false;
+    value.assign(d, at, len);
+    at += len;
+    return true;
+  }
+  // Items of at least a byte each cannot outnumber the bytes left.
+  std::size_t left() const { return end - at; }
+  bool done() const { return at == end; }
+
+ private:
+  const std::string &d;
+  std::size_t at, end;
+};
+
+constexpr Sint64 kMaxCode = SDLK_LAST - 1;
+constexpr Sint64 kMaxInt = 0x7FFFFFFF;
+
+void writecodes(cWriter &out, const sMoreKeys::sCodes &codes) {
+  out.number(codes.count);
+  for (int i = 0; i < codes.count && i < sMoreKeys::kMaxCodes; ++i) out.number(codes.code[i]);
+}
+
+bool readcodes(cReader &in, sMoreKeys::sCodes &codes) {
+  if (!in.number(codes.count, 0, sMoreKeys::kMaxCodes)) return false;
+  for (int i = 0; i < codes.count; ++i) {
+    if (!in.number(codes.code[i], -kMaxInt, kMaxInt)) return false;
+  }
+  return true;
+}
+
+void writesetup(cWriter &out, const cReplay::sSetup &s) {
+  out.number(s.mode);
+  out.number(s.group);
+  out.number(s.players);
+  for (int p = 0; p < cSystem::kNumPlayers; ++p) {
+    out.number(s.ship[p]);
+    for (int key : {s.keys[p].left, s.keys[p].right, s.keys[p].shot, s.keys[p].special})
+      out.number(key);
+    for (const auto *codes : {&s.more[p].left, &s.more[p].right, &s.more[p].shot, &s.more[p].special})
+      writecodes(out, *codes);
+    for (int button : {s.pads[p].shot, s.pads[p].special, s.pads[p].pause}) out.number(button);
+  }
+  out.number(s.start);
+  out.number(s.loadms);
+  out.number(s.suicidestep);
+  out.number(s.seed);
+  out.number(static_cast<Sint64>(s.drawn));
+  out.number(static_cast<Sint64>(s.heldkeys.size()));
+  for (int key : s.heldkeys) out.number(key);
+  for (int pad = 0; pad < cGamepad::kMaxPads; ++pad) {
+    out.number(static_cast<Sint64>(s.heldpads.controls[pad]));
+    out.number(s.heldpads.directions[pad]);
+  }
+}
+
+bool readsetup(cReader &in, cReplay::sSetup &s) {
+  bool ok = in.number(s.mode, cSystem::kModeSuicide, cSystem::kModeStory) &&
+            in.number(s.group, 0, cSystem::kNumStageGroups - 1) &&
+            in.number(s.players, 1, cSystem::kNumPlayers);
+  for (int p = 0; ok && p < cSystem::kNumPlayers; ++p) {
+    ok = in.number(s.ship[p], 0, cMenu::kNumShipTypes - 1);
+    for (int *key : {&s.keys[p].left, &s.keys[p].right, &s.keys[p].shot, &s.keys[p].special})
+      ok = ok && in.number(*key, -kMaxInt, kMaxInt);
+    for (auto *codes : {&s.more[p].left, &s.more[p].right, &s.more[p].shot, &s.more[p].special})
+      ok = ok && readcodes(in, *codes);
+    for (int *button : {&s.pads[p].shot, &s.pads[p].special, &s.pads[p].pause})
+      ok = ok && in.number(*button, -kMaxInt, kMaxInt);
+  }
+  std::size_t held = 0;
+  ok = ok && in.number(s.start, 0, 0xFFFFFFFF) && in.number(s.loadms, 0, kMaxFrameMs) &&
+       in.number(s.suicidestep, -kMaxInt, kMaxInt) && in.number(s.seed, 0, 0xFFFFFFFF) &&
+       in.number(s.drawn, 0, kMaxDrawn) && in.number(held, 0, kMaxCode + 1);
+  s.heldkeys.assign(ok ? held : 0, 0);
+  for (int &key : s.heldkeys) ok = ok && in.number(key, 0, kMaxCode);
+  for (int pad = 0; ok && pad < cGamepad::kMaxPads; ++pad) {
+    Sint64 controls = 0;
+    ok = in.number(controls) && in.number(s.heldpads.directions[pad], 0, 0xFF);
+    s.heldpads.controls[pad] = static_cast<Uint64>(controls);
+  }
+  return ok;
+}
+
+void writerow(cWriter &out, const cReplay::sRow &row) {
+  out.number(row.table);
+  out.text(row.name);
+  out.number(row.score);
+  out.number(row.hitratio);
+  out.number(row.waves);
+}
+
+bool readrow(cReader &in, cReplay::sRow &row) {
+  return in.number(row.table, -1, 2) && in.text(row.name, cReplay::kNameLen) &&
+         in.number(row.score, -kMaxInt - 1, kMaxInt) && in.number(row.hitratio, -kMaxInt, kMaxInt) &&
+         in.number(row.waves, -kMaxInt, kMaxInt);
+}
+
+// Runs of equal answers: the second changes once a second at most.
+void writeseconds(cWriter &out, const std::vector<std::time_t> &seconds) {
+  std::vector<std::pair<Sint64, std::time_t>> runs;
+  for (std::time_t s : seconds) {
+    if (!runs.empty() && runs.back().second == s) {
+      ++runs.back().first;
+    } else {
+      runs.push_back({1, s});
+    }
+  }
+  out.number(static_cast<Sint64>(runs.size()));
+  std::time_t last = 0;
+  for (const auto &[count, value] : runs) {
+    out.number(count);
+    out.number(static_cast<Sint64>(value - last));
+    last = value;
+  }
+}
+
+bool readseconds(cReader &in, std::vector<std::time_t> &seconds) {
+  std::size_t runs = 0;
+  if (!in.number(runs, 0, static_cast<Sint64>(in.left()))) return false;
+  std::time_t last = 0;
+  for (std::size_t r = 0; r < runs; ++r) {
+    std::size_t count = 0;
+    Sint64 delta = 0;
+    if (!in.number(count, 1, static_cast<Sint64>(kMaxFrames)) || !in.number(delta)) return false;
+    if (seconds.size() + count > kMaxFrames) return false;
+    last += static_cast<std::time_t>(delta);
+    seconds.insert(seconds.end(), count, last);
+  }
+  return true;
+}
+
+void writeevent(cWriter &out, const SDL_Event &e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.number(static_cast<Sint64>(e.type == SDL_KEYDOWN ? eInput::kKeyDown : eInput::kKeyUp));
+      out.number(e.key.keysym.sym);
+      out.number(e.key.keysym.mod);
+      break;
+    case SDL_JOYAXISMOTION:
+      out.number(static_cast<Sint64>(eInput::kAxis));
+      out.number(e.jaxis.which);
+      out.number(e.jaxis.axis);
+      out.number(e.jaxis.value);
+      break;
+    case SDL_JOYHATMOTION:
+      out.number(static_cast<Sint64>(eInput::kHat));
+      out.number(e.jhat.which);
+      out.number(e.jhat.hat);
+      out.number(e.jhat.value);
+      break;
+    default:
+      out.number(static_cast<Sint64>(e.type == SDL_JOYBUTTONDOWN ? eInput::kButtonDown
+                                                                 : eInput::kButtonUp));
+      out.number(e.jbutton.which);
+      out.number(e.jbutton.button);
+      break;
+  }
+}
+
+bool readevent(cReader &in, SDL_Event &e) {
+  Sint64 kind = 0;
+  if (!in.number(kind, 0, static_cast<Sint64>(eInput::kNumKinds) - 1)) return false;
+  std::memset(&e, 0, sizeof e);
+  switch (static_cast<eInput>(kind)) {
+    case eInput::kKeyDown:
+    case eInput::kKeyUp: {
+      const bool down = static_cast<eInput>(kind) == eInput::kKeyDown;
+      e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      int sym = 0;
+      if (!in.number(sym, 0, kMaxCode) || !in.number(e.key.keysym.mod, 0, 0xFFFF)) return false;
+      e.key.keysym.sym = static_cast<SDLKey>(sym);
+      return true;
+    }
+    case eInput::kAxis:
+      e.jaxis.type = SDL_JOYAXISMOTION;
+      return in.number(e.jaxis.which, 0, 0xFF) && in.number(e.jaxis.axis, 0, 0xFF) &&
+             in.number(e.jaxis.value, -32768, 32767);
+    case eInput::kHat:
+      e.jhat.type = SDL_JOYHATMOTION;
+      return in.number(e.jhat.which, 0, 0xFF) && in.number(e.jhat.hat, 0, 0xFF) &&
+             in.number(e.jhat.value, 0, 0xFF);
+    default: {
+      const bool down = static_cast<eInput>(kind) == eInput::kButtonDown;
+      e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+      return in.number(e.jbutton.which, 0, 0xFF) && in.number(e.jbutton.button, 0, 0xFF);
+    }
+  }
+}
+
+// Frames without events come in runs of one length: a quiet second of play
+// is a few bytes.
+enum class eRecord : Uint8 { kQuietRun, kFrame };
+
+void writeframes(cWriter &out, const std::vector<cReplay::sFrame> &frames) {
+  cWriter body;
+  Sint64 records = 0;
+  for (std::size_t i = 0; i < frames.size();) {
+    const cReplay::sFrame &f = frames[i];
+    ++records;
+    if (f.events.empty()) {
+      std::size_t run = 1;
+      while (i + run < frames.size() && frames[i + run].events.empty() &&
+             frames[i + run].length == f.length)
+        ++run;
+      body.number(static_cast<Sint64>(eRecord::kQuietRun));
+      body.number(static_cast<Sint64>(run));
+      body.number(f.length);
+      i += run;
+      continue;
+    }
+    body.number(static_cast<Sint64>(eRecord::kFrame));
+    body.number(f.length);
+    body.number(static_cast<Sint64>(f.events.size()));
+    for (const SDL_Event &e : f.events) writeevent(body, e);
+    ++i;
+  }
+  out.number(records);
+  out.bytes += body.bytes;
+}
+
+bool readframes(cReader &in, std::vector<cReplay::sFrame> &frames) {
+  std::size_t records = 0;
+  if (!in.number(records, 0, static_cast<Sint64>(in.left()))) return false;
+  for (std::size_t r = 0; r < records; ++r) {
+    Sint64 kind = 0;
+    cReplay::sFrame frame;
+    if (!in.number(kind, 0, 1)) return false;
+    if (static_cast<eRecord>(kind) == eRecord::kQuietRun) {
+      std::size_t run = 0;
+      if (!in.number(run, 1, static_cast<Sint64>(kMaxFrames)) ||
+          !in.number(frame.length, 0, kMaxFrameMs) || frames.size() + run > kMaxFrames)
+        return false;
+      frames.insert(frames.end(), run, frame);
+      continue;
+    }
+    int count = 0;
+    if (!in.number(frame.length, 0, kMaxFrameMs) || !in.number(count, 1, kMaxEventsPerFrame) ||
+        frames.size() >= kMaxFrames)
+      return false;
+    frame.events.resize(static_cast<std::size_t>(count));
+    for (SDL_Event &e : frame.events) {
+      if (!readevent(in, e)) return false;
+    }
+    frames.push_back(std::move(frame));
+  }
+  return true;
+}
+
+void putcrc(std::string &bytes) {
+  const Uint32 crc = crc32(bytes.data(), bytes.size());
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+}
+
+Uint32 storedcrc(const std::string &bytes) {
+  Uint32 crc = 0;
+  for (std::size_t i = 0; i < kCrcLen; ++i)
+    crc |= static_cast<Uint32>(static_cast<unsigned char>(bytes[bytes.size() - kCrcLen + i]))
+           << (8 * i);
+  return crc;
+}
+}  // namespace
+
+bool cReplay::sRow::operator==(const sRow &other) const {
+  return table == other.table && name == other.name && score == other.score &&
+         hitratio == other.hitratio && waves == other.waves;
+}
+
+std::string cReplay::gameversion() { return std::string("Vantorix ") + cSystem::kVersion; }
+
+std::string cReplay::encode() const {
+  cWriter out;
+  out.bytes.assign(kMagic, kMagicLen);
+  out.number(kFormat);
+  out.text(gameversion());
+  writesetup(out, setup);
+  writerow(out, row);
+  writeseconds(out, seconds);
+  writeframes(out, frames);
+  putcrc(out.bytes);
+  return out.bytes;
+}
+
+cReplay::eRefusal cReplay::decode(const std::string &bytes, cReplay &replay) {
+  if (bytes.size() > kMaxFileBytes) return eRefusal::kTooLarge;
+  if (bytes.size() < kMagicLen + kCrcLen || bytes.compare(0, kMagicLen, kMagic) != 0)
+    return eRefusal::kDamaged;
+  const std::size_t end = bytes.size() - kCrcLen;
+  cReader in(bytes, kMagicLen, end);
+  Sint64 format = 0;
+  std::string version;
+  // The format and version come first, so that another game's file is named
+  // as such even when this game's checksum would not fit it.
+  if (!in.number(format) || !in.text(version, 64)) return eRefusal::kDamaged;
+  if (format != kFormat || version != gameversion()) return eRefusal::kForeign;
+  if (crc32(bytes.data(), end) != storedcrc(bytes)) return eRefusal::kDamaged;
+  cReplay read;
+  if (!readsetup(in, read.setup) || !readrow(in, read.row) || !readseconds(in, read.seconds) ||
+      !readframes(in, read.frames) || !in.done())
+    return eRefusal::kDamaged;
+  replay = std::move(read);
+  return eRefusal::kNone;
+}
+
+cReplay::eRefusal cReplay::load(const std::string &path, cReplay &replay) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size > static_cast<off_t>(kMaxFileBytes))
+    return eRefusal::kTooLarge;
+  std::string bytes;
+  if (!cFileReader::readall(path, cFileReader::kReplay, bytes)) return eRefusal::kUnreadable;
+  return decode(bytes, replay);
+}
+
+bool cReplay::save(const std::string &path) const {
+  return cFileWriter::replace(path, encode()) == cFileWriter::kDone;
+}
+
+const char *cReplay::reason(eRefusal refusal) {
+  switch (refusal) {
+    case eRefusal::kNone:
+      return "fine";
+    case eRefusal::kUnreadable:
+      return "cannot be read";
+    case eRefusal::kTooLarge:
+      return "too large";
+    case eRefusal::kDamaged:
+      return "damaged";
+    case eRefusal::kForeign:
+      return "made by another version of the game";
+    case eRefusal::kOtherRow:
+      return "another row's";
+  }
+  return "damaged";
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/cSystem.h"
+#include "media/cGamepad.h"
+
+// One recorded game: how it was set up, each frame's length and the input
+// events the frame took, and every wall-clock second the game asked for (its
+// random seeds). Played on the same game code, it gives the same game again.
+//
+// A file is "VTXR", the format number, the game's version text, the body in
+// variable-length numbers, and a CRC-32 of everything before it.
+class cReplay {
+ public:
+  static constexpr int kFormat = 1;
+  // Bytes a replay file may have; a game of hours takes far less.
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
+  static constexpr int kNameLen = 10;
+
+  // The game as it began.
+  struct sSetup {
+    Sint32 mode = 0;
+    Sint32 group = 0;  // stage group
+    Sint32 players = 1;
+    Sint32 ship[cSystem::kNumPlayers] = {};
+    KEYMAP keys[cSystem::kNumPlayers] = {};
+    sMoreKeys more[cSystem::kNumPlayers] = {};
+    sPadKeys pads[cSystem::kNumPlayers] = {};
+    Uint32 start = 0;   // ms, the game time as the set-up began
+    Uint32 loadms = 0;  // ms the set-up took: the first frame's time is start + loadms
+    // ms, the suicide clock's last step; the match rules keep it from game to game.
+    Sint32 suicidestep = 0;
+    // Where the random sequence stood: its last seed and the numbers drawn since.
+    Uint32 seed = 0;
+    Uint64 drawn = 0;
+    std::vector<int> heldkeys;  // keys held as the game began
+    cGamepad::sHeld heldpads = {};
+  };
+  // The table row the run earned: table, then the row as the table shows it.
+  struct sRow {
+    Sint32 table = -1;
+    std::string name;
+    long score = 0;
+    Sint32 hitratio = 0;
+    Sint32 waves = 0;
+    bool operator==(const sRow &other) const;
+  };
+  // One frame: its length, then the events it took, in order.
+  struct sFrame {
+    Uint32 length = 0;  // ms
+    std::vector<SDL_Event> events;
+  };
+  // Why a file was refused.
+  enum class eRefusal { kNone, kUnreadable, kTooLarge, kDamaged, kForeign, kOtherRow };
+
+  sSetup setup;
+  sRow row;
+  std::vector<sFrame> frames;
+  std::vector<std::time_t> seconds;  // every answer, in the order they were asked
+
+  std::string encode() const;
+  // Fills `replay` from `bytes`; kNone when they are a whole replay of this game.
+  static eRefusal decode(const std::string &bytes, cReplay &replay);
+  // Reads `path` by the rules for outside files (a regular file, at most
+  // kMaxFileBytes) and decodes it.
+  static eRefusal load(const std::string &path, cReplay &replay);
+  // Crash-safe, as every file the game writes.
+  bool save(const std::string &path) const;
+  // The line's words for a refusal: "damaged", "too large", ...
+  static const char *reason(eRefusal refusal);
+  // The version text files carry; another one is another game's replay.
+  static std::string gameversion();
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <ctime>
+
+#include "core/Singleton.h"
+#include "core/cReplay.h"
+
+// Records every game and plays recorded ones back on the real game code.
+// While it records or plays, the game's clock is held at each frame's time
+// and the wall-clock seconds the game asks for go through it, so a replay sees
+// the times, the seeds and the input its game saw.
+class cReplayDeck {
+  VTX_SINGLETON(cReplayDeck)
+
+ public:
+  enum class eMode { kIdle, kRecording, kPlaying };
+
+  cReplayDeck();
+  ~cReplayDeck();
+
+  // A game's set-up begins now (real time `now`); the rest of `setup` is
+  // filled in by the caller.
+  void startrecording(cReplay::sSetup setup, Uint32 now);
+  // Plays `replay` from its set-up on; the caller then sets the game up as
+  // the replay's set-up says. `back` is the menu screen to return to.
+  void startplaying(const cReplay &replay, int back);
+  // The set-up is done: the first frame's time is `now` (recording) or the
+  // recorded one (playing).
+  void setupdone(Uint32 now);
+  // One frame boundary, after the input was polled: records the frame, or
+  // gives it the recorded length and input.
+  void frame();
+  // The recording of the game that just ended, and no more recording.
+  cReplay finishrecording();
+  // Ends whatever runs: the clock and the seconds are real again.
+  void stop();
+
+  eMode mode() const { return deckmode; }
+  bool playing() const { return deckmode == eMode::kPlaying; }
+  // A replay being played has nothing more to give, or the player pressed something.
+  bool over() const { return bover; }
+  int backstate() const { return back; }
+  const cReplay &tape() const { return replay; }
+  // Frames given so far by the replay being played.
+  std::size_t played() const { return next; }
+
+ private:
+  static std::time_t filterseconds(std::time_t real);
+  void hold(Uint32 ms);
+
+  eMode deckmode;
+  cReplay replay;
+  Uint32 gametime;
+  std::size_t next;  // playing: the next frame; recording: unused
+  std::size_t nextsecond;
+  bool bover;
+  int back;
+};
