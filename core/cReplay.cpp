@@ -217,29 +217,33 @@ bool readseconds(cReader &in, std::vector<std::time_t> &seconds) {
   return true;
 }
 
+// A kind number, times two, plus one when a key's modifiers follow: they are
+// nearly always none.
 void writeevent(cWriter &out, const SDL_Event &e) {
+  const auto kind = [&out](eInput k, bool more) {
+    out.number(static_cast<Sint64>(k) * 2 + (more ? 1 : 0));
+  };
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      out.number(static_cast<Sint64>(e.type == SDL_KEYDOWN ? eInput::kKeyDown : eInput::kKeyUp));
+      kind(e.type == SDL_KEYDOWN ? eInput::kKeyDown : eInput::kKeyUp, e.key.keysym.mod != 0);
       out.number(e.key.keysym.sym);
-      out.number(e.key.keysym.mod);
+      if (e.key.keysym.mod != 0) out.number(e.key.keysym.mod);
       break;
     case SDL_JOYAXISMOTION:
-      out.number(static_cast<Sint64>(eInput::kAxis));
+      kind(eInput::kAxis, false);
       out.number(e.jaxis.which);
       out.number(e.jaxis.axis);
       out.number(e.jaxis.value);
       break;
     case SDL_JOYHATMOTION:
-      out.number(static_cast<Sint64>(eInput::kHat));
+      kind(eInput::kHat, false);
       out.number(e.jhat.which);
       out.number(e.jhat.hat);
       out.number(e.jhat.value);
       break;
     default:
-      out.number(static_cast<Sint64>(e.type == SDL_JOYBUTTONDOWN ? eInput::kButtonDown
-                                                                 : eInput::kButtonUp));
+      kind(e.type == SDL_JOYBUTTONDOWN ? eInput::kButtonDown : eInput::kButtonUp, false);
       out.number(e.jbutton.which);
       out.number(e.jbutton.button);
       break;
@@ -247,8 +251,11 @@ void writeevent(cWriter &out, const SDL_Event &e) {
 }
 
 bool readevent(cReader &in, SDL_Event &e) {
-  Sint64 kind = 0;
-  if (!in.number(kind, 0, static_cast<Sint64>(eInput::kNumKinds) - 1)) return false;
+  Sint64 tag = 0;
+  if (!in.number(tag, 0, static_cast<Sint64>(eInput::kNumKinds) * 2 - 1)) return false;
+  const Sint64 kind = tag / 2;
+  const bool withmod = tag % 2 != 0;
+  if (withmod && static_cast<eInput>(kind) > eInput::kKeyUp) return false;
   std::memset(&e, 0, sizeof e);
   switch (static_cast<eInput>(kind)) {
     case eInput::kKeyDown:
@@ -257,7 +264,8 @@ bool readevent(cReader &in, SDL_Event &e) {
       e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
       e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
       int sym = 0;
-      if (!in.number(sym, 0, kMaxCode) || !in.number(e.key.keysym.mod, 0, 0xFFFF)) return false;
+      if (!in.number(sym, 0, kMaxCode)) return false;
+      if (withmod && !in.number(e.key.keysym.mod, 1, 0xFFFF)) return false;
       e.key.keysym.sym = static_cast<SDLKey>(sym);
       return true;
     }
@@ -278,32 +286,27 @@ bool readevent(cReader &in, SDL_Event &e) {
   }
 }
 
-// Frames without events come in runs of one length: a quiet second of play
-// is a few bytes.
-enum class eRecord : Uint8 { kQuietRun, kFrame };
-
+// A record is a frame with its number of events, or, with 0 events, a run of
+// quiet frames of one length: a quiet second of play is three bytes.
 void writeframes(cWriter &out, const std::vector<cReplay::sFrame> &frames) {
   cWriter body;
   Sint64 records = 0;
-  for (std::size_t i = 0; i < frames.size();) {
+  for (std::size_t i = 0; i < frames.size(); ++records) {
     const cReplay::sFrame &f = frames[i];
-    ++records;
-    if (f.events.empty()) {
-      std::size_t run = 1;
-      while (i + run < frames.size() && frames[i + run].events.empty() &&
-             frames[i + run].length == f.length)
-        ++run;
-      body.number(static_cast<Sint64>(eRecord::kQuietRun));
-      body.number(static_cast<Sint64>(run));
+    body.number(static_cast<Sint64>(f.events.size()));
+    if (!f.events.empty()) {
       body.number(f.length);
-      i += run;
+      for (const SDL_Event &e : f.events) writeevent(body, e);
+      ++i;
       continue;
     }
-    body.number(static_cast<Sint64>(eRecord::kFrame));
+    std::size_t run = 1;
+    while (i + run < frames.size() && frames[i + run].events.empty() &&
+           frames[i + run].length == f.length)
+      ++run;
+    body.number(static_cast<Sint64>(run));
     body.number(f.length);
-    body.number(static_cast<Sint64>(f.events.size()));
-    for (const SDL_Event &e : f.events) writeevent(body, e);
-    ++i;
+    i += run;
   }
   out.number(records);
   out.bytes += body.bytes;
@@ -313,10 +316,10 @@ bool readframes(cReader &in, std::vector<cReplay::sFrame> &frames) {
   std::size_t records = 0;
   if (!in.number(records, 0, static_cast<Sint64>(in.left()))) return false;
   for (std::size_t r = 0; r < records; ++r) {
-    Sint64 kind = 0;
+    int count = 0;
     cReplay::sFrame frame;
-    if (!in.number(kind, 0, 1)) return false;
-    if (static_cast<eRecord>(kind) == eRecord::kQuietRun) {
+    if (!in.number(count, 0, kMaxEventsPerFrame)) return false;
+    if (count == 0) {
       std::size_t run = 0;
       if (!in.number(run, 1, static_cast<Sint64>(kMaxFrames)) ||
           !in.number(frame.length, 0, kMaxFrameMs) || frames.size() + run > kMaxFrames)
@@ -324,10 +327,7 @@ bool readframes(cReader &in, std::vector<cReplay::sFrame> &frames) {
       frames.insert(frames.end(), run, frame);
       continue;
     }
-    int count = 0;
-    if (!in.number(frame.length, 0, kMaxFrameMs) || !in.number(count, 1, kMaxEventsPerFrame) ||
-        frames.size() >= kMaxFrames)
-      return false;
+    if (!in.number(frame.length, 0, kMaxFrameMs) || frames.size() >= kMaxFrames) return false;
     frame.events.resize(static_cast<std::size_t>(count));
     for (SDL_Event &e : frame.events) {
       if (!readevent(in, e)) return false;

@@ -20,6 +20,7 @@ void cReplayDeck::hold(Uint32 ms) {
 
 void cReplayDeck::startrecording(cReplay::sSetup setup, Uint32 now) {
   stop();
+  last = cReplay();
   replay = cReplay();
   replay.setup = std::move(setup);
   replay.setup.start = now;
@@ -76,9 +77,9 @@ void cReplayDeck::frame() {
 }
 
 cReplay cReplayDeck::finishrecording() {
-  cReplay done = deckmode == eMode::kRecording ? std::move(replay) : cReplay();
+  const bool recording = deckmode == eMode::kRecording;
   stop();
-  return done;
+  return recording ? last : cReplay();
 }
 
 void cReplayDeck::stop() {
@@ -88,6 +89,7 @@ void cReplayDeck::stop() {
     // The keys the player holds now are unknown: all count as up.
     keyboard->setheldstate(cKeyboard::sHeld{});
   }
+  if (deckmode == eMode::kRecording) last = std::move(replay);
   deckmode = eMode::kIdle;
   replay = cReplay();
   bover = false;

@@ -44,6 +44,9 @@ class cReplayDeck {
   const cReplay &tape() const { return replay; }
   // Frames given so far by the replay being played.
   std::size_t played() const { return next; }
+  // The recording of the latest game, however it ended; kept until the next
+  // one starts.
+  const cReplay &lastrecording() const { return last; }
 
  private:
   static std::time_t filterseconds(std::time_t real);
@@ -51,6 +54,7 @@ class cReplayDeck {
 
   eMode deckmode;
   cReplay replay;
+  cReplay last;
   Uint32 gametime;
   std::size_t next;  // playing: the next frame; recording: unused
   std::size_t nextsecond;

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cMenu.h"
@@ -214,7 +216,9 @@ class PlayerHome {
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
+// `watch`, when given, runs in every frame after the trace line was taken.
+std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
+                 const std::function<void()> &watch = {}) {
   const char *datadir = std::getenv("VANTORIX_DATADIR");
   if (datadir == nullptr) {
     ADD_FAILURE() << "VANTORIX_DATADIR is not set";
@@ -235,6 +239,7 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events) {
     const std::string line = traceline();
     if (line != last) trace += std::to_string(g_frame) + " " + line + "\n";
     last = line;
+    if (watch) watch();
     if (bot != nullptr) {
       if (g_frame >= s.frames) bot->wrapup();
       bot->frame();
@@ -296,6 +301,84 @@ TEST_P(Replay, TraceMatchesTheCommittedOne) {
   ADD_FAILURE() << s.name << ": trace differs from " << tracefile << " at line " << n
                 << "\n  committed: " << el << "\n  replayed:  " << al
                 << "\n(whole replayed trace in the test's working folder)";
+}
+
+// What a frame of play shows, without the menu's state, which differs
+// between a game set up on the screens and one a replay sets up.
+std::string playline() {
+  const std::string line = traceline();
+  const size_t mode = line.find(" mode");
+  return mode == std::string::npos ? line : line.substr(mode);
+}
+
+// The game of a session, recorded as every game is, played back in a run of
+// its own whose real clock and wall-clock second are other ones: frame for
+// frame the same game, to the same score.
+TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
+  const Session &s = GetParam();
+  std::vector<Recorded> events;
+  std::istringstream lines(readfile(sourcefile(std::string(s.name) + ".events")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    ASSERT_TRUE(parseevent(line, r)) << line;
+    events.push_back(r);
+  }
+  // The first game of the session: each frame's picture of play, and its recording.
+  std::vector<std::string> played;
+  cReplay tape;
+  bool gone = false;
+  play(s, nullptr, events, [&] {
+    if (gone) return;
+    if (cSystemProbe::gamestate() == kPlay) {
+      played.push_back(playline());
+    } else if (!played.empty()) {
+      tape = cReplayDeck::getInstance()->lastrecording();
+      gone = true;
+    }
+  });
+  ASSERT_TRUE(gone) << "the session's first game did not end";
+  ASSERT_FALSE(tape.frames.empty());
+  const std::string bytes = tape.encode();
+  cReplay stored;
+  ASSERT_EQ(cReplay::decode(bytes, stored), cReplay::eRefusal::kNone);
+  // Compact: quiet frames cost next to nothing and an event a few bytes, so
+  // that a minute of a person's play (a few hundred key events) takes a few KB.
+  size_t inputs = 0;
+  for (const cReplay::sFrame &f : tape.frames) inputs += f.events.size();
+  const size_t quietbound = 256 + tape.frames.size() / 10;
+  EXPECT_LE(bytes.size(), quietbound + 8 * inputs)
+      << bytes.size() << " B for " << tape.frames.size() << " frames, " << inputs << " events";
+
+  std::vector<std::string> replayed;
+  bool started = false, over = false;
+  const Session other{s.name, s.seed + 1000, s.firstkind, s.frames};
+  // Nothing but a late mouse move, which keeps the run going until then.
+  std::vector<Recorded> none(1);
+  none[0].frame = static_cast<long>(tape.frames.size()) + 100;
+  none[0].event.motion.type = SDL_MOUSEMOTION;
+  FakeClock::set(kStartMs);
+  play(other, nullptr, none, [&] {
+    if (over) return;
+    if (!started) {
+      started = true;
+      FakeClock::advance(123457);  // another real time than the recording's
+      ASSERT_TRUE(cSystem::getInstance()->playreplay(stored, cMenu::kStateMain));
+      replayed.push_back(playline());
+      return;
+    }
+    if (cSystemProbe::gamestate() == kPlay) {
+      replayed.push_back(playline());
+      return;
+    }
+    over = true;
+    EXPECT_EQ(cMenu::getInstance()->getmenustate(), cMenu::kStateMain);
+    cSystemProbe::gamestate() = kQuit;
+  });
+  ASSERT_TRUE(over) << "the replay did not end";
+  ASSERT_EQ(replayed.size(), played.size());
+  for (size_t i = 0; i < played.size(); ++i)
+    ASSERT_EQ(replayed[i], played[i]) << "frame " << i << " of " << played.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(kSessions),
