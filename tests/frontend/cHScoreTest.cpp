@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "frontend/cHScore.h"
@@ -526,3 +527,85 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   }
 }
 }  // namespace
+
+namespace {
+// A recording told apart by the length of its one frame.
+cReplay tape(Uint32 mark) {
+  cReplay r;
+  r.setup.mode = cSystem::kModeSuicide;
+  r.frames.push_back({mark, {}});
+  return r;
+}
+
+std::vector<std::string> replayfiles(const TempTree &tree) {
+  std::vector<std::string> names;
+  const fs::path folder = tree.path("player/data/vantorix/replays");
+  if (!fs::exists(folder)) return names;
+  for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+}  // namespace
+
+// A result's recording is kept beside the tables under its row, found again by
+// a later run, refused when damaged, and goes when its row is pushed out.
+TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(850, 1, 2, 0);
+  hs->keepreplay(tape(7));
+  hs->setmode(1);
+  // Watchable before anything is written: the recording is still in memory.
+  EXPECT_TRUE(hs->haswatch(0, 3));
+  EXPECT_FALSE(hs->haswatch(0, 2));
+  press(SDLK_a);
+  press(SDLK_RETURN);
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  ASSERT_EQ(replayfiles(tree).size(), 1u);
+  EXPECT_EQ(replayfiles(tree)[0], "t1-850-1-2-61455720454e545259.vtxr");  // "aEW ENTRY"
+
+  hs = loaded(file(kTable0));  // a later run: the player's file has the row
+  ASSERT_TRUE(hs->haswatch(0, 3));
+  cReplay back;
+  ASSERT_TRUE(hs->replayof(0, 3, back));
+  ASSERT_EQ(back.frames.size(), 1u);
+  EXPECT_EQ(back.frames[0].length, 7u);
+  EXPECT_EQ(back.row.name, "aEW ENTRY");
+
+  // Damaged on disk: one line, and the table as it was.
+  const std::string path = hs->replaypath(0, 3);
+  std::string bytes = tree.read("player/data/vantorix/replays/" + replayfiles(tree)[0]);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+  tree.write("player/data/vantorix/replays/" + replayfiles(tree)[0], bytes);
+  CaptureStdout();
+  EXPECT_FALSE(hs->replayof(0, 3, back));
+  EXPECT_EQ(GetCapturedStdout(), "cannot play " + path + ": the replay is damaged\n");
+  EXPECT_EQ(hs->getname(0, 3), "aEW ENTRY");
+
+  // Ten better results push the row out; each brings its own replay.
+  for (int i = 0; i < cHScore::kNumRows; i++) {
+    hs->checkfornewentry(5000 + i, 50, 1, 0);
+    hs->keepreplay(tape(100 + i));
+    hs->finishentry();
+  }
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  const std::vector<std::string> files = replayfiles(tree);
+  EXPECT_EQ(files.size(), 10u);
+  for (const std::string &name : files) EXPECT_EQ(name.rfind("t1-50", 0), 0u) << name;
+  for (int row = 0; row < cHScore::kNumRows; row++) {
+    ASSERT_TRUE(hs->replayof(0, row, back)) << row;
+    EXPECT_EQ(back.frames[0].length, static_cast<Uint32>(109 - row));
+  }
+}
+
+// Results too low for a table keep nothing, and a game without a result
+// leaves no folder behind.
+TEST_F(HScore, OnlyRowsInATableKeepAReplay) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  cHScore *hs = loaded(file(kTable0));
+  hs->checkfornewentry(10, 1, 1, 0);
+  hs->keepreplay(tape(1));
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  EXPECT_TRUE(replayfiles(tree).empty());
+  EXPECT_FALSE(fs::exists(tree.path("player/data/vantorix/replays")));
+  for (int row = 0; row < cHScore::kNumRows; row++) EXPECT_FALSE(hs->haswatch(0, row));
+}

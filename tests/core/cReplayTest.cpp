@@ -1,0 +1,184 @@
+#include "core/cReplay.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/harness/TempTree.h"
+
+namespace {
+SDL_Event key(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event pad(Uint8 type, int a, int b) {
+  SDL_Event e{};
+  e.type = type;
+  switch (type) {
+    case SDL_JOYAXISMOTION:
+      e.jaxis.which = 1;
+      e.jaxis.axis = static_cast<Uint8>(a);
+      e.jaxis.value = static_cast<Sint16>(b);
+      break;
+    case SDL_JOYHATMOTION:
+      e.jhat.which = 0;
+      e.jhat.hat = static_cast<Uint8>(a);
+      e.jhat.value = static_cast<Uint8>(b);
+      break;
+    default:
+      e.jbutton.which = 1;
+      e.jbutton.button = static_cast<Uint8>(a);
+      e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      break;
+  }
+  return e;
+}
+
+// A game of every kind of content a file holds.
+cReplay sample() {
+  cReplay r;
+  r.setup.mode = cSystem::kModeEndless;
+  r.setup.group = 3;
+  r.setup.players = 2;
+  r.setup.ship[0] = 2;
+  r.setup.ship[1] = 1;
+  r.setup.keys[1] = KEYMAP{97, 100, 119, 115};
+  r.setup.more[0].shot = {2, {32, 122}};
+  r.setup.pads[1] = sPadKeys{3, 4, 9};
+  r.setup.start = 4000000000u;
+  r.setup.loadms = 37;
+  r.setup.suicidestep = -12;
+  r.setup.seed = 1766000003u;
+  r.setup.drawn = 123456789;
+  r.setup.heldkeys = {276, 305};
+  r.setup.heldpads.controls[1] = (Uint64{1} << 35) | 1;
+  r.setup.heldpads.directions[0] = 0x81;
+  r.row = {1, "ACE", 123456, 87, 12};
+  r.seconds = {1766000000, 1766000000, 1766000001, 1766000000};
+  r.frames.push_back({20, {key(SDL_KEYDOWN, SDLK_RCTRL), key(SDL_KEYUP, SDLK_a, KMOD_LSHIFT)}});
+  r.frames.insert(r.frames.end(), 500, cReplay::sFrame{20, {}});
+  r.frames.push_back({33, {pad(SDL_JOYAXISMOTION, 0, -32768), pad(SDL_JOYHATMOTION, 0, 9)}});
+  r.frames.push_back({0, {pad(SDL_JOYBUTTONDOWN, 31, 0), pad(SDL_JOYBUTTONUP, 7, 0)}});
+  r.frames.insert(r.frames.end(), 3, cReplay::sFrame{21, {}});
+  return r;
+}
+
+bool sameevent(const SDL_Event &a, const SDL_Event &b) {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return a.key.keysym.sym == b.key.keysym.sym && a.key.keysym.mod == b.key.keysym.mod &&
+             a.key.state == b.key.state;
+    case SDL_JOYAXISMOTION:
+      return a.jaxis.which == b.jaxis.which && a.jaxis.axis == b.jaxis.axis &&
+             a.jaxis.value == b.jaxis.value;
+    case SDL_JOYHATMOTION:
+      return a.jhat.which == b.jhat.which && a.jhat.hat == b.jhat.hat &&
+             a.jhat.value == b.jhat.value;
+    default:
+      return a.jbutton.which == b.jbutton.which && a.jbutton.button == b.jbutton.button &&
+             a.jbutton.state == b.jbutton.state;
+  }
+}
+}  // namespace
+
+TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
+  const cReplay original = sample();
+  const std::string bytes = original.encode();
+  cReplay back;
+  ASSERT_EQ(cReplay::decode(bytes, back), cReplay::eRefusal::kNone);
+  const cReplay::sSetup &s = back.setup;
+  EXPECT_EQ(s.mode, cSystem::kModeEndless);
+  EXPECT_EQ(s.group, 3);
+  EXPECT_EQ(s.players, 2);
+  EXPECT_EQ(s.ship[0], 2);
+  EXPECT_EQ(s.ship[1], 1);
+  EXPECT_EQ(s.keys[1].special, 115);
+  EXPECT_EQ(s.more[0].shot.count, 2);
+  EXPECT_EQ(s.more[0].shot.code[1], 122);
+  EXPECT_EQ(s.pads[1].pause, 9);
+  EXPECT_EQ(s.start, 4000000000u);
+  EXPECT_EQ(s.loadms, 37u);
+  EXPECT_EQ(s.suicidestep, -12);
+  EXPECT_EQ(s.seed, 1766000003u);
+  EXPECT_EQ(s.drawn, 123456789u);
+  EXPECT_EQ(s.heldkeys, original.setup.heldkeys);
+  EXPECT_EQ(s.heldpads.controls[1], original.setup.heldpads.controls[1]);
+  EXPECT_EQ(s.heldpads.directions[0], 0x81);
+  EXPECT_TRUE(back.row == original.row);
+  EXPECT_EQ(back.seconds, original.seconds);
+  ASSERT_EQ(back.frames.size(), original.frames.size());
+  for (size_t i = 0; i < back.frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    EXPECT_EQ(back.frames[i].length, original.frames[i].length);
+    ASSERT_EQ(back.frames[i].events.size(), original.frames[i].events.size());
+    for (size_t k = 0; k < back.frames[i].events.size(); ++k)
+      EXPECT_TRUE(sameevent(back.frames[i].events[k], original.frames[i].events[k])) << k;
+  }
+  // The 500 quiet frames between the inputs take a few bytes, not 500.
+  EXPECT_LT(bytes.size(), 200u);
+}
+
+TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
+  const std::string good = sample().encode();
+  // A file of another game version, whole and with a right checksum of its own.
+  std::string foreign = good;
+  const std::string version = cReplay::gameversion();
+  foreign.replace(foreign.find(version), version.size(), std::string(version.size(), 'X'));
+  const std::string otherformat = std::string("VTXR") + char(2 * 2) + good.substr(5);
+  struct Case {
+    const char *what;
+    std::function<std::string()> bytes;
+    cReplay::eRefusal refusal;
+  };
+  const Case cases[] = {
+      {"empty", [] { return std::string(); }, cReplay::eRefusal::kDamaged},
+      {"not a replay", [] { return std::string("hello, world\n"); }, cReplay::eRefusal::kDamaged},
+      {"cut short", [&] { return good.substr(0, good.size() - 7); }, cReplay::eRefusal::kDamaged},
+      {"last byte only gone", [&] { return good.substr(0, good.size() - 1); },
+       cReplay::eRefusal::kDamaged},
+      {"one bit flipped in the body",
+       [&] {
+         std::string b = good;
+         b[good.size() / 2] = static_cast<char>(b[good.size() / 2] ^ 0x10);
+         return b;
+       },
+       cReplay::eRefusal::kDamaged},
+      {"a byte more", [&] { return good + "x"; }, cReplay::eRefusal::kDamaged},
+      {"another version of the game", [&] { return foreign; }, cReplay::eRefusal::kForeign},
+      {"another format", [&] { return otherformat; }, cReplay::eRefusal::kForeign},
+      {"over the size cap", [] { return std::string(cReplay::kMaxFileBytes + 1, 'V'); },
+       cReplay::eRefusal::kTooLarge},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cReplay replay = sample();
+    replay.row.name = "untouched";
+    EXPECT_EQ(cReplay::decode(c.bytes(), replay), c.refusal);
+    EXPECT_EQ(replay.row.name, "untouched") << "a refused file changed the replay";
+  }
+}
+
+TEST(Replay, FilesAreReadByTheRulesForOutsideFiles) {
+  TempTree tree;
+  cReplay replay;
+  ASSERT_TRUE(sample().save(tree.path("good.vtxr")));
+  EXPECT_EQ(cReplay::load(tree.path("good.vtxr"), replay), cReplay::eRefusal::kNone);
+  EXPECT_EQ(replay.row.name, "ACE");
+  EXPECT_EQ(cReplay::load(tree.path("missing.vtxr"), replay), cReplay::eRefusal::kUnreadable);
+  ASSERT_EQ(mkfifo(tree.path("fifo.vtxr").c_str(), 0600), 0);
+  EXPECT_EQ(cReplay::load(tree.path("fifo.vtxr"), replay), cReplay::eRefusal::kUnreadable);
+  tree.write("huge.vtxr", "");
+  ASSERT_EQ(truncate(tree.path("huge.vtxr").c_str(), 1L << 30), 0);  // sparse: no disk used
+  EXPECT_EQ(cReplay::load(tree.path("huge.vtxr"), replay), cReplay::eRefusal::kTooLarge);
+  EXPECT_STREQ(cReplay::reason(cReplay::eRefusal::kTooLarge), "too large");
+}
