@@ -10,6 +10,7 @@
 #include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cRandom.h"
+#include "core/cReplay.h"
 #include "core/cReplayDeck.h"
 #include "core/cSignals.h"
 #include "core/cUtil.h"
@@ -481,6 +482,16 @@ bool cSystem::playreplay(const cReplay &replay, int back) {
   return false;
 }
 
+void cSystem::reportreplayend(long score, bool fromrow, long recorded) {
+  if (!fromrow) {
+    std::printf("replay played to its end: %ld points\n", score);
+  } else if (score == recorded) {
+    std::printf("replay played to its end: %ld points, as recorded\n", score);
+  } else {
+    std::printf("replay played to its end: %ld points, %ld recorded\n", score, recorded);
+  }
+}
+
 void cSystem::endreplay() {
   gamestate = kStateMenu;
   leavegame();
@@ -631,7 +642,10 @@ void cSystem::finishgame() {
   gamestate = kStateMenu;
   cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
   cReplayDeck *deck = cReplayDeck::getInstance();
-  if (!deck->playing()) {
+  if (deck->playing()) {
+    const cReplay::sRow &row = deck->tape().row;
+    reportreplayend(tally().score, row.table >= 0, row.score);
+  } else {
     const sTally t = tally();
     cHScore *hscore = cHScore::getInstance();
     hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);

@@ -146,6 +146,9 @@ class cSystem {
   void finishgame();
   // A replay ended at a key or at its end: back to the screen it came from.
   void endreplay();
+  // The line of a replay that played to its game's end: its score, and the
+  // one its table row holds (`fromrow`).
+  static void reportreplayend(long score, bool fromrow, long recorded);
 
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];

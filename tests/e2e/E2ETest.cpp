@@ -48,6 +48,9 @@ struct Rgb {
 constexpr Rgb kCyan = {0, 255, 255};  // the new entry's row
 constexpr Rgb kRed = {255, 0, 0};
 constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kYellow = {255, 255, 0};  // a replay: its banner, the marks of rows that have one
+constexpr int kWatchMark[] = {40, 52};  // left and right edge of a row's mark
+constexpr int kBanner[] = {8, 8, 200, 26};
 constexpr int kColorTol = 40;
 
 bool anylinestarts(const std::string &text, const std::string &start) {
@@ -291,7 +294,7 @@ std::vector<Row> startingscores() {
   return rows;
 }
 
-TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
+TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   std::vector<Row> before = startingscores();
   before[kRows - 1].score = 0;
   game->write("hscore.dat", writescores(before));
@@ -360,6 +363,41 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   Seen named = waitfor(
       x, [&](const Picture &p) { return highlightedrow(p) < 0; }, kScreenTimeout);
   EXPECT_TRUE(named.held) << "the row is still highlighted after Return";
+
+  // The row is marked as one to watch; Down puts the focus on it, Return
+  // plays the game again under its banner, to its end and back to the table.
+  EXPECT_GT(named.last.count(kWatchMark[0], kRowY[row], kWatchMark[1], kRowY[row] + 17,
+                             kYellow.r, kYellow.g, kYellow.b, kColorTol),
+            5)
+      << "no watch mark on the new row";
+  x.press("Down");
+  x.press("Return");
+  const auto banner = [&](const Picture &p) {
+    return p.count(kBanner[0], kBanner[1], kBanner[2], kBanner[3], kYellow.r, kYellow.g,
+                   kYellow.b, kColorTol) > 40;
+  };
+  Seen replaying = waitfor(x, banner, kScreenTimeout);
+  ASSERT_TRUE(replaying.held) << "no REPLAY banner after Return on the marked row";
+  const auto replaystart = std::chrono::steady_clock::now();
+  Expect play;
+  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
+  see("replay-play", play, kPlayShown);
+  Seen back = waitfor(
+      x, [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
+      kSuicideTimeout);
+  ASSERT_TRUE(back.held) << "the replay did not come back to the table";
+  EXPECT_GE(std::chrono::steady_clock::now() - replaystart, 80s) << "the replay ended early";
+  EXPECT_NE(game->output().find(" points, as recorded\n"), std::string::npos) << game->output();
+  // Watched again, any key ends it at once.
+  x.press("Return");
+  ASSERT_TRUE(waitfor(x, banner, kScreenTimeout).held) << "the replay does not start again";
+  x.press("x");
+  EXPECT_TRUE(waitfor(
+                  x,
+                  [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
+                  kScreenTimeout)
+                  .held)
+      << "a key did not end the replay";
   x.press("Escape");  // writes the file
   see("main-menu-after-scores", mainmenu(), kScreenShown);
   x.press("Escape");
@@ -368,6 +406,10 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsAndHighScoreName) {
   const std::vector<Row> after = readscores(game->scores());
   ASSERT_EQ(after.size(), 30u) << game->scores();
   EXPECT_EQ(after[row].name, "ninelives");
+  // Its replay is kept under its row.
+  const std::vector<std::string> replays = game->replays();
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_EQ(replays[0].rfind("t1-" + std::to_string(after[row].score) + "-", 0), 0u) << replays[0];
   EXPECT_GE(after[row].score, 0);
   EXPECT_GE(after[row].ratio, 0);
   EXPECT_LE(after[row].ratio, 100);

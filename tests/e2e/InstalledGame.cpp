@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -90,6 +91,15 @@ std::string InstalledGame::scores() const {
 
 std::string InstalledGame::playerconfig() const {
   return slurp(home_ + "/.config/vantorix/config.cfg");
+}
+
+std::vector<std::string> InstalledGame::replays() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto &entry :
+       std::filesystem::directory_iterator(home_ + "/.local/share/vantorix/replays", error))
+    names.push_back(entry.path().filename());
+  return names;
 }
 
 bool InstalledGame::start(const std::string &display) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 // The game as a packager installs it (cmake --install into a DESTDIR staging
 // folder), run on a copy of its staged data with a home of its own for the
@@ -26,6 +27,8 @@ class InstalledGame {
   std::string scores() const;
   // The player's own config.cfg, as the game wrote it under the run's home.
   std::string playerconfig() const;
+  // The names of the replays kept beside the player's high score file.
+  std::vector<std::string> replays() const;
 
   // Starts the binary on `display`; an empty one leaves DISPLAY and
   // SDL_VIDEODRIVER unset.
