@@ -10,7 +10,19 @@
 // reader reports it with its own failure message.
 class cFileReader {
  public:
-  enum Kind { kConfig, kScores, kCredits, kAnim, kStage, kBitmap, kSound, kMusic, kFont, kReplay, kKinds };
+  enum Kind {
+    kConfig,
+    kScores,
+    kCredits,
+    kAnim,
+    kStage,
+    kBitmap,
+    kSound,
+    kMusic,
+    kFont,
+    kReplay,
+    kKinds
+  };
 
   // The largest file of `kind` that is read, in bytes.
   static long cap(Kind kind);

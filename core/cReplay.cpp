@@ -125,7 +125,8 @@ void writesetup(cWriter &out, const cReplay::sSetup &s) {
     out.number(s.ship[p]);
     for (int key : {s.keys[p].left, s.keys[p].right, s.keys[p].shot, s.keys[p].special})
       out.number(key);
-    for (const auto *codes : {&s.more[p].left, &s.more[p].right, &s.more[p].shot, &s.more[p].special})
+    for (const auto *codes :
+         {&s.more[p].left, &s.more[p].right, &s.more[p].shot, &s.more[p].special})
       writecodes(out, *codes);
     for (int button : {s.pads[p].shot, s.pads[p].special, s.pads[p].pause}) out.number(button);
   }
@@ -179,8 +180,8 @@ void writerow(cWriter &out, const cReplay::sRow &row) {
 
 bool readrow(cReader &in, cReplay::sRow &row) {
   return in.number(row.table, -1, 2) && in.text(row.name, cReplay::kNameLen) &&
-         in.number(row.score, -kMaxInt - 1, kMaxInt) && in.number(row.hitratio, -kMaxInt, kMaxInt) &&
-         in.number(row.waves, -kMaxInt, kMaxInt);
+         in.number(row.score, -kMaxInt - 1, kMaxInt) &&
+         in.number(row.hitratio, -kMaxInt, kMaxInt) && in.number(row.waves, -kMaxInt, kMaxInt);
 }
 
 // Runs of equal answers: the second changes once a second at most.

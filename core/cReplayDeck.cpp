@@ -106,7 +106,7 @@ std::time_t cReplayDeck::filterseconds(std::time_t real) {
     return real;
   }
   if (deck->deckmode != eMode::kPlaying || tape.seconds.empty()) return real;
-  const std::size_t at = deck->nextsecond < tape.seconds.size() ? deck->nextsecond++
-                                                                 : tape.seconds.size() - 1;
+  const std::size_t at =
+      deck->nextsecond < tape.seconds.size() ? deck->nextsecond++ : tape.seconds.size() - 1;
   return tape.seconds[at];
 }

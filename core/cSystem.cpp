@@ -136,7 +136,8 @@ constexpr int kSuicideBannerX = 130, kSuicideBannerY = 200;
 constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
-constexpr int kReplayX = 8, kReplayY = 8;
+// Centred under the suicide clock, clear of both score plates.
+constexpr int kReplayCentreX = 320, kReplayY = 44;
 constexpr const char *kReplayBanner = "REPLAY: ANY KEY RETURNS";
 constexpr const char *kDemoBanner = "DEMO: PRESS ANY KEY";
 
@@ -594,7 +595,8 @@ void cSystem::sysrender() {
   if (deck->playing()) {
     const bool demo = deck->backstate() == cMenu::kStateTitle;
     font->setcolor(255, 255, 0);
-    font->print(screen, kReplayX, kReplayY, "%s", demo ? kDemoBanner : kReplayBanner);
+    const char *banner = demo ? kDemoBanner : kReplayBanner;
+    font->print(screen, kReplayCentreX - font->textwidth(banner) / 2, kReplayY, "%s", banner);
     font->setcolor(255, 255, 255);
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/cClock.h"
-#include "core/cRandom.h"
 #include "core/cDataDir.h"
+#include "core/cRandom.h"
 #include "media/cSound.h"
 #include "players/cWeapon.h"
 #include "players/cWeaponMan.h"

@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-#include <iterator>
-#include <set>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "core/cDataDir.h"
@@ -54,7 +53,7 @@ const char kEntryPrompt[] = "TYPE YOUR NAME, RETURN TO SAVE";
 const int kPromptRight = 600, kPromptY = 56;  // right-aligned on the table's edge
 const int kCursorDrop = 5;                    // pixels below the row's text
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
-const int kWatchMarkX = 42;  // before the name: the row has a replay
+const int kWatchMarkX = 42;                           // before the name: the row has a replay
 const int kEndlessTable = cSystem::kModeEndless - 1;  // a mode's table is mode - 1
 const int kShadedRow = 5;                             // drawn in a red of its own
 
@@ -455,7 +454,11 @@ void cHScore::render(SDL_Surface *screen) {
     }
     const std::string name = getname(showmode, j);
     font->print(screen, kNameX, y, "%s", name.c_str());
-    if (haswatch(showmode, j)) font->print(screen, kWatchMarkX, y, ">");
+    if (haswatch(showmode, j)) {
+      font->setcolor(255, 255, 0);
+      font->print(screen, kWatchMarkX, y, ">");
+      font->setcolor(255, 0, j == kShadedRow ? 5 : 0);
+    }
     if (editing && j == scorepos) {
       std::string typed = name.substr(0, static_cast<size_t>(namepos));
       typed.resize(static_cast<size_t>(namepos), ' ');

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/cUtil.h"
 #include "core/cRandom.h"
+#include "core/cUtil.h"
 #include "players/cPlayerMan.h"
 
 namespace {

@@ -31,9 +31,9 @@ const Hostile kHostile[] = {
 };
 
 const cFileReader::Kind kKinds[] = {
-    cFileReader::kConfig, cFileReader::kScores, cFileReader::kCredits,
-    cFileReader::kAnim,   cFileReader::kStage,  cFileReader::kBitmap,
-    cFileReader::kSound,  cFileReader::kMusic,  cFileReader::kFont,  cFileReader::kReplay,
+    cFileReader::kConfig, cFileReader::kScores, cFileReader::kCredits, cFileReader::kAnim,
+    cFileReader::kStage,  cFileReader::kBitmap, cFileReader::kSound,   cFileReader::kMusic,
+    cFileReader::kFont,   cFileReader::kReplay,
 };
 static_assert(sizeof kKinds / sizeof *kKinds == cFileReader::kKinds, "every kind is tried");
 

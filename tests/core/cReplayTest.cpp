@@ -1,5 +1,3 @@
-#include "core/cReplay.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/cReplay.h"
 #include "tests/harness/TempTree.h"
 
 namespace {

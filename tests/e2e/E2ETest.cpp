@@ -50,7 +50,7 @@ constexpr Rgb kRed = {255, 0, 0};
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kYellow = {255, 255, 0};  // a replay: its banner, the marks of rows that have one
 constexpr int kWatchMark[] = {40, 52};  // left and right edge of a row's mark
-constexpr int kBanner[] = {8, 8, 200, 26};
+constexpr int kBanner[] = {200, 40, 440, 62};
 constexpr int kColorTol = 40;
 
 bool anylinestarts(const std::string &text, const std::string &start) {
@@ -347,9 +347,12 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 80s) << "the 90 s clock ended early";
 
   // The high score screen follows with the result highlighted for its name.
+  // The rows, with a replay's mark and focus frame, the table's title, and
+  // the line of hints above it are the game's own texts.
   Expect scores = screen("hs");
-  for (int y : kRowY) scores.ignore(0, y - 2, 640, y + 20);
+  for (int y : kRowY) scores.ignore(0, y - 8, 640, y + 26);
   scores.ignore(200, 76, 480, 100);
+  scores.ignore(0, 52, 640, 74);
   see("highscore-screen", scores, kScreenShown);
   EXPECT_GT(last.count(240, 80, 420, 97, kRed.r, kRed.g, kRed.b, kColorTol), 30)
       << "no table title";
@@ -366,15 +369,15 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
 
   // The row is marked as one to watch; Down puts the focus on it, Return
   // plays the game again under its banner, to its end and back to the table.
-  EXPECT_GT(named.last.count(kWatchMark[0], kRowY[row], kWatchMark[1], kRowY[row] + 17,
-                             kYellow.r, kYellow.g, kYellow.b, kColorTol),
+  EXPECT_GT(named.last.count(kWatchMark[0], kRowY[row], kWatchMark[1], kRowY[row] + 17, kYellow.r,
+                             kYellow.g, kYellow.b, kColorTol),
             5)
       << "no watch mark on the new row";
   x.press("Down");
   x.press("Return");
   const auto banner = [&](const Picture &p) {
-    return p.count(kBanner[0], kBanner[1], kBanner[2], kBanner[3], kYellow.r, kYellow.g,
-                   kYellow.b, kColorTol) > 40;
+    return p.count(kBanner[0], kBanner[1], kBanner[2], kBanner[3], kYellow.r, kYellow.g, kYellow.b,
+                   kColorTol) > 40;
   };
   Seen replaying = waitfor(x, banner, kScreenTimeout);
   ASSERT_TRUE(replaying.held) << "no REPLAY banner after Return on the marked row";
@@ -392,11 +395,11 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   x.press("Return");
   ASSERT_TRUE(waitfor(x, banner, kScreenTimeout).held) << "the replay does not start again";
   x.press("x");
-  EXPECT_TRUE(waitfor(
-                  x,
-                  [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
-                  kScreenTimeout)
-                  .held)
+  EXPECT_TRUE(
+      waitfor(
+          x, [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
+          kScreenTimeout)
+          .held)
       << "a key did not end the replay";
   x.press("Escape");  // writes the file
   see("main-menu-after-scores", mainmenu(), kScreenShown);
