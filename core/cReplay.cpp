@@ -47,7 +47,7 @@ Uint32 crc32(const char *data, std::size_t size) {
 class cWriter {
  public:
   void number(Sint64 value) {
-    Uint64 v = (static_cast<Uint64>(value) << 1) ^ static_cast<Uint64>(value >> 63);
+    Uint64 v = (static_cast<Uint64>(value) << 1) ^ (value < 0 ? ~Uint64{0} : Uint64{0});
     while (v >= 0x80) {
       bytes.push_back(static_cast<char>((v & 0x7F) | 0x80));
       v >>= 7;

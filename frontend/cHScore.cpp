@@ -96,6 +96,13 @@ std::string replayname(int table, const SCOREENTRY &entry) {
   return name + kReplaySuffix;
 }
 
+std::string infolder(const std::string &folder, const std::string &name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
+  return path;
+}
+
 bool endswith(const std::string &text, const std::string &end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -484,7 +491,7 @@ void cHScore::keepreplay(cReplay replay) {
 std::string cHScore::replaypath(int table, int row) const {
   const std::string folder = replayfolder();
   if (folder.empty()) return "";
-  return folder + "/" + replayname(table, score[table][row]);
+  return infolder(folder, replayname(table, score[table][row]));
 }
 
 SDL_Rect cHScore::rowrect(int row) {
@@ -536,7 +543,7 @@ void cHScore::writereplays(const Tables &merged, const Owners &mergedowners) {
       const auto tape = tapes.find(mergedowners[t][r]);
       if (mergedowners[t][r] == 0 || tape == tapes.end()) continue;
       tape->second.row = replayrow(t, merged[t][r]);
-      if (!tape->second.save(folder + "/" + name))
+      if (!tape->second.save(infolder(folder, name)))
         printf("failed to save the replay %s\n", name.c_str());
     }
   }
@@ -548,7 +555,7 @@ void cHScore::writereplays(const Tables &merged, const Owners &mergedowners) {
   while (const dirent *entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == ".." || kept.count(name) != 0) continue;
-    const std::string path = folder + "/" + name;
+    const std::string path = infolder(folder, name);
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (endswith(name, kReplaySuffix) || now - st.st_mtime > kStaleTempSeconds)

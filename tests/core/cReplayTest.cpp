@@ -133,7 +133,7 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
   std::string foreign = good;
   const std::string version = cReplay::gameversion();
   foreign.replace(foreign.find(version), version.size(), std::string(version.size(), 'X'));
-  const std::string otherformat = std::string("VTXR") + char(2 * 2) + good.substr(5);
+  std::string otherformat = std::string("VTXR") + char(2 * 2) + good.substr(5);
   struct Case {
     const char *what;
     std::function<std::string()> bytes;
