@@ -452,6 +452,7 @@ void cSystem::leavegame() {
   if (replayed) {
     for (int i = 0; i < kNumPlayers; ++i) setkeys(i, ownkeymap[i], ownmorekeys[i], ownpadkeys[i]);
     cMenu::getInstance()->setmenustate(back);
+    cMenu::getInstance()->replayended();
   }
   cMenu::playmusic();
 }

@@ -484,7 +484,7 @@ void cHScore::render(SDL_Surface *screen) {
 // ---- replays
 
 void cHScore::keepreplay(cReplay replay) {
-  if (lastoffered != 0) tapes[lastoffered] = std::move(replay);
+  if (lastoffered != 0) tapes[lastoffered] = replay.encode();
   lastoffered = 0;
 }
 
@@ -513,8 +513,8 @@ bool cHScore::replayof(int table, int row, cReplay &replay) const {
   if (!haswatch(table, row)) return false;
   const cReplay::sRow wanted = replayrow(table, score[table][row]);
   const auto tape = tapes.find(owner[table][row]);
-  if (owner[table][row] != 0 && tape != tapes.end()) {
-    replay = tape->second;
+  if (owner[table][row] != 0 && tape != tapes.end() &&
+      cReplay::decode(tape->second, replay) == cReplay::eRefusal::kNone) {
     replay.row = wanted;
     return true;
   }
@@ -542,8 +542,10 @@ void cHScore::writereplays(const Tables &merged, const Owners &mergedowners) {
       kept.insert(name);
       const auto tape = tapes.find(mergedowners[t][r]);
       if (mergedowners[t][r] == 0 || tape == tapes.end()) continue;
-      tape->second.row = replayrow(t, merged[t][r]);
-      if (!tape->second.save(infolder(folder, name)))
+      cReplay replay;
+      if (cReplay::decode(tape->second, replay) != cReplay::eRefusal::kNone) continue;
+      replay.row = replayrow(t, merged[t][r]);
+      if (!replay.save(infolder(folder, name)))
         printf("failed to save the replay %s\n", name.c_str());
     }
   }

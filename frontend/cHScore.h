@@ -121,8 +121,9 @@ class cHScore {
   sOwnEntry own[kNumTables * kNumRows];
   Sint32 numown;
   Sint32 nextid;
-  // This run's recordings, by the id of the result they earned.
-  std::map<Sint32, cReplay> tapes;
+  // This run's recordings, by the id of the result they earned; encoded, as
+  // that is a few KB where the frames themselves take a hundred.
+  std::map<Sint32, std::string> tapes;
   Sint32 lastoffered;  // id of the latest result that took a row, else 0
   bool marked[kNumTables][kNumRows];
 };

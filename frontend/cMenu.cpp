@@ -318,7 +318,8 @@ cMenu::cMenu()
       focusscreen(-1),
       hovered(-1),
       scorerow(-1),
-      refusedrow(-1) {}
+      refusedrow(-1),
+      ownchoice{1, 0} {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -490,6 +491,7 @@ cReplay::sSetup cMenu::recordedsetup(int group) const {
 }
 
 void cMenu::setupreplay(const cReplay::sSetup &setup) {
+  ownchoice = {num_player, stageselected};
   num_player = setup.players;
   choosemode(setup.mode, kStateShip);
   stageselected = setup.group;
@@ -518,6 +520,11 @@ void cMenu::choosemode(int mode, int nextstate) {
   menustate = nextstate;
   cPlayerMan::getInstance()->create(num_player);
   newselection();
+}
+
+void cMenu::replayended() {
+  num_player = ownchoice.players;
+  stageselected = ownchoice.stage;
 }
 
 // ---- title pictures
@@ -737,7 +744,10 @@ void cMenu::update_highscore() {
   }
   // Up and Down walk the rows that can be watched; the other focus keys page
   // through the tables. Return and Space belong to the name entry while it runs.
-  const int rowsteps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
+  int rowsteps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
+    rowsteps += keyboard->pads().pressed(pad, cGamepad::kDown) -
+                keyboard->pads().pressed(pad, cGamepad::kUp);
   const int steps = focussteps() - rowsteps;
   if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
   if (steps != 0) pagetables(steps);
@@ -800,7 +810,7 @@ void cMenu::render_highscore(SDL_Surface *screen) {
   }
   if (any && !(hscore->entername() && hscore->getentrytable() == table)) {
     const char *hint = refusedrow >= 0 ? kRefusedHint : kWatchHint;
-    font->setcolor(255, 255, 0);
+    font->setcolor(255, 255, 255);
     font->print(screen, kWatchHintRight - font->textwidth(hint), kWatchHintY, "%s", hint);
   }
   font->setcolor(255, 255, 255);

@@ -52,6 +52,8 @@ class cMenu {
   bool loadgamedata();
   // The mode, stage and ships of a replay's game, as if chosen on the screens.
   void setupreplay(const cReplay::sSetup &setup);
+  // The player's own choice of players and stage comes back after a replay.
+  void replayended();
 
   int getmenustate() const { return menustate; }
   int getnumplayer() const { return num_player; }
@@ -137,4 +139,9 @@ class cMenu {
   Sint32 hovered;
   Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
   Sint32 refusedrow;  // the row whose replay was refused, until the screen is left
+  struct sChoice {
+    Sint32 players;
+    Sint32 stage;
+  };
+  sChoice ownchoice;  // what the player chose, while a replay's game runs
 };

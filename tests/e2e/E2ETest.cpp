@@ -388,6 +388,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   Seen back = waitfor(
       x, [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
       kSuicideTimeout);
+  if (!back.held) back.last.saveppm(game->workdir() + "/replay-back.ppm");
   ASSERT_TRUE(back.held) << "the replay did not come back to the table";
   EXPECT_GE(std::chrono::steady_clock::now() - replaystart, 80s) << "the replay ended early";
   EXPECT_NE(game->output().find(" points, as recorded\n"), std::string::npos) << game->output();
