@@ -50,7 +50,7 @@ constexpr Rgb kRed = {255, 0, 0};
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kYellow = {255, 255, 0};  // a replay: its banner, the marks of rows that have one
 constexpr int kWatchMark[] = {40, 52};  // left and right edge of a row's mark
-constexpr int kBanner[] = {200, 40, 440, 62};
+constexpr int kBanner[] = {285, 42, 415, 62};  // clear of the HALL OF FAME title
 constexpr int kColorTol = 40;
 
 bool anylinestarts(const std::string &text, const std::string &start) {
