@@ -419,13 +419,18 @@ bool cSystem::quitrequested() {
 }
 
 void cSystem::quitgame() {
-  cReplayDeck::getInstance()->stop();
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  const bool replaying = deck->playing();
+  const int back = deck->backstate();
+  deck->stop();
   if (gamestate != kStateMenu && gamestate != kStateQuit) {
     // As Escape leaves a game, without starting the menu music of a program
-    // that ends.
-    cMenu::getInstance()->setmenustate(cMenu::kStateMain);
+    // that ends. A replay goes back to its screen, which ends as below.
+    cMenu::getInstance()->setmenustate(replaying ? back : cMenu::kStateMain);
     dropplaymanagers();
-  } else if (gamestate == kStateMenu) {
+    if (replaying) gamestate = kStateMenu;
+  }
+  if (gamestate == kStateMenu) {
     // Leaving the high score screen writes the file, so a name confirmed
     // there is not on disk yet either.
     cHScore *hscore = cHScore::getInstance();

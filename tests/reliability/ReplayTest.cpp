@@ -18,9 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/cPlayerDir.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "enemies/cEnemyMan.h"
+#include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
@@ -216,9 +218,10 @@ class PlayerHome {
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-// `watch`, when given, runs in every frame after the trace line was taken.
+// `watch`, when given, runs in every frame after the trace line was taken;
+// `atend` once the main loop has returned, in the session's home.
 std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
-                 const std::function<void()> &watch = {}) {
+                 const std::function<void()> &watch = {}, const std::function<void()> &atend = {}) {
   const char *datadir = std::getenv("VANTORIX_DATADIR");
   if (datadir == nullptr) {
     ADD_FAILURE() << "VANTORIX_DATADIR is not set";
@@ -252,6 +255,7 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
   g_recording = bot != nullptr ? &events : nullptr;
   stdoutOf([&] {
     if (cSystem::getInstance()->init()) cSystem::getInstance()->gameLoop();
+    if (atend) atend();
     cSystem::delInstance();
   });
   g_recording = nullptr;
@@ -379,6 +383,49 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
   ASSERT_EQ(replayed.size(), played.size());
   for (size_t i = 0; i < played.size(); ++i)
     ASSERT_EQ(replayed[i], played[i]) << "frame " << i << " of " << played.size();
+}
+
+// A quit request while a replay runs ends the program as it would on the
+// table the replay came from: a name entered there and not yet written is saved.
+TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
+  std::vector<Recorded> events;
+  std::istringstream lines(readfile(sourcefile("suicide-one.events")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    ASSERT_TRUE(parseevent(line, r)) << line;
+    events.push_back(r);
+  }
+  cReplay tape;
+  play(kSessions[0], nullptr, events, [&] {
+    if (tape.frames.empty() && cSystemProbe::gamestate() != kPlay)
+      tape = cReplayDeck::getInstance()->lastrecording();
+  });
+  ASSERT_FALSE(tape.frames.empty());
+  std::vector<Recorded> late(1);
+  late[0].frame = 400;
+  late[0].event.motion.type = SDL_MOUSEMOTION;
+  long frame = 0;
+  std::string saved;
+  play(
+      kSessions[0], nullptr, late,
+      [&] {
+        ++frame;
+        if (frame == 1) {
+          cHScore *hscore = cHScore::getInstance();
+          hscore->checkfornewentry(987654, 1, 1, 0);
+          hscore->finishentry();  // named, not yet written
+          cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
+          ASSERT_TRUE(cSystem::getInstance()->playreplay(tape, cMenu::kStateHighscore));
+        } else if (frame == 100) {
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        }
+      },
+      [&] { saved = readfile(cPlayerDir::path(cPlayerDir::kData, "hscore.dat")); });
+  EXPECT_LT(frame, 110) << "the quit request did not end the program";
+  EXPECT_EQ(saved.rfind("NEW ENTRY 987654 1 1\n", 0), 0u) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(kSessions),
