@@ -75,8 +75,8 @@ std::string playerscores() { return cPlayerDir::path(cPlayerDir::kData, kScoreFi
 
 constexpr char kReplayFolder[] = "replays";
 constexpr char kReplaySuffix[] = ".vtxr";
-// A row's screen band: from a little above its text to the next row's.
-constexpr int kRowLeft = 40, kRowRight = 600, kRowAbove = 6, kRowBelow = 24;  // pixels
+// A row's screen band: its text with a little room, its frame clear of the table's edge.
+constexpr int kRowLeft = 40, kRowRight = 600, kRowAbove = 6, kRowBelow = 20;  // pixels
 
 std::string replayfolder() { return cPlayerDir::path(cPlayerDir::kData, kReplayFolder); }
 
