@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -318,7 +319,10 @@ cMenu::cMenu()
       focusscreen(-1),
       hovered(-1),
       scorerow(-1),
-      refusedrow(-1) {}
+      refusedrow(-1),
+      idlesince(0),
+      bidle(false),
+      bnodemo(false) {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -361,6 +365,7 @@ void cMenu::playmusic() {
 }
 
 void cMenu::update() {
+  if (attract()) return;
   switch (menustate) {
     case kStateTitle:
       update_startbild();
@@ -521,6 +526,36 @@ void cMenu::choosemode(int mode, int nextstate) {
 }
 
 // ---- title pictures
+
+// ---- attract mode
+
+bool cMenu::attract() {
+  const bool title = menustate == kStateTitle || menustate == kStateMaker;
+  const Uint32 now = cClock::now();
+  // Another screen, a game or a demo in between start the count afresh.
+  if (!title || !bidle || cKeyboard::getInstance()->anyinput()) {
+    idlesince = now;
+    bidle = title;
+    return false;
+  }
+  if (bnodemo || now - idlesince < kAttractIdleMs) return false;
+  bidle = false;
+  playdemo();
+  return cSystem::getInstance()->getgamestate() == cSystem::kStatePlay;
+}
+
+void cMenu::playdemo() {
+  const std::string path = cDataDir::path(kDemoFile);
+  cReplay demo;
+  const cReplay::eRefusal refusal = cReplay::load(path, demo);
+  if (refusal != cReplay::eRefusal::kNone) {
+    std::printf("no demo: %s is %s\n", path.c_str(), cReplay::reason(refusal));
+    bnodemo = true;
+    return;
+  }
+  // A demo whose game cannot be set up has said so; it would fail again.
+  if (!cSystem::getInstance()->playreplay(demo, kStateTitle)) bnodemo = true;
+}
 
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();

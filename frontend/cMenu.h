@@ -34,6 +34,9 @@ class cMenu {
   static const int kNumShipTypes = 3;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
+  // The title pictures left this long without input play the demo.
+  static constexpr Uint32 kAttractIdleMs = 30000;
+  static constexpr const char *kDemoFile = "demo.vtxr";
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
@@ -99,6 +102,11 @@ class cMenu {
   void render_mirelux(SDL_Surface *screen);
   void render_options(SDL_Surface *screen);
 
+  // On the title pictures: counts the time without input and plays the demo
+  // once it is long enough; true when the demo took over this frame.
+  bool attract();
+  void playdemo();
+
   void choosemode(int mode, int nextstate);
   // What a recording of the game about to start begins with.
   cReplay::sSetup recordedsetup(int group) const;
@@ -137,4 +145,7 @@ class cMenu {
   Sint32 hovered;
   Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
   Sint32 refusedrow;  // the row whose replay was refused, until the screen is left
+  Uint32 idlesince;   // ms, the last input on a title picture
+  bool bidle;         // idlesince counts: a title picture was shown the frame before
+  bool bnodemo;       // the demo was refused once; it will be again
 };
