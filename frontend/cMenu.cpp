@@ -549,7 +549,7 @@ void cMenu::playdemo() {
   cReplay demo;
   const cReplay::eRefusal refusal = cReplay::load(path, demo);
   if (refusal != cReplay::eRefusal::kNone) {
-    std::printf("no demo: %s is %s\n", path.c_str(), cReplay::reason(refusal));
+    std::printf("no demo: %s: %s\n", path.c_str(), cReplay::reason(refusal));
     bnodemo = true;
     return;
   }
