@@ -23,7 +23,7 @@
 
 namespace {
 constexpr Uint32 kStartMs = 100000;
-constexpr Uint32 kFrameMs = 20;  // the game's pacing, every frame on the fake clock
+constexpr Uint32 kFrameMs = 20;    // the game's pacing, every frame on the fake clock
 constexpr Uint32 kIdleMs = 30000;  // ms, as the player is told
 constexpr long kLimitFrames = 20000;
 
