@@ -62,7 +62,7 @@ class Attract : public ::testing::Test {
       const sSeen seen{FakeClock::now(), demoplaying(), cMenu::getInstance()->getmenustate()};
       if (frame(seen) || ++frames > kLimitFrames) cSystem::getInstance()->quitgame();
     });
-    const std::string printed = stdoutOf([] {
+    std::string printed = stdoutOf([] {
       if (cSystem::getInstance()->getgamestate() != cSystem::kStateQuit)
         cSystem::getInstance()->gameLoop();
     });
