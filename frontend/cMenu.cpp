@@ -525,8 +525,6 @@ void cMenu::choosemode(int mode, int nextstate) {
   newselection();
 }
 
-// ---- title pictures
-
 // ---- attract mode
 
 bool cMenu::attract() {
@@ -556,6 +554,8 @@ void cMenu::playdemo() {
   // A demo whose game cannot be set up has said so; it would fail again.
   if (!cSystem::getInstance()->playreplay(demo, kStateTitle)) bnodemo = true;
 }
+
+// ---- title pictures
 
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
