@@ -116,8 +116,8 @@ TEST_F(Attract, EitherTitlePictureLeftIdleForThirtySecondsPlaysTheDemo) {
   }
 }
 
-// A key, Space (which on the title would open the main menu) or a click ends
-// the demo in the next frame, back on the title; the idle time starts over.
+// A key or a click ends the demo in the next frame, back on the title, and
+// does nothing more there; the idle time starts over.
 TEST_F(Attract, KeyOrClickEndsTheDemoOnTheTitleAndTheCountStartsOver) {
   struct sCase {
     const char *name;
@@ -125,7 +125,8 @@ TEST_F(Attract, KeyOrClickEndsTheDemoOnTheTitleAndTheCountStartsOver) {
   };
   const sCase cases[] = {
       {"letter", [] { tap(SDLK_a); }},
-      {"space", [] { tap(SDLK_SPACE); }},
+      {"space", [] { tap(SDLK_SPACE); }},    // which on the title would open the main menu
+      {"escape", [] { tap(SDLK_ESCAPE); }},  // which on the title would quit
       {"click",
        [] {
          Input::mouseDown(320, 240);
