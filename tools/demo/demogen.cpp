@@ -5,7 +5,9 @@
 // tree gives the same file, byte for byte.
 // usage: vtx_demogen OUTFILE      (VANTORIX_DATADIR picks the data tree)
 #include <SDL/SDL.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -40,14 +42,31 @@ bool ownhome(const std::string &home) {
   return true;
 }
 
+// The game's own lines (every file it loads) would fill the build's output:
+// they go to this log in the working folder, read when something failed.
+constexpr const char *kGameLog = "demogen.log";
+
 bool record(cReplay &demo) {
-  if (!cSystem::getInstance()->init()) {
-    std::fprintf(stderr, "the game did not start on the data tree\n");
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int log = open(kGameLog, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool logging = saved >= 0 && log >= 0 && dup2(log, STDOUT_FILENO) >= 0;
+  if (log >= 0) close(log);
+  if (!logging) {
+    if (saved >= 0) close(saved);
+    std::fprintf(stderr, "cannot write %s\n", kGameLog);
     return false;
   }
+  bool ok = cSystem::getInstance()->init();
+  if (!ok) std::fprintf(stderr, "the game did not start on the data tree\n");
   DemoRecorder recorder;
-  const bool ok = recorder.record();
+  if (ok) ok = recorder.record();
+  if (!ok) std::fprintf(stderr, "the game's own lines are in %s\n", kGameLog);
   demo = recorder.demo();
+  cSystem::delInstance();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
   return ok;
 }
 
@@ -77,7 +96,6 @@ int main(int argc, char **argv) {
   }
   cReplay demo;
   bool ok = record(demo);
-  cSystem::delInstance();
   std::filesystem::remove_all(home, error);
   if (ok && !demo.save(argv[1])) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);
