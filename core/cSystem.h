@@ -79,6 +79,7 @@ class cSystem {
   SDL_Surface *getScreen() { return screen; }
   // 1 starts a game, 3 quits.
   void setgamestate(int wert) { gamestate = wert; }
+  int getgamestate() const { return gamestate; }
   // Starts a match in `mode`; suicide mode (1) gets its 90-second clock.
   void setgamemode(int mode);
   int getgamemode() const { return gamemode; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -319,7 +320,10 @@ cMenu::cMenu()
       hovered(-1),
       scorerow(-1),
       refusedrow(-1),
-      ownchoice{1, 0} {}
+      ownchoice{1, 0},
+      idlesince(0),
+      bidle(false),
+      bnodemo(false) {}
 
 cMenu::~cMenu() {
   releaseselection();
@@ -362,6 +366,7 @@ void cMenu::playmusic() {
 }
 
 void cMenu::update() {
+  if (attract()) return;
   switch (menustate) {
     case kStateTitle:
       update_startbild();
@@ -525,6 +530,36 @@ void cMenu::choosemode(int mode, int nextstate) {
 void cMenu::replayended() {
   num_player = ownchoice.players;
   stageselected = ownchoice.stage;
+}
+
+// ---- attract mode
+
+bool cMenu::attract() {
+  const bool title = menustate == kStateTitle || menustate == kStateMaker;
+  const Uint32 now = cClock::now();
+  // Another screen, a game or a demo in between start the count afresh.
+  if (!title || !bidle || cKeyboard::getInstance()->anyinput()) {
+    idlesince = now;
+    bidle = title;
+    return false;
+  }
+  if (bnodemo || now - idlesince < kAttractIdleMs) return false;
+  bidle = false;
+  playdemo();
+  return cSystem::getInstance()->getgamestate() == cSystem::kStatePlay;
+}
+
+void cMenu::playdemo() {
+  const std::string path = cDataDir::path(kDemoFile);
+  cReplay demo;
+  const cReplay::eRefusal refusal = cReplay::load(path, demo);
+  if (refusal != cReplay::eRefusal::kNone) {
+    std::printf("no demo: %s: %s\n", path.c_str(), cReplay::reason(refusal));
+    bnodemo = true;
+    return;
+  }
+  // A demo whose game cannot be set up has said so; it would fail again.
+  if (!cSystem::getInstance()->playreplay(demo, kStateTitle)) bnodemo = true;
 }
 
 // ---- title pictures

@@ -34,6 +34,9 @@ class cMenu {
   static const int kNumShipTypes = 3;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
+  // The title pictures left this long without input play the demo.
+  static constexpr Uint32 kAttractIdleMs = 30000;
+  static constexpr const char *kDemoFile = "demo.vtxr";
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
@@ -101,6 +104,11 @@ class cMenu {
   void render_mirelux(SDL_Surface *screen);
   void render_options(SDL_Surface *screen);
 
+  // On the title pictures: counts the time without input and plays the demo
+  // once it is long enough; true when the demo took over this frame.
+  bool attract();
+  void playdemo();
+
   void choosemode(int mode, int nextstate);
   // What a recording of the game about to start begins with.
   cReplay::sSetup recordedsetup(int group) const;
@@ -144,4 +152,7 @@ class cMenu {
     Sint32 stage;
   };
   sChoice ownchoice;  // what the player chose, while a replay's game runs
+  Uint32 idlesince;   // ms, the last input on a title picture
+  bool bidle;         // idlesince counts: a title picture was shown the frame before
+  bool bnodemo;       // the demo was refused once; it will be again
 };

@@ -63,7 +63,7 @@ double safety(int dir, int posx, int posy) {
   return worst;
 }
 
-void think(Keys &keys, cPlayerMan *pm, bool specials) {
+sControls decide(cPlayerMan *pm, bool specials, bool specialheld) {
   const int posx = pm->getposx(0), posy = pm->getposy(0), sx = posx + 30;
   cEnemyMan *em = cEnemyMan::getInstance();
   int target = sx, alive = 0, best = 1 << 30;
@@ -84,19 +84,18 @@ void think(Keys &keys, cPlayerMan *pm, bool specials) {
       break;
     }
   }
-  int choice = 0;
+  sControls controls;
   double best_value = -1e18;
   for (int dir = -1; dir <= 1; ++dir) {
     const double safe = std::min(60.0, safety(dir, posx, posy));
     const double chase = std::fabs(target - (sx + dir * kShipSpeed * 0.15));
     const double value = safe * 10 - chase - (dir == 0 ? 0 : 2);
-    if (value > best_value) best_value = value, choice = dir;
+    if (value > best_value) best_value = value, controls.dir = dir;
   }
-  keys.steer(pm, choice);
-  pm->setbshot(0, true);
-  const bool fire_special =
-      specials && !keys.special && alive >= 8 && pm->getplayer(0)->getspecials() > 0;
-  if (fire_special != keys.special) pm->setbspecial(0, keys.special = fire_special);
+  controls.shot = true;
+  // Tapped: pressed in one frame, let go in the next.
+  controls.special = specials && !specialheld && alive >= 8 && pm->getplayer(0)->getspecials() > 0;
+  return controls;
 }
 
 // The beginner's rhythm.
@@ -113,7 +112,18 @@ int enemyenergy() {
   return sum;
 }
 
+void think(Keys &keys, cPlayerMan *pm, bool specials) {
+  const sControls controls = decide(pm, specials, keys.special);
+  keys.steer(pm, controls.dir);
+  pm->setbshot(0, controls.shot);
+  if (controls.special != keys.special) pm->setbspecial(0, keys.special = controls.special);
+}
+
 }  // namespace
+
+sControls skilledcontrols(cPlayerMan *pm, bool specialheld) {
+  return decide(pm, true, specialheld);
+}
 
 Pilot skilled() {
   auto keys = std::make_shared<Keys>();

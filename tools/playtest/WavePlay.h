@@ -20,6 +20,15 @@ using Pilot = std::function<void(cPlayerMan *)>;
 // The tuning bot: dodges the shots it sees coming, chases the nearest low
 // enemy and the falling power-ups, fires all the time, specials into crowds.
 Pilot skilled();
+// What the tuning bot holds this frame, for a caller that presses the keys
+// itself: a direction (-1, 0, 1), fire, and the special while `specialheld`
+// says whether it held the special the frame before.
+struct sControls {
+  int dir = 0;
+  bool shot = false;
+  bool special = false;
+};
+sControls skilledcontrols(cPlayerMan *pm, bool specialheld);
 // A beginner: every half second a new random move (left, stay or right),
 // fire held in bursts, no specials.
 Pilot beginner(unsigned seed);
