@@ -289,51 +289,62 @@ bool readevent(cReader &in, SDL_Event &e) {
 
 // A record is a frame with its number of events, or, with 0 events, a run of
 // quiet frames of one length: a quiet second of play is three bytes.
-void writeframes(cWriter &out, const std::vector<cReplay::sFrame> &frames) {
+void writeframes(cWriter &out, const cReplay &replay) {
+  const std::vector<Uint32> &lengths = replay.lengths;
+  const std::vector<cReplay::sInput> &inputs = replay.inputs;
   cWriter body;
   Sint64 records = 0;
-  for (std::size_t i = 0; i < frames.size(); ++records) {
-    const cReplay::sFrame &f = frames[i];
-    body.number(static_cast<Sint64>(f.events.size()));
-    if (!f.events.empty()) {
-      body.number(f.length);
-      for (const SDL_Event &e : f.events) writeevent(body, e);
+  std::size_t input = 0;
+  const auto inputsof = [&](std::size_t frame) {
+    std::size_t n = 0;
+    while (input + n < inputs.size() && inputs[input + n].frame == frame) ++n;
+    return n;
+  };
+  for (std::size_t i = 0; i < lengths.size(); ++records) {
+    const std::size_t count = inputsof(i);
+    body.number(static_cast<Sint64>(count));
+    if (count > 0) {
+      body.number(lengths[i]);
+      for (std::size_t k = 0; k < count; ++k) writeevent(body, inputs[input + k].event);
+      input += count;
       ++i;
       continue;
     }
     std::size_t run = 1;
-    while (i + run < frames.size() && frames[i + run].events.empty() &&
-           frames[i + run].length == f.length)
+    while (i + run < lengths.size() && lengths[i + run] == lengths[i] && inputsof(i + run) == 0)
       ++run;
     body.number(static_cast<Sint64>(run));
-    body.number(f.length);
+    body.number(lengths[i]);
     i += run;
   }
   out.number(records);
   out.bytes += body.bytes;
 }
 
-bool readframes(cReader &in, std::vector<cReplay::sFrame> &frames) {
+bool readframes(cReader &in, cReplay &replay) {
+  std::vector<Uint32> &lengths = replay.lengths;
   std::size_t records = 0;
   if (!in.number(records, 0, static_cast<Sint64>(in.left()))) return false;
   for (std::size_t r = 0; r < records; ++r) {
     int count = 0;
-    cReplay::sFrame frame;
+    Uint32 length = 0;
     if (!in.number(count, 0, kMaxEventsPerFrame)) return false;
     if (count == 0) {
       std::size_t run = 0;
       if (!in.number(run, 1, static_cast<Sint64>(kMaxFrames)) ||
-          !in.number(frame.length, 0, kMaxFrameMs) || frames.size() + run > kMaxFrames)
+          !in.number(length, 0, kMaxFrameMs) || lengths.size() + run > kMaxFrames)
         return false;
-      frames.insert(frames.end(), run, frame);
+      lengths.insert(lengths.end(), run, length);
       continue;
     }
-    if (!in.number(frame.length, 0, kMaxFrameMs) || frames.size() >= kMaxFrames) return false;
-    frame.events.resize(static_cast<std::size_t>(count));
-    for (SDL_Event &e : frame.events) {
-      if (!readevent(in, e)) return false;
+    if (!in.number(length, 0, kMaxFrameMs) || lengths.size() >= kMaxFrames) return false;
+    const auto frame = static_cast<Uint32>(lengths.size());
+    lengths.push_back(length);
+    for (int k = 0; k < count; ++k) {
+      cReplay::sInput input{frame, {}};
+      if (!readevent(in, input.event)) return false;
+      replay.inputs.push_back(input);
     }
-    frames.push_back(std::move(frame));
   }
   return true;
 }
@@ -367,7 +378,7 @@ std::string cReplay::encode() const {
   writesetup(out, setup);
   writerow(out, row);
   writeseconds(out, seconds);
-  writeframes(out, frames);
+  writeframes(out, *this);
   putcrc(out.bytes);
   return out.bytes;
 }
@@ -387,7 +398,7 @@ cReplay::eRefusal cReplay::decode(const std::string &bytes, cReplay &replay) {
   if (crc32(bytes.data(), end) != storedcrc(bytes)) return eRefusal::kDamaged;
   cReplay read;
   if (!readsetup(in, read.setup) || !readrow(in, read.row) || !readseconds(in, read.seconds) ||
-      !readframes(in, read.frames) || !in.done())
+      !readframes(in, read) || !in.done())
     return eRefusal::kDamaged;
   replay = std::move(read);
   return eRefusal::kNone;

@@ -50,17 +50,20 @@ class cReplay {
     Sint32 waves = 0;
     bool operator==(const sRow &other) const;
   };
-  // One frame: its length, then the events it took, in order.
-  struct sFrame {
-    Uint32 length = 0;  // ms
-    std::vector<SDL_Event> events;
+  // An input event and the frame, counted from 0, that took it.
+  struct sInput {
+    Uint32 frame;
+    SDL_Event event;
   };
   // Why a file was refused.
   enum class eRefusal { kNone, kUnreadable, kTooLarge, kDamaged, kForeign, kOtherRow };
 
   sSetup setup;
   sRow row;
-  std::vector<sFrame> frames;
+  // Kept flat, as most frames take no input: a minute of play is a few KB
+  // in memory too.
+  std::vector<Uint32> lengths;       // ms, each frame's
+  std::vector<sInput> inputs;        // in frame order
   std::vector<std::time_t> seconds;  // every answer, in the order they were asked
 
   std::string encode() const;

@@ -9,7 +9,13 @@
 VTX_SINGLETON_DEFINE(cReplayDeck)
 
 cReplayDeck::cReplayDeck()
-    : deckmode(eMode::kIdle), gametime(0), next(0), nextsecond(0), bover(false), back(0) {}
+    : deckmode(eMode::kIdle),
+      gametime(0),
+      next(0),
+      nextinput(0),
+      nextsecond(0),
+      bover(false),
+      back(0) {}
 
 cReplayDeck::~cReplayDeck() { stop(); }
 
@@ -33,6 +39,7 @@ void cReplayDeck::startplaying(const cReplay &recorded, int backto) {
   stop();
   replay = recorded;
   next = 0;
+  nextinput = 0;
   nextsecond = 0;
   bover = false;
   back = backto;
@@ -61,25 +68,30 @@ void cReplayDeck::frame() {
   cKeyboard *keyboard = cKeyboard::getInstance();
   if (deckmode == eMode::kRecording) {
     const auto length = static_cast<Uint32>(util->getsyncdiff());
-    replay.frames.push_back(cReplay::sFrame{length, keyboard->taken()});
+    const auto frame = static_cast<Uint32>(replay.lengths.size());
+    replay.lengths.push_back(length);
+    for (const SDL_Event &event : keyboard->taken()) replay.inputs.push_back({frame, event});
     hold(gametime + length);
     return;
   }
   if (deckmode != eMode::kPlaying || bover) return;
-  if (keyboard->interrupted() || next >= replay.frames.size()) {
+  if (keyboard->interrupted() || next >= replay.lengths.size()) {
     bover = true;
     return;
   }
-  const cReplay::sFrame &recorded = replay.frames[next++];
-  util->setsyncdiff(static_cast<long>(recorded.length));
-  hold(gametime + recorded.length);
-  for (const SDL_Event &event : recorded.events) keyboard->apply(event);
+  const Uint32 length = replay.lengths[next];
+  util->setsyncdiff(static_cast<long>(length));
+  hold(gametime + length);
+  for (; nextinput < replay.inputs.size() && replay.inputs[nextinput].frame == next; ++nextinput)
+    keyboard->apply(replay.inputs[nextinput].event);
+  ++next;
 }
 
-cReplay cReplayDeck::finishrecording() {
+const cReplay &cReplayDeck::finishrecording() {
   const bool recording = deckmode == eMode::kRecording;
   stop();
-  return recording ? last : cReplay();
+  if (!recording) last = cReplay();
+  return last;
 }
 
 void cReplayDeck::stop() {

@@ -32,7 +32,7 @@ class cReplayDeck {
   // gives it the recorded length and input.
   void frame();
   // The recording of the game that just ended, and no more recording.
-  cReplay finishrecording();
+  const cReplay &finishrecording();
   // Ends whatever runs: the clock and the seconds are real again.
   void stop();
 
@@ -56,7 +56,8 @@ class cReplayDeck {
   cReplay replay;
   cReplay last;
   Uint32 gametime;
-  std::size_t next;  // playing: the next frame; recording: unused
+  std::size_t next;       // playing: the next frame
+  std::size_t nextinput;  // playing: the next input event
   std::size_t nextsecond;
   bool bover;
   int back;

@@ -483,7 +483,7 @@ void cHScore::render(SDL_Surface *screen) {
 
 // ---- replays
 
-void cHScore::keepreplay(cReplay replay) {
+void cHScore::keepreplay(const cReplay &replay) {
   if (lastoffered != 0) tapes[lastoffered] = replay.encode();
   lastoffered = 0;
 }

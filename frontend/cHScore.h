@@ -60,7 +60,7 @@ class cHScore {
   // Ties the recording of the game just offered to the row it took; nothing
   // when it scored too low. Saves keep it beside hscore.dat for as long as
   // the row stays in its table.
-  void keepreplay(cReplay replay);
+  void keepreplay(const cReplay &replay);
   // True when the row has a replay to watch.
   bool haswatch(int table, int row) const;
   // The row's replay; false, after one line saying why, when it cannot be played.

@@ -62,11 +62,19 @@ cReplay sample() {
   r.setup.heldpads.directions[0] = 0x81;
   r.row = {1, "ACE", 123456, 87, 12};
   r.seconds = {1766000000, 1766000000, 1766000001, 1766000000};
-  r.frames.push_back({20, {key(SDL_KEYDOWN, SDLK_RCTRL), key(SDL_KEYUP, SDLK_a, KMOD_LSHIFT)}});
-  r.frames.insert(r.frames.end(), 500, cReplay::sFrame{20, {}});
-  r.frames.push_back({33, {pad(SDL_JOYAXISMOTION, 0, -32768), pad(SDL_JOYHATMOTION, 0, 9)}});
-  r.frames.push_back({0, {pad(SDL_JOYBUTTONDOWN, 31, 0), pad(SDL_JOYBUTTONUP, 7, 0)}});
-  r.frames.insert(r.frames.end(), 3, cReplay::sFrame{21, {}});
+  // Frame 0 takes two keys; 500 quiet frames; two pad events in each of the
+  // next two; three quiet frames of another length.
+  r.lengths = {20};
+  r.inputs.push_back({0, key(SDL_KEYDOWN, SDLK_RCTRL)});
+  r.inputs.push_back({0, key(SDL_KEYUP, SDLK_a, KMOD_LSHIFT)});
+  r.lengths.insert(r.lengths.end(), 500, 20);
+  r.lengths.push_back(33);
+  r.inputs.push_back({501, pad(SDL_JOYAXISMOTION, 0, -32768)});
+  r.inputs.push_back({501, pad(SDL_JOYHATMOTION, 0, 9)});
+  r.lengths.push_back(0);
+  r.inputs.push_back({502, pad(SDL_JOYBUTTONDOWN, 31, 0)});
+  r.inputs.push_back({502, pad(SDL_JOYBUTTONUP, 7, 0)});
+  r.lengths.insert(r.lengths.end(), 3, 21);
   return r;
 }
 
@@ -115,13 +123,12 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   EXPECT_EQ(s.heldpads.directions[0], 0x81);
   EXPECT_TRUE(back.row == original.row);
   EXPECT_EQ(back.seconds, original.seconds);
-  ASSERT_EQ(back.frames.size(), original.frames.size());
-  for (size_t i = 0; i < back.frames.size(); ++i) {
-    SCOPED_TRACE("frame " + std::to_string(i));
-    EXPECT_EQ(back.frames[i].length, original.frames[i].length);
-    ASSERT_EQ(back.frames[i].events.size(), original.frames[i].events.size());
-    for (size_t k = 0; k < back.frames[i].events.size(); ++k)
-      EXPECT_TRUE(sameevent(back.frames[i].events[k], original.frames[i].events[k])) << k;
+  EXPECT_EQ(back.lengths, original.lengths);
+  ASSERT_EQ(back.inputs.size(), original.inputs.size());
+  for (size_t i = 0; i < back.inputs.size(); ++i) {
+    SCOPED_TRACE("input " + std::to_string(i));
+    EXPECT_EQ(back.inputs[i].frame, original.inputs[i].frame);
+    EXPECT_TRUE(sameevent(back.inputs[i].event, original.inputs[i].event));
   }
   // The 500 quiet frames between the inputs take a few bytes, not 500.
   EXPECT_LT(bytes.size(), 200u);

@@ -533,7 +533,7 @@ namespace {
 cReplay tape(Uint32 mark) {
   cReplay r;
   r.setup.mode = cSystem::kModeSuicide;
-  r.frames.push_back({mark, {}});
+  r.lengths.push_back(mark);
   return r;
 }
 
@@ -567,8 +567,8 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   ASSERT_TRUE(hs->haswatch(0, 3));
   cReplay back;
   ASSERT_TRUE(hs->replayof(0, 3, back));
-  ASSERT_EQ(back.frames.size(), 1u);
-  EXPECT_EQ(back.frames[0].length, 7u);
+  ASSERT_EQ(back.lengths.size(), 1u);
+  EXPECT_EQ(back.lengths[0], 7u);
   EXPECT_EQ(back.row.name, "aEW ENTRY");
 
   // Damaged on disk: one line, and the table as it was.
@@ -593,7 +593,7 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   for (const std::string &name : files) EXPECT_EQ(name.rfind("t1-50", 0), 0u) << name;
   for (int row = 0; row < cHScore::kNumRows; row++) {
     ASSERT_TRUE(hs->replayof(0, row, back)) << row;
-    EXPECT_EQ(back.frames[0].length, static_cast<Uint32>(109 - row));
+    EXPECT_EQ(back.lengths[0], static_cast<Uint32>(109 - row));
   }
 }
 

@@ -173,7 +173,7 @@ TEST_F(Attract, DemoPlaysToItsEndWithItsScoreAndReturnsToTheTitle) {
   ASSERT_EQ(cReplay::load(data->path(cMenu::kDemoFile), demo), cReplay::eRefusal::kNone);
   EXPECT_EQ(demo.row.table, -1);
   EXPECT_EQ(demo.setup.mode, cSystem::kModeSuicide);
-  ASSERT_FALSE(demo.frames.empty());
+  ASSERT_FALSE(demo.lengths.empty());
   size_t shown = 0;
   int score = -1, after = -1;
   bool over = false;
@@ -189,7 +189,7 @@ TEST_F(Attract, DemoPlaysToItsEndWithItsScoreAndReturnsToTheTitle) {
     return true;
   });
   // One frame more than recorded would be a game that ran past its recording.
-  EXPECT_EQ(shown, demo.frames.size());
+  EXPECT_EQ(shown, demo.lengths.size());
   EXPECT_TRUE(over);
   EXPECT_EQ(score, demo.row.score);
   EXPECT_EQ(after, cMenu::kStateTitle);

@@ -342,24 +342,23 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
     }
   });
   ASSERT_TRUE(gone) << "the session's first game did not end";
-  ASSERT_FALSE(tape.frames.empty());
+  ASSERT_FALSE(tape.lengths.empty());
   const std::string bytes = tape.encode();
   cReplay stored;
   ASSERT_EQ(cReplay::decode(bytes, stored), cReplay::eRefusal::kNone);
   // Compact: quiet frames cost next to nothing and an event a few bytes, so
   // that a minute of a person's play (a few hundred key events) takes a few KB.
-  size_t inputs = 0;
-  for (const cReplay::sFrame &f : tape.frames) inputs += f.events.size();
-  const size_t quietbound = 256 + tape.frames.size() / 10;
+  const size_t inputs = tape.inputs.size();
+  const size_t quietbound = 256 + tape.lengths.size() / 10;
   EXPECT_LE(bytes.size(), quietbound + 8 * inputs)
-      << bytes.size() << " B for " << tape.frames.size() << " frames, " << inputs << " events";
+      << bytes.size() << " B for " << tape.lengths.size() << " frames, " << inputs << " events";
 
   std::vector<std::string> replayed;
   bool started = false, over = false;
   const Session other{s.name, s.seed + 1000, s.firstkind, s.frames};
   // Nothing but a late mouse move, which keeps the run going until then.
   std::vector<Recorded> none(1);
-  none[0].frame = static_cast<long>(tape.frames.size()) + 100;
+  none[0].frame = static_cast<long>(tape.lengths.size()) + 100;
   none[0].event.motion.type = SDL_MOUSEMOTION;
   FakeClock::set(kStartMs);
   play(other, nullptr, none, [&] {
@@ -398,10 +397,10 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
   }
   cReplay tape;
   play(kSessions[0], nullptr, events, [&] {
-    if (tape.frames.empty() && cSystemProbe::gamestate() != kPlay)
+    if (tape.lengths.empty() && cSystemProbe::gamestate() != kPlay)
       tape = cReplayDeck::getInstance()->lastrecording();
   });
-  ASSERT_FALSE(tape.frames.empty());
+  ASSERT_FALSE(tape.lengths.empty());
   std::vector<Recorded> late(1);
   late[0].frame = 400;
   late[0].event.motion.type = SDL_MOUSEMOTION;

@@ -101,6 +101,6 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);
     ok = false;
   }
-  if (ok) std::printf("%s: %zu frames, score %ld\n", argv[1], demo.frames.size(), demo.row.score);
+  if (ok) std::printf("%s: %zu frames, score %ld\n", argv[1], demo.lengths.size(), demo.row.score);
   return ok ? 0 : 1;
 }
