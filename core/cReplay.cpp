@@ -21,6 +21,9 @@ constexpr int kMaxEventsPerFrame = 4096;
 // Numbers drawn since the last seed that a replay may have to draw again to
 // take the sequence up; a few per enemy and frame, for hours.
 constexpr Sint64 kMaxDrawn = Sint64{1} << 32;
+// Seconds from one answer to the next: any clock a machine may have, with
+// room to spare, and never a sum that overflows.
+constexpr Sint64 kMaxSecondsStep = Sint64{1} << 40;
 
 // Input events by kind, as the file numbers them.
 enum class eInput : Uint8 { kKeyDown, kKeyUp, kAxis, kHat, kButtonDown, kButtonUp, kNumKinds };
@@ -210,7 +213,9 @@ bool readseconds(cReader &in, std::vector<std::time_t> &seconds) {
   for (std::size_t r = 0; r < runs; ++r) {
     std::size_t count = 0;
     Sint64 delta = 0;
-    if (!in.number(count, 1, static_cast<Sint64>(kMaxFrames)) || !in.number(delta)) return false;
+    if (!in.number(count, 1, static_cast<Sint64>(kMaxFrames)) ||
+        !in.number(delta, -kMaxSecondsStep, kMaxSecondsStep))
+      return false;
     if (seconds.size() + count > kMaxFrames) return false;
     last += static_cast<std::time_t>(delta);
     seconds.insert(seconds.end(), count, last);

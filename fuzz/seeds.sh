@@ -7,7 +7,7 @@ set -euo pipefail
 out=${1:?usage: $0 <out dir> [data dir]}
 data=${2:-}
 prefix=/usr/local/games/vantorix/
-mkdir -p "$out"/{fuzz_config,fuzz_anim,fuzz_stage,fuzz_hscore,fuzz_credits}
+mkdir -p "$out"/{fuzz_config,fuzz_anim,fuzz_stage,fuzz_hscore,fuzz_credits,fuzz_replay}
 
 seed() { printf '%b' "$3" >"$out/$1/$2"; }
 repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
@@ -52,11 +52,15 @@ seed fuzz_credits lf 'lone line feeds\nx\n\nlast without end'
 seed fuzz_credits format '%s %n %d\r\n%%\r\n'
 { repeat c 300; printf '\r\nshort\r\n'; } >"$out/fuzz_credits/long"
 
+# replays: only a real one gets past the checksum; the shipped demo is one
+seed fuzz_replay notone 'VTXR\x02\x1cVantorix Final'
+
 # Shipped files, when a generated data tree is there.
 if [ -n "$data" ] && [ -d "$data" ]; then
   [ -f "$data/config.cfg" ] && cp "$data/config.cfg" "$out/fuzz_config/shipped"
   [ -f "$data/hscore.dat" ] && cp "$data/hscore.dat" "$out/fuzz_hscore/shipped"
   [ -f "$data/credits" ] && cp "$data/credits" "$out/fuzz_credits/shipped"
+  [ -f "$data/demo.vtxr" ] && cp "$data/demo.vtxr" "$out/fuzz_replay/demo"
   n=0
   while IFS= read -r f; do
     n=$((n + 1)); cp "$f" "$out/fuzz_anim/shipped$n"

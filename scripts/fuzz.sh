@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: $0 <seconds per target> [target...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_config fuzz_anim fuzz_stage fuzz_hscore fuzz_credits)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_config fuzz_anim fuzz_stage fuzz_hscore fuzz_credits fuzz_replay)
 build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
