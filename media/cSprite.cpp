@@ -30,8 +30,13 @@ void cSprite::release() {
 bool cSprite::loadBMP(const std::string &path) {
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
   SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
-  SDL_Surface *converted = loaded != nullptr ? cVideo::displayformat(loaded) : nullptr;
-  if (loaded != nullptr) SDL_FreeSurface(loaded);
+  // The shipped bitmaps are stored in the picture's format: converting them
+  // would only copy each one, which took as long as reading it.
+  SDL_Surface *converted = loaded;
+  if (loaded != nullptr && !cVideo::inpictureformat(loaded)) {
+    converted = cVideo::displayformat(loaded);
+    SDL_FreeSurface(loaded);
+  }
   if (converted == nullptr) {
     std::printf("failed to load sprite %s\n", path.c_str());
     return false;
