@@ -18,6 +18,7 @@
 #include "enemies/cStage.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "media/cBitmapPreload.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
@@ -232,6 +233,8 @@ cSystem::~cSystem() {
   // The overlays' surfaces must go while the video subsystem still runs.
   for (cSprite &sprite : gfx_sprite) sprite = cSprite();
   cVideo::delInstance();
+  // A start through initSDL() alone leaves the reading thread to join here.
+  cBitmapPreload::finish();
   SDL_Quit();
 }
 
@@ -241,6 +244,7 @@ bool cSystem::initSDL() {
     std::printf("no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset\n");
     return false;
   }
+  preloadpictures();
   cVideo::prepare();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("failed to initialize SDL\n");
@@ -260,7 +264,21 @@ bool cSystem::initSDL() {
   return true;
 }
 
+// The menu's and the overlays' pictures, read while SDL starts.
+void cSystem::preloadpictures() {
+  std::vector<std::string> pictures = cMenu::bitmapfiles();
+  for (const char *file : kOverlayFiles) pictures.push_back(cDataDir::path(file));
+  cBitmapPreload::start(pictures);
+}
+
 bool cSystem::init() {
+  const bool ok = initsteps();
+  // Whatever a failed start left unread goes with the reading thread.
+  cBitmapPreload::finish();
+  return ok;
+}
+
+bool cSystem::initsteps() {
   cUtil *util = cUtil::getInstance();
   if (!initSDL()) return false;
   char caption[64];

@@ -321,6 +321,14 @@ int cMenu::getplayerselected(int player) const {
   return playerselected[player];
 }
 
+std::vector<std::string> cMenu::bitmapfiles() {
+  std::vector<std::string> files{menufile("cursor.bmp")};
+  for (const char *name : kSpriteFiles) files.push_back(menufile(name));
+  for (const char *name : kStageFiles) files.push_back(menufile(name));
+  for (const char *name : kShipFiles) files.push_back(menufile(name));
+  return files;
+}
+
 bool cMenu::load() {
   cHScore *hscore = cHScore::getInstance();
   cCredits *credits = cCredits::getInstance();

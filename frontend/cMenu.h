@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "core/cSystem.h"
@@ -36,6 +37,8 @@ class cMenu {
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
+  // Every bitmap load() reads, in its order: the start-up reads them ahead.
+  static std::vector<std::string> bitmapfiles();
   // Stops any music and starts the menu's.
   static void playmusic();
   void update();

@@ -5,6 +5,7 @@
 
 #include "core/cFileReader.h"
 #include "core/cVideo.h"
+#include "media/cBitmapPreload.h"
 
 cSprite::cSprite() : image(nullptr) {}
 
@@ -28,8 +29,11 @@ void cSprite::release() {
 }
 
 bool cSprite::loadBMP(const std::string &path) {
-  SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
-  SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
+  SDL_Surface *loaded = cBitmapPreload::take(path);
+  if (loaded == nullptr) {
+    SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
+    loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
+  }
   // The shipped bitmaps are stored in the picture's format: converting them
   // would only copy each one, which took as long as reading it.
   SDL_Surface *converted = loaded;
