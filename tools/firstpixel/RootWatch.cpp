@@ -1,8 +1,10 @@
 #include "RootWatch.h"
 
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -12,7 +14,15 @@ constexpr int kSampleStepPx = 8;
 constexpr unsigned long kColourMask = 0xFFFFFF;  // a 24-bit visual's red, green and blue
 
 RootWatch::RootWatch()
-    : display(nullptr), root(0), screen_w(0), screen_h(0), image(nullptr), shm{}, useshm(false) {}
+    : display(nullptr),
+      root(0),
+      screen_w(0),
+      screen_h(0),
+      image(nullptr),
+      shm{},
+      useshm(false),
+      damage(0),
+      damageevent(0) {}
 
 RootWatch::~RootWatch() {
   if (useshm) {
@@ -20,6 +30,7 @@ RootWatch::~RootWatch() {
   } else if (image != nullptr) {
     XDestroyImage(image);
   }
+  if (damage != 0) XDamageDestroy(display, damage);
   if (display != nullptr) XCloseDisplay(display);
 }
 
@@ -40,6 +51,9 @@ bool RootWatch::open(const std::string &name) {
   root = RootWindow(display, screen);
   screen_w = DisplayWidth(display, screen);
   screen_h = DisplayHeight(display, screen);
+  int damageerror = 0;
+  if (XDamageQueryExtension(display, &damageevent, &damageerror))
+    damage = XDamageCreate(display, root, XDamageReportNonEmpty);
   if (!XShmQueryExtension(display)) return true;
   // A shared-memory grab is a copy inside the server: the polls then take
   // little of the server's time, which the watched program shares.
@@ -77,4 +91,25 @@ bool RootWatch::black() {
     }
   }
   return true;
+}
+
+bool RootWatch::drawn(int wait_ms) {
+  if (damage == 0) {
+    usleep(static_cast<useconds_t>(wait_ms) * 1000);
+    return true;
+  }
+  if (XPending(display) == 0) {
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    if (poll(&fd, 1, wait_ms) <= 0) return false;
+  }
+  bool any = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    any = any || event.type == damageevent + XDamageNotify;
+  }
+  // Each report covers everything since the last subtraction: the next
+  // drawing reports anew.
+  if (any) XDamageSubtract(display, damage, None, None);
+  return any;
 }

@@ -22,7 +22,8 @@ namespace {
 constexpr int kDefaultRuns = 10;
 constexpr double kDefaultTimeoutMs = 10000;
 constexpr double kBlackWaitMs = 5000;  // for the previous program's window to go
-constexpr int kPollGapUs = 250;        // leaves the server to the program between grabs
+constexpr int kPollGapUs = 1000;       // between grabs while the last window goes
+constexpr int kWaitSliceMs = 5;        // for drawing, before checking the program still runs
 
 struct sOptions {
   int runs = kDefaultRuns;
@@ -64,8 +65,13 @@ bool parse(int argc, char **argv, sOptions &options) {
          std::none_of(options.programs.begin(), options.programs.end(), empty);
 }
 
+// The program's file name; under env(1), the one env starts.
 std::string nameof(const std::vector<std::string> &program) {
-  const std::string &path = program.front();
+  size_t i = 0;
+  if (program[0] == "env" || program[0] == "/usr/bin/env") {
+    for (i = 1; i + 1 < program.size() && program[i].find('=') != std::string::npos;) ++i;
+  }
+  const std::string &path = program[i];
   return path.substr(path.find_last_of('/') + 1);
 }
 
@@ -87,14 +93,13 @@ double firstpixel(RootWatch &watch, const std::vector<std::string> &program,
   Launch run;
   if (!run.start(program, options.lines)) return -1;
   double ms = -1;
-  while (run.running()) {
+  while (run.running() && run.elapsedms() < options.timeout_ms) {
+    if (!watch.drawn(kWaitSliceMs)) continue;
     const double now = run.elapsedms();
     if (!watch.black()) {
       ms = now;
       break;
     }
-    if (now > options.timeout_ms) break;
-    usleep(kPollGapUs);
   }
   run.stop();
   for (const Launch::sLine &line : run.lines())
