@@ -244,12 +244,12 @@ bool cSystem::initSDL() {
     std::printf("no display found: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset\n");
     return false;
   }
-  preloadpictures();
   cVideo::prepare();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     std::printf("failed to initialize SDL\n");
     return false;
   }
+  preloadpictures();
   // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
@@ -264,7 +264,7 @@ bool cSystem::initSDL() {
   return true;
 }
 
-// The menu's and the overlays' pictures, read while SDL starts.
+// The menu's and the overlays' pictures, read while the window opens.
 void cSystem::preloadpictures() {
   std::vector<std::string> pictures = cMenu::bitmapfiles();
   for (const char *file : kOverlayFiles) pictures.push_back(cDataDir::path(file));

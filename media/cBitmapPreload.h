@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// Reads bitmaps on a thread of its own while the main thread starts SDL and
-// opens the window, where it mostly waits for the X server: the pictures the
-// menu and the overlays load next are then ready, and the first frame comes
-// sooner. The thread only reads and decodes files (no allocation of the
+// Reads bitmaps on a thread of its own while the main thread opens the window
+// (mostly waiting for the X server) and starts the font and the sound: the
+// pictures the menu and the overlays load next are then ready, and the first
+// frame comes sooner. It starts once SDL has: run beside SDL's own start, it
+// slowed that by more than it saved. The thread only reads and decodes files (no allocation of the
 // game's, no output), and an SDL thread keeps SDL errors of its own, so
 // cSprite::loadBMP still prints every message in its order, and the main
 // thread's SDL_GetError() stays its own.
