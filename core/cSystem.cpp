@@ -18,7 +18,6 @@
 #include "enemies/cStage.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
-#include "media/cBitmapPreload.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
@@ -233,8 +232,6 @@ cSystem::~cSystem() {
   // The overlays' surfaces must go while the video subsystem still runs.
   for (cSprite &sprite : gfx_sprite) sprite = cSprite();
   cVideo::delInstance();
-  // A start through initSDL() alone leaves the reading thread to join here.
-  cBitmapPreload::finish();
   SDL_Quit();
 }
 
@@ -249,7 +246,6 @@ bool cSystem::initSDL() {
     std::printf("failed to initialize SDL\n");
     return false;
   }
-  preloadpictures();
   // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
@@ -264,21 +260,7 @@ bool cSystem::initSDL() {
   return true;
 }
 
-// The menu's and the overlays' pictures, read while the window opens.
-void cSystem::preloadpictures() {
-  std::vector<std::string> pictures = cMenu::bitmapfiles();
-  for (const char *file : kOverlayFiles) pictures.push_back(cDataDir::path(file));
-  cBitmapPreload::start(pictures);
-}
-
 bool cSystem::init() {
-  const bool ok = initsteps();
-  // Whatever a failed start left unread goes with the reading thread.
-  cBitmapPreload::finish();
-  return ok;
-}
-
-bool cSystem::initsteps() {
   cUtil *util = cUtil::getInstance();
   if (!initSDL()) return false;
   char caption[64];

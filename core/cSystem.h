@@ -111,9 +111,6 @@ class cSystem {
   friend struct cSystemProbe;  // white-box access for the tests
 
   bool loadsounds();
-  // init() but for the pictures read ahead, which it lets go either way.
-  bool initsteps();
-  static void preloadpictures();
   // Escape, pause and the players' keys; every play frame, also while paused.
   void control();
   // Wave cleared, next-wave pause, next stage; every play frame not paused.

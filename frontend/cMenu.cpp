@@ -321,14 +321,6 @@ int cMenu::getplayerselected(int player) const {
   return playerselected[player];
 }
 
-std::vector<std::string> cMenu::bitmapfiles() {
-  std::vector<std::string> files{menufile("cursor.bmp")};
-  for (const char *name : kSpriteFiles) files.push_back(menufile(name));
-  for (const char *name : kStageFiles) files.push_back(menufile(name));
-  for (const char *name : kShipFiles) files.push_back(menufile(name));
-  return files;
-}
-
 bool cMenu::load() {
   cHScore *hscore = cHScore::getInstance();
   cCredits *credits = cCredits::getInstance();
@@ -433,6 +425,8 @@ bool cMenu::loadgamedata() {
   cSystem *system = cSystem::getInstance();
   // The group the system was given: always the first in story mode.
   const int group = system->getgamemode() == cSystem::kModeStory ? 0 : stageselected;
+  // Before the game's own pictures come in, so the two never take memory at once.
+  evictpictures();
 
   bool ok = playerselected != nullptr && players->load(0, playerselected[0]) &&
             (num_player != 2 || players->load(1, playerselected[1]));
@@ -455,6 +449,15 @@ bool cMenu::loadgamedata() {
   sound->playogg(cSystem::grouptrack(group));
   util->updatetime();
   return true;
+}
+
+// The menu's pictures are not drawn during a game: their pages go back, and
+// the menu reads them in again when it shows them (or a failed load returns to it).
+void cMenu::evictpictures() const {
+  gfx_mouse.evict();
+  for (const cSprite &sprite : gfx_sprite) sprite.evict();
+  for (const cSprite &sprite : gfx_stage) sprite.evict();
+  for (const cSprite &sprite : gfx_player) sprite.evict();
 }
 
 void cMenu::newselection() {

@@ -2,7 +2,6 @@
 #include <SDL/SDL.h>
 
 #include <string>
-#include <vector>
 
 #include "core/Singleton.h"
 #include "core/cSystem.h"
@@ -37,8 +36,6 @@ class cMenu {
 
   // Bitmaps, the high score tables and the credits, then the menu music.
   bool load();
-  // Every bitmap load() reads, in its order: the start-up reads them ahead.
-  static std::vector<std::string> bitmapfiles();
   // Stops any music and starts the menu's.
   static void playmusic();
   void update();
@@ -51,6 +48,7 @@ class cMenu {
 
   // Loads everything a game needs once the last ship is confirmed.
   bool loadgamedata();
+  void evictpictures() const;
 
   int getmenustate() const { return menustate; }
   int getnumplayer() const { return num_player; }

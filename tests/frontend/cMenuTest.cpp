@@ -199,22 +199,6 @@ class Menu : public SdlVideoTest {
   TempTree tree;
 };
 
-// The start-up reads ahead exactly the pictures the menu loads, in its order.
-TEST_F(Menu, BitmapFilesAreTheOnesLoadReads) {
-  const std::string out = stdoutOf([] { EXPECT_TRUE(cMenu::getInstance()->load()); });
-  std::vector<std::string> loaded;
-  const std::string prefix = "loaded sprite ";
-  for (size_t at = 0; at < out.size();) {
-    const size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    if (line.compare(0, prefix.size(), prefix) == 0) loaded.push_back(line.substr(prefix.size()));
-    at = end == std::string::npos ? out.size() : end + 1;
-  }
-  EXPECT_EQ(cMenu::bitmapfiles(), loaded);
-  EXPECT_EQ(loaded.size(),
-            1u + cMenu::kNumSprites + cSystem::kNumStageGroups + cMenu::kNumShipTypes);
-}
-
 TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
   EXPECT_EQ(state(), cMenu::kStateMaker);
   key(SDLK_SPACE);

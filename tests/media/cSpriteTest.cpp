@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "media/cSprite.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/TempTree.h"
+#include "tests/media/Bitmap16.h"
 
 namespace {
 
@@ -48,42 +48,13 @@ TEST_F(SpriteTest, LoadsConvertedToTheScreenFormat) {
   EXPECT_EQ(sprite.getheight(), 9);
 }
 
-// A 16-bit bitmap of one colour with the given channel masks, as the picture
-// generator writes them (SDL_SaveBMP writes 24 bits only).
-std::string bitmap16(int w, int h, uint16_t pixel, uint32_t r, uint32_t g, uint32_t b) {
-  const auto le = [](std::string &out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  const int pitch = (w * 2 + 3) / 4 * 4;
-  const uint32_t offset = 14 + 40 + 12;
-  std::string out = "BM";
-  le(out, offset + pitch * h, 4);
-  le(out, 0, 4);
-  le(out, offset, 4);
-  le(out, 40, 4);
-  le(out, w, 4);
-  le(out, h, 4);
-  le(out, 1, 2);
-  le(out, 16, 2);
-  le(out, 3, 4);  // BI_BITFIELDS
-  le(out, pitch * h, 4);
-  for (int i = 0; i < 4; ++i) le(out, 0, 4);
-  le(out, r, 4);
-  le(out, g, 4);
-  le(out, b, 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) le(out, pixel, 2);
-    out.append(pitch - w * 2, '\0');
-  }
-  return out;
-}
-
-// A bitmap in the screen's own format is taken as loaded; any other is
-// converted, and either way the screen shows the file's colour.
+// A bitmap in the screen's own format is mapped or taken as loaded; any other
+// is converted, and either way the screen shows the file's colour.
 TEST_F(SpriteTest, EveryStoredFormatShowsItsColour) {
   tree.bitmap("rgb24.bmp", 8, 6, 200, 100, 50);
-  tree.write("rgb565.bmp", bitmap16(8, 6, 0x1234, 0xF800, 0x07E0, 0x001F));
-  tree.write("rgb555.bmp", bitmap16(8, 6, 0x7C1F, 0x7C00, 0x03E0, 0x001F));
+  tree.write("rgb565.bmp", bitmap16({8, 6, {0x1234}}));
+  tree.write("rgb565up.bmp", bitmap16({8, 6, {0x1234}, 0xF800, 0x07E0, 0x001F, false}));
+  tree.write("rgb555.bmp", bitmap16({8, 6, {0x7C1F}, 0x7C00, 0x03E0, 0x001F}));
   SDL_Color in565{};
   SDL_GetRGB(0x1234, video.screen()->format, &in565.r, &in565.g, &in565.b);
   const struct {
@@ -92,6 +63,7 @@ TEST_F(SpriteTest, EveryStoredFormatShowsItsColour) {
   } cases[] = {
       {"rgb24.bmp", video.mapped(200, 100, 50)},
       {"rgb565.bmp", in565},
+      {"rgb565up.bmp", in565},
       {"rgb555.bmp", video.mapped(248, 0, 248)},
   };
   for (const auto &c : cases) {
