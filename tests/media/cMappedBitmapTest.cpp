@@ -3,6 +3,10 @@
 // to SDL's reading, and a sprite shows the same picture either way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "media/cMappedBitmap.h"
@@ -57,6 +61,49 @@ TEST_F(MappedBitmap, OnlyTheGeneratorsLayoutIsMapped) {
     }
   }
   EXPECT_EQ(cMappedBitmap().open(tree.path("missing.bmp")), nullptr);
+}
+
+// Resident kilobytes of the mapping that holds `at`, from /proc/self/smaps.
+long residentkb(const void *at) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> from >> dash >> to && dash == '-') {
+      inside = from <= address && address < to;
+    } else if (inside && line.compare(0, 4, "Rss:") == 0) {
+      return std::atol(line.c_str() + 4);
+    }
+  }
+  return -1;
+}
+
+// A drawn picture's pages are the process's until evicted; drawing it again
+// brings back the same picture.
+TEST_F(MappedBitmap, EvictedPicturesGiveTheirPagesBack) {
+  tree.write("big.bmp", bitmap16({256, 256, kStripes}));  // 128 KiB of rows
+  cMappedBitmap bitmap;
+  SDL_Surface *picture = bitmap.open(tree.path("big.bmp"));
+  ASSERT_NE(picture, nullptr);
+  const auto sum = [picture] {
+    long total = 0;
+    for (int y = 0; y < picture->h; ++y) {
+      const auto *row = reinterpret_cast<const Uint16 *>(
+          static_cast<const Uint8 *>(picture->pixels) + y * picture->pitch);
+      for (int x = 0; x < picture->w; ++x) total += row[x];
+    }
+    return total;
+  };
+  const long drawn = sum();
+  EXPECT_GE(residentkb(picture->pixels), 128);
+  bitmap.evict();
+  EXPECT_EQ(residentkb(picture->pixels), 0);
+  EXPECT_EQ(sum(), drawn);
+  EXPECT_GE(residentkb(picture->pixels), 128);
 }
 
 // Mapped or read, a sprite draws the file's rows where they belong and says
