@@ -414,3 +414,16 @@ SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
     return SDL_DisplayFormat(loaded);
   return SDL_ConvertSurface(loaded, instance->own->format, SDL_SWSURFACE);
 }
+
+bool cVideo::inpictureformat(const SDL_Surface *picture) {
+  const bool seam = instance != nullptr && !instance->bdirect && instance->own != nullptr;
+  const SDL_Surface *target = seam ? instance->own : SDL_GetVideoSurface();
+  if (picture == nullptr || target == nullptr) return false;
+  // SDL_DisplayFormat would put the copy in video memory where the display has it.
+  if (((picture->flags | target->flags) & SDL_HWSURFACE) != 0) return false;
+  const SDL_PixelFormat *from = picture->format;
+  const SDL_PixelFormat *to = target->format;
+  return from->palette == nullptr && to->palette == nullptr &&
+         from->BitsPerPixel == to->BitsPerPixel && from->Rmask == to->Rmask &&
+         from->Gmask == to->Gmask && from->Bmask == to->Bmask && from->Amask == to->Amask;
+}

@@ -88,6 +88,9 @@ class cVideo {
   // A loaded bitmap in the game's picture format (SDL_DisplayFormat when the
   // window is the game's surface, or no seam is open); null on failure.
   static SDL_Surface *displayformat(SDL_Surface *loaded);
+  // True when `picture` already has that format, so displayformat() would
+  // only copy it: software pixels, no palette, the same depth and masks.
+  static bool inpictureformat(const SDL_Surface *picture);
   // Draws an opaque picture of the game's format whole at (x, y) of the
   // game's own surface, clipped as SDL_BlitSurface clips; false (nothing
   // drawn) for any other picture or target, which SDL_BlitSurface then draws.

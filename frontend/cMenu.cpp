@@ -448,6 +448,8 @@ bool cMenu::loadgamedata() {
   } else {
     deck->startrecording(recordedsetup(group), cClock::real());
   }
+  // Before the game's own pictures come in, so the two never take memory at once.
+  evictpictures();
 
   bool ok = playerselected != nullptr && players->load(0, playerselected[0]) &&
             (num_player != 2 || players->load(1, playerselected[1]));
@@ -502,6 +504,15 @@ void cMenu::setupreplay(const cReplay::sSetup &setup) {
   stageselected = setup.group;
   if (setup.mode != cSystem::kModeStory) cSystem::getInstance()->setactstage(setup.group);
   for (int i = 0; i < num_player; i++) playerselected[i] = setup.ship[i];
+}
+
+// The menu's pictures are not drawn during a game: their pages go back, and
+// the menu reads them in again when it shows them (or a failed load returns to it).
+void cMenu::evictpictures() const {
+  gfx_mouse.evict();
+  for (const cSprite &sprite : gfx_sprite) sprite.evict();
+  for (const cSprite &sprite : gfx_stage) sprite.evict();
+  for (const cSprite &sprite : gfx_player) sprite.evict();
 }
 
 void cMenu::newselection() {

@@ -57,6 +57,7 @@ class cMenu {
   void setupreplay(const cReplay::sSetup &setup);
   // The player's own choice of players and stage comes back after a replay.
   void replayended();
+  void evictpictures() const;
 
   int getmenustate() const { return menustate; }
   int getnumplayer() const { return num_player; }

@@ -50,22 +50,18 @@ namespace {
 // Every letter and digit the game writes; a font cut short opens but fails here.
 const char kTestText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// True when the font draws the test text as something visible.
+// True when every glyph of the test text loads and one at least has an
+// outline to draw. The outlines alone are read here: rendering the whole text
+// took three times as long and delayed the first frame, which draws a few of
+// these letters only.
 bool renders(TTF_Font *font) {
-  SDL_Color white{255, 255, 255, 0};
-  SDL_Surface *text = TTF_RenderText_Solid(font, kTestText, white);
-  if (text == nullptr) return false;
   bool inked = false;
-  if (text->w > 0 && text->h > 0 && SDL_LockSurface(text) == 0) {
-    // Ink is any byte other than the background's zero (index 0 of a solid render).
-    const Uint8 *pixels = static_cast<const Uint8 *>(text->pixels);
-    const int rowbytes = text->w * text->format->BytesPerPixel;
-    for (int y = 0; y < text->h && !inked; y++) {
-      for (int x = 0; x < rowbytes && !inked; x++) inked = pixels[y * text->pitch + x] != 0;
-    }
-    SDL_UnlockSurface(text);
+  for (const char *c = kTestText; *c != '\0'; ++c) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics(font, static_cast<Uint16>(*c), &minx, &maxx, &miny, &maxy, &advance) != 0)
+      return false;
+    inked = inked || (maxx > minx && maxy > miny);
   }
-  SDL_FreeSurface(text);
   return inked;
 }
 }  // namespace

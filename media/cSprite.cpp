@@ -10,17 +10,24 @@ cSprite::cSprite() : image(nullptr) {}
 
 cSprite::~cSprite() { release(); }
 
-cSprite::cSprite(cSprite &&other) noexcept : image(std::exchange(other.image, nullptr)) {}
+cSprite::cSprite(cSprite &&other) noexcept
+    : image(std::exchange(other.image, nullptr)), mapped(std::move(other.mapped)) {}
 
 cSprite &cSprite::operator=(cSprite &&other) noexcept {
   if (this != &other) {
     release();
     image = std::exchange(other.image, nullptr);
+    mapped = std::move(other.mapped);
   }
   return *this;
 }
 
 void cSprite::release() {
+  if (image != nullptr && image == mapped.surface()) {
+    mapped.close();
+    image = nullptr;
+    return;
+  }
   // Surfaces of the display format may live in video memory, which is gone
   // once the video subsystem has shut down; the process ends then anyway.
   if (image != nullptr && SDL_WasInit(SDL_INIT_VIDEO)) SDL_FreeSurface(image);
@@ -28,10 +35,23 @@ void cSprite::release() {
 }
 
 bool cSprite::loadBMP(const std::string &path) {
+  cMappedBitmap asfile;
+  if (SDL_Surface *picture = asfile.open(path)) {
+    release();
+    mapped = std::move(asfile);
+    image = picture;
+    std::printf("loaded sprite %s\n", path.c_str());
+    return true;
+  }
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kBitmap);
   SDL_Surface *loaded = file != nullptr ? SDL_LoadBMP_RW(file, 1) : nullptr;
-  SDL_Surface *converted = loaded != nullptr ? cVideo::displayformat(loaded) : nullptr;
-  if (loaded != nullptr) SDL_FreeSurface(loaded);
+  // The shipped bitmaps are stored in the picture's format: converting them
+  // would only copy each one, which took as long as reading it.
+  SDL_Surface *converted = loaded;
+  if (loaded != nullptr && !cVideo::inpictureformat(loaded)) {
+    converted = cVideo::displayformat(loaded);
+    SDL_FreeSurface(loaded);
+  }
   if (converted == nullptr) {
     std::printf("failed to load sprite %s\n", path.c_str());
     return false;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "media/cMappedBitmap.h"
+
 // One bitmap, converted once to the screen's pixel format. Owns its surface:
 // movable, never copied. Loading requires the video mode to be set.
 class cSprite {
@@ -14,8 +16,9 @@ class cSprite {
   cSprite(cSprite &&other) noexcept;
   cSprite &operator=(cSprite &&other) noexcept;
 
-  // Loads a Windows bitmap and converts it to the display format; replaces
-  // any earlier picture. Prints one line either way.
+  // Loads a Windows bitmap and converts it to the display format (or maps a
+  // file already in that format); replaces any earlier picture. Prints one
+  // line either way.
   bool loadBMP(const std::string &path);
   // A w x h plate of one colour in the display format, drawn with `alpha`
   // (0 clear .. 255 opaque) of its own over what lies beneath.
@@ -27,9 +30,13 @@ class cSprite {
   // Picture size in pixels; 0 while nothing is loaded.
   int getwidth() const;
   int getheight() const;
+  // A picture that will not be drawn for a while gives its memory back where
+  // it is a mapped file; drawing it again reads it in anew.
+  void evict() const { mapped.evict(); }
 
  private:
   void release();
 
   SDL_Surface *image;
+  cMappedBitmap mapped;  // holds `image` when the file is mapped
 };

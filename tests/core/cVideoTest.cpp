@@ -291,6 +291,34 @@ TEST_F(VideoTest, OpaquePicturesDrawAsSdlBlitsThem) {
   EXPECT_FALSE(cVideo::drawopaque(keep(picture(8, 8)), sdl, 0, 0)) << "no seam open";
 }
 
+// Only a bitmap that converting would merely copy is kept as loaded: the
+// frame's own 5-6-5 layout, with the seam open or with the window as the frame.
+TEST_F(VideoTest, OnlyPicturesInTheFramesFormatSkipTheirConversion) {
+  struct Case {
+    const char *what;
+    int bpp;
+    Uint32 r, g, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"5-6-5", 16, 0xF800, 0x07E0, 0x001F, true},
+      {"5-5-5", 16, 0x7C00, 0x03E0, 0x001F, false},
+      {"5-6-5 with blue high", 16, 0x001F, 0x07E0, 0xF800, false},
+      {"24 bits", 24, 0xFF0000, 0xFF00, 0xFF, false},
+      {"32 bits", 32, 0xFF0000, 0xFF00, 0xFF, false},
+      {"palette", 8, 0, 0, 0, false},
+  };
+  attached(kW, kH, 32, 1);
+  for (bool seam : {true, false}) {
+    if (!seam) cVideo::delInstance();
+    for (const Case &c : cases) {
+      SDL_Surface *pic = keep(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, c.bpp, c.r, c.g, c.b, 0));
+      EXPECT_EQ(cVideo::inpictureformat(pic), c.same) << c.what << (seam ? ", seam" : ", window");
+    }
+  }
+  EXPECT_FALSE(cVideo::inpictureformat(nullptr));
+}
+
 void pushkey(Uint8 type, SDLKey key, SDLMod mod) {
   SDL_Event e{};
   e.type = type;

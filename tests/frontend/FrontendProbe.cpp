@@ -39,10 +39,22 @@ int __wrap_TTF_SizeText(TTF_Font *, const char *text, int *w, int *h) {
   return 0;
 }
 
+// Every glyph of the stand-in font loads and has an outline, as the font's
+// check of itself expects.
+int __wrap_TTF_GlyphMetrics(TTF_Font *, Uint16, int *minx, int *maxx, int *miny, int *maxy,
+                            int *advance) {
+  if (minx != nullptr) *minx = 0;
+  if (maxx != nullptr) *maxx = Probe::kCharWidth;
+  if (miny != nullptr) *miny = 0;
+  if (maxy != nullptr) *maxy = Probe::kCharHeight;
+  if (advance != nullptr) *advance = Probe::kCharWidth;
+  return 0;
+}
+
 SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *, const char *text, SDL_Color fg) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0);
   if (s == nullptr) return s;
-  SDL_FillRect(s, nullptr, 1);  // some ink, as the font's check of itself expects
+  SDL_FillRect(s, nullptr, 1);  // some ink, as a real text has
   g_pending[s] = Probe::Text{text, fg.r, fg.g, fg.b, 0, 0};
   return s;
 }

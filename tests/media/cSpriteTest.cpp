@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "media/cSprite.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/TempTree.h"
+#include "tests/media/Bitmap16.h"
 
 namespace {
 
@@ -43,6 +46,37 @@ TEST_F(SpriteTest, LoadsConvertedToTheScreenFormat) {
   ASSERT_TRUE(sprite.loadBMP(tree.path("b.bmp")));
   EXPECT_EQ(sprite.getwidth(), 7);
   EXPECT_EQ(sprite.getheight(), 9);
+}
+
+// A bitmap in the screen's own format is mapped or taken as loaded; any other
+// is converted, and either way the screen shows the file's colour.
+TEST_F(SpriteTest, EveryStoredFormatShowsItsColour) {
+  tree.bitmap("rgb24.bmp", 8, 6, 200, 100, 50);
+  tree.write("rgb565.bmp", bitmap16({8, 6, {0x1234}}));
+  tree.write("rgb565up.bmp", bitmap16({8, 6, {0x1234}, 0xF800, 0x07E0, 0x001F, false}));
+  tree.write("rgb555.bmp", bitmap16({8, 6, {0x7C1F}, 0x7C00, 0x03E0, 0x001F}));
+  SDL_Color in565{};
+  SDL_GetRGB(0x1234, video.screen()->format, &in565.r, &in565.g, &in565.b);
+  const struct {
+    const char *file;
+    SDL_Color shown;
+  } cases[] = {
+      {"rgb24.bmp", video.mapped(200, 100, 50)},
+      {"rgb565.bmp", in565},
+      {"rgb565up.bmp", in565},
+      {"rgb555.bmp", video.mapped(248, 0, 248)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    cSprite sprite;
+    ASSERT_TRUE(sprite.loadBMP(tree.path(c.file)));
+    EXPECT_EQ(sprite.getwidth(), 8);
+    video.clear();
+    sprite.render(video.screen(), 10, 20);
+    EXPECT_EQ(video.pixel(10, 20), c.shown);
+    EXPECT_EQ(video.pixel(17, 25), c.shown);
+    EXPECT_EQ(video.pixel(18, 25), video.mapped(0, 0, 0));
+  }
 }
 
 TEST_F(SpriteTest, DrawnPartlyOffScreenIsClipped) {

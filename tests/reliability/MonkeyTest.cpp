@@ -6,7 +6,10 @@
 // 20,000 at most 2 MiB above the one over frames 1 to 2,000, which include
 // a first two-player game (the monkey opens with one). Sampled high-water
 // marks, since the size swings by more than a MiB between a running game
-// and the menus.
+// and the menus. Anonymous memory only, what the game allocates: pages of
+// files (the libraries, and the pictures, which are mapped) come in as they
+// are first drawn, so they grow with the screens visited, and no leak shows
+// there.
 //   VTX_MONKEY_SEEDS   how many seeds (default 4; the full run uses 100)
 //   VTX_MONKEY_FIRST   the first seed (default 1); replay one with
 //                      VTX_MONKEY_FIRST=<seed> VTX_MONKEY_SEEDS=1
@@ -54,11 +57,12 @@ long envnumber(const char *name, long fallback) {
   return value != nullptr && *value != '\0' ? std::atol(value) : fallback;
 }
 
+// Resident pages less those backed by files or shared memory.
 long residentbytes() {
   std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
+  long size = 0, resident = 0, shared = 0;
+  statm >> size >> resident >> shared;
+  return (resident - shared) * sysconf(_SC_PAGESIZE);
 }
 
 struct Outcome {

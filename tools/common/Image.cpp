@@ -40,8 +40,9 @@ void put32le(std::vector<uint8_t> &out, uint32_t v) {
 }
 
 // The pictures are stored in the screen's own 5-6-5 format (a 16-bit bitmap
-// with BI_BITFIELDS masks), so that loading one is a plain copy: converting
-// 24-bit pictures to the display format was most of the start-up time. The
+// with BI_BITFIELDS masks), rows from the top, so that the game maps the file
+// and draws from it: converting 24-bit pictures to the display format was
+// most of the start-up time, and copying 5-6-5 ones still a third of it. The
 // 5-6-5 value of each pixel is the one the game's conversion of the 8-bit
 // colour would give (the low bits dropped).
 bool write_bmp565(const std::string &path, int w, int h, const std::vector<uint8_t> &rgb) {
@@ -60,9 +61,9 @@ bool write_bmp565(const std::string &path, int w, int h, const std::vector<uint8
   put32le(out, offset);
   put32le(out, kInfoHeader);
   put32le(out, static_cast<uint32_t>(w));
-  put32le(out, static_cast<uint32_t>(h));  // positive: rows bottom to top
-  put16le(out, 1);                         // planes
-  put16le(out, 16);                        // bits per pixel
+  put32le(out, static_cast<uint32_t>(-h));  // negative: rows top to bottom, as the game maps them
+  put16le(out, 1);                          // planes
+  put16le(out, 16);                         // bits per pixel
   put32le(out, kBitfields);
   put32le(out, imagebytes);
   put32le(out, 2835);  // 72 dpi
@@ -72,7 +73,7 @@ bool write_bmp565(const std::string &path, int w, int h, const std::vector<uint8
   put32le(out, 0xF800);
   put32le(out, 0x07E0);
   put32le(out, 0x001F);
-  for (int y = h - 1; y >= 0; --y) {
+  for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t *p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
       put16le(out, static_cast<uint32_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)));

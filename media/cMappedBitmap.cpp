@@ -1,0 +1,112 @@
+#include "media/cMappedBitmap.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "core/cFileReader.h"
+#include "core/cVideo.h"
+
+namespace {
+constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t kInfoHeaderBytes = 40;
+constexpr size_t kMaskBytes = 12;
+constexpr uint32_t kBitfields = 3;  // BI_BITFIELDS: the masks follow the info header
+constexpr uint32_t kRedMask = 0xF800, kGreenMask = 0x07E0, kBlueMask = 0x001F;
+
+uint32_t read32(const uint8_t *at) {
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+uint16_t read16(const uint8_t *at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+
+struct sLayout {
+  int w = 0, h = 0, pitch = 0;
+  size_t offset = 0;
+};
+
+// The layout of a top-down 5-6-5 bitmap of `size` bytes that holds all its
+// rows; false for anything else.
+bool toplayout(const uint8_t *file, size_t size, sLayout &layout) {
+  if (size < kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes || file[0] != 'B' || file[1] != 'M')
+    return false;
+  const uint8_t *info = file + kFileHeaderBytes;
+  const uint32_t infobytes = read32(info);
+  const auto w = static_cast<int32_t>(read32(info + 4));
+  const auto h = static_cast<int32_t>(read32(info + 8));
+  if (infobytes != kInfoHeaderBytes || read16(info + 12) != 1 || read16(info + 14) != 16 ||
+      read32(info + 16) != kBitfields || w <= 0 || w > 16384 || h >= 0 || h < -16384)
+    return false;
+  const uint8_t *masks = info + kInfoHeaderBytes;
+  if (read32(masks) != kRedMask || read32(masks + 4) != kGreenMask ||
+      read32(masks + 8) != kBlueMask)
+    return false;
+  layout.w = w;
+  layout.h = -h;
+  layout.pitch = (w * 2 + 3) & ~3;
+  layout.offset = read32(file + 10);
+  // Rows start on an even byte, so each pixel reads as one 16-bit value.
+  return layout.offset % 2 == 0 &&
+         layout.offset >= kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes &&
+         layout.offset <= size &&
+         static_cast<size_t>(layout.pitch) * layout.h <= size - layout.offset;
+}
+}  // namespace
+
+cMappedBitmap::~cMappedBitmap() { close(); }
+
+cMappedBitmap::cMappedBitmap(cMappedBitmap &&other) noexcept
+    : picture(std::exchange(other.picture, nullptr)),
+      base(std::exchange(other.base, nullptr)),
+      length(std::exchange(other.length, 0)) {}
+
+cMappedBitmap &cMappedBitmap::operator=(cMappedBitmap &&other) noexcept {
+  if (this != &other) {
+    close();
+    picture = std::exchange(other.picture, nullptr);
+    base = std::exchange(other.base, nullptr);
+    length = std::exchange(other.length, 0);
+  }
+  return *this;
+}
+
+SDL_Surface *cMappedBitmap::open(const std::string &path) {
+  close();
+  FILE *file = cFileReader::open(path, cFileReader::kBitmap);
+  if (file == nullptr) return nullptr;
+  struct stat st {};
+  const bool sized = fstat(fileno(file), &st) == 0 && st.st_size > 0;
+  // Private and writable: a stray write would change this copy only, never the file.
+  void *mapped = sized ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE, fileno(file), 0)
+                       : MAP_FAILED;
+  std::fclose(file);
+  if (mapped == MAP_FAILED) return nullptr;
+  base = mapped;
+  length = static_cast<size_t>(st.st_size);
+  sLayout layout;
+  if (toplayout(static_cast<const uint8_t *>(base), length, layout)) {
+    picture =
+        SDL_CreateRGBSurfaceFrom(static_cast<uint8_t *>(base) + layout.offset, layout.w, layout.h,
+                                 16, layout.pitch, kRedMask, kGreenMask, kBlueMask, 0);
+  }
+  if (picture == nullptr || !cVideo::inpictureformat(picture)) close();
+  return picture;
+}
+
+void cMappedBitmap::close() {
+  // The surface only points at the mapped rows (SDL_PREALLOC): freeing it leaves them.
+  if (picture != nullptr) SDL_FreeSurface(picture);
+  picture = nullptr;
+  if (base != nullptr) munmap(base, length);
+  base = nullptr;
+  length = 0;
+}
+
+void cMappedBitmap::evict() const {
+  if (base != nullptr) madvise(base, length, MADV_DONTNEED);
+}
