@@ -19,8 +19,6 @@ void cClock::hold(Uint32 ms) {
 
 void cClock::release() { g_held = false; }
 
-bool cClock::held() { return g_held; }
-
 std::time_t cClock::seconds() {
   const std::time_t real = std::time(nullptr);
   return g_filter != nullptr ? g_filter(real) : real;

@@ -20,7 +20,6 @@ class cClock {
   static void wait(Uint32 ms);
   static void hold(Uint32 ms);
   static void release();
-  static bool held();
 
   // The wall-clock second, as time() gives it: what the random sequence is
   // seeded with. A replay being recorded or played back sees each answer.

@@ -138,11 +138,11 @@ void writesetup(cWriter &out, const cReplay::sSetup &s) {
   out.number(s.suicidestep);
   out.number(s.seed);
   out.number(static_cast<Sint64>(s.drawn));
-  out.number(static_cast<Sint64>(s.heldkeys.size()));
-  for (int key : s.heldkeys) out.number(key);
+  out.number(static_cast<Sint64>(s.held.keys.size()));
+  for (int key : s.held.keys) out.number(key);
   for (int pad = 0; pad < cGamepad::kMaxPads; ++pad) {
-    out.number(static_cast<Sint64>(s.heldpads.controls[pad]));
-    out.number(s.heldpads.directions[pad]);
+    out.number(static_cast<Sint64>(s.held.pads.controls[pad]));
+    out.number(s.held.pads.directions[pad]);
   }
 }
 
@@ -159,16 +159,16 @@ bool readsetup(cReader &in, cReplay::sSetup &s) {
     for (int *button : {&s.pads[p].shot, &s.pads[p].special, &s.pads[p].pause})
       ok = ok && in.number(*button, -kMaxInt, kMaxInt);
   }
-  std::size_t held = 0;
+  std::size_t numheld = 0;
   ok = ok && in.number(s.start, 0, 0xFFFFFFFF) && in.number(s.loadms, 0, kMaxFrameMs) &&
        in.number(s.suicidestep, -kMaxInt, kMaxInt) && in.number(s.seed, 0, 0xFFFFFFFF) &&
-       in.number(s.drawn, 0, kMaxDrawn) && in.number(held, 0, kMaxCode + 1);
-  s.heldkeys.assign(ok ? held : 0, 0);
-  for (int &key : s.heldkeys) ok = ok && in.number(key, 0, kMaxCode);
+       in.number(s.drawn, 0, kMaxDrawn) && in.number(numheld, 0, kMaxCode + 1);
+  s.held.keys.assign(ok ? numheld : 0, 0);
+  for (int &key : s.held.keys) ok = ok && in.number(key, 0, kMaxCode);
   for (int pad = 0; ok && pad < cGamepad::kMaxPads; ++pad) {
     Sint64 controls = 0;
-    ok = in.number(controls) && in.number(s.heldpads.directions[pad], 0, 0xFF);
-    s.heldpads.controls[pad] = static_cast<Uint64>(controls);
+    ok = in.number(controls) && in.number(s.held.pads.directions[pad], 0, 0xFF);
+    s.held.pads.controls[pad] = static_cast<Uint64>(controls);
   }
   return ok;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/cSystem.h"
-#include "media/cGamepad.h"
+#include "media/cKeyboard.h"
 
 // One recorded game: how it was set up, each frame's length and the input
 // events the frame took, and every wall-clock second the game asked for (its
@@ -38,8 +38,7 @@ class cReplay {
     // Where the random sequence stood: its last seed and the numbers drawn since.
     Uint32 seed = 0;
     Uint64 drawn = 0;
-    std::vector<int> heldkeys;  // keys held as the game began
-    cGamepad::sHeld heldpads = {};
+    cKeyboard::sHeld held = {};  // keys and pad controls held as the game began
   };
   // The table row the run earned: table, then the row as the table shows it.
   struct sRow {

@@ -48,10 +48,7 @@ void cReplayDeck::startplaying(const cReplay &recorded, int backto) {
   cClock::setsecondsfilter(filterseconds);
   cKeyboard *keyboard = cKeyboard::getInstance();
   keyboard->setreplaying(true);
-  cKeyboard::sHeld held;
-  held.keys = replay.setup.heldkeys;
-  held.pads = replay.setup.heldpads;
-  keyboard->setheldstate(held);
+  keyboard->setheldstate(replay.setup.held);
 }
 
 void cReplayDeck::setupdone(Uint32 now) {
@@ -107,6 +104,12 @@ void cReplayDeck::stop() {
   bover = false;
   cClock::release();
   cClock::setsecondsfilter(nullptr);
+}
+
+int cReplayDeck::eject() {
+  const int screen = playing() ? back : -1;
+  stop();
+  return screen;
 }
 
 std::time_t cReplayDeck::filterseconds(std::time_t real) {

@@ -14,8 +14,6 @@ class cReplayDeck {
   VTX_SINGLETON(cReplayDeck)
 
  public:
-  enum class eMode { kIdle, kRecording, kPlaying };
-
   cReplayDeck();
   ~cReplayDeck();
 
@@ -35,20 +33,21 @@ class cReplayDeck {
   const cReplay &finishrecording();
   // Ends whatever runs: the clock and the seconds are real again.
   void stop();
+  // As stop(); the menu screen a replay that was playing goes back to, else -1.
+  int eject();
 
-  eMode mode() const { return deckmode; }
   bool playing() const { return deckmode == eMode::kPlaying; }
   // A replay being played has nothing more to give, or the player pressed something.
   bool over() const { return bover; }
   int backstate() const { return back; }
   const cReplay &tape() const { return replay; }
-  // Frames given so far by the replay being played.
-  std::size_t played() const { return next; }
   // The recording of the latest game, however it ended; kept until the next
   // one starts.
   const cReplay &lastrecording() const { return last; }
 
  private:
+  enum class eMode { kIdle, kRecording, kPlaying };
+
   static std::time_t filterseconds(std::time_t real);
   void hold(Uint32 ms);
 

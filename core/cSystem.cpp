@@ -419,16 +419,13 @@ bool cSystem::quitrequested() {
 }
 
 void cSystem::quitgame() {
-  cReplayDeck *deck = cReplayDeck::getInstance();
-  const bool replaying = deck->playing();
-  const int back = deck->backstate();
-  deck->stop();
+  const int back = cReplayDeck::getInstance()->eject();
   if (gamestate != kStateMenu && gamestate != kStateQuit) {
     // As Escape leaves a game, without starting the menu music of a program
     // that ends. A replay goes back to its screen, which ends as below.
-    cMenu::getInstance()->setmenustate(replaying ? back : cMenu::kStateMain);
+    cMenu::getInstance()->setmenustate(back >= 0 ? back : cMenu::kStateMain);
     dropplaymanagers();
-    if (replaying) gamestate = kStateMenu;
+    if (back >= 0) gamestate = kStateMenu;
   }
   if (gamestate == kStateMenu) {
     // Leaving the high score screen writes the file, so a name confirmed
@@ -449,12 +446,9 @@ void cSystem::newmatch() {
 }
 
 void cSystem::leavegame() {
-  cReplayDeck *deck = cReplayDeck::getInstance();
-  const bool replayed = deck->playing();
-  const int back = deck->backstate();
-  deck->stop();
+  const int back = cReplayDeck::getInstance()->eject();
   dropplaymanagers();
-  if (replayed) {
+  if (back >= 0) {
     for (int i = 0; i < kNumPlayers; ++i) setkeys(i, ownkeymap[i], ownmorekeys[i], ownpadkeys[i]);
     cMenu::getInstance()->setmenustate(back);
     cMenu::getInstance()->replayended();

@@ -181,21 +181,31 @@ int neighbour(const sSpots &spots, int from, int step) {
   return order[((at + step) % spots.count + spots.count) % spots.count];
 }
 
-// Places the focus moves this frame: Tab, Right and Down forward, Shift+Tab,
-// Left and Up back, from the keyboard and every pad.
-int focussteps() {
+// Steps this frame across: Tab and Right forward, Shift+Tab and Left back,
+// from the keyboard and every pad.
+int acrosssteps() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   int steps = 0;
   if (keyboard->keypressed(SDLK_TAB)) steps += keyboard->shifted(SDLK_TAB) ? -1 : 1;
-  steps += keyboard->keypressed(SDLK_RIGHT) + keyboard->keypressed(SDLK_DOWN);
-  steps -= keyboard->keypressed(SDLK_LEFT) + keyboard->keypressed(SDLK_UP);
+  steps += keyboard->keypressed(SDLK_RIGHT) - keyboard->keypressed(SDLK_LEFT);
   const cGamepad &pads = keyboard->pads();
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
-    steps += pads.pressed(pad, cGamepad::kRight) + pads.pressed(pad, cGamepad::kDown);
-    steps -= pads.pressed(pad, cGamepad::kLeft) + pads.pressed(pad, cGamepad::kUp);
-  }
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
+    steps += pads.pressed(pad, cGamepad::kRight) - pads.pressed(pad, cGamepad::kLeft);
   return steps;
 }
+
+// Steps this frame down: Down forward, Up back, from the keyboard and every pad.
+int downsteps() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  int steps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
+  const cGamepad &pads = keyboard->pads();
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
+    steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);
+  return steps;
+}
+
+// Places the focus moves this frame, in reading order: across and down alike.
+int focussteps() { return acrosssteps() + downsteps(); }
 
 bool padbutton0() {
   const cGamepad &pads = cKeyboard::getInstance()->pads();
@@ -319,7 +329,7 @@ cMenu::cMenu()
       focusscreen(-1),
       hovered(-1),
       scorerow(-1),
-      refusedrow(-1),
+      brefused(false),
       ownchoice{1, 0},
       idlesince(0),
       bidle(false),
@@ -491,9 +501,7 @@ cReplay::sSetup cMenu::recordedsetup(int group) const {
   setup.suicidestep = static_cast<Sint32>(system->getsuicidestep());
   setup.seed = cRandom::lastseed();
   setup.drawn = cRandom::drawn();
-  const cKeyboard::sHeld held = cKeyboard::getInstance()->heldstate();
-  setup.heldkeys = held.keys;
-  setup.heldpads = held.pads;
+  setup.held = cKeyboard::getInstance()->heldstate();
   return setup;
 }
 
@@ -774,7 +782,7 @@ void cMenu::update_highscore() {
   if (keyboard->keypressed(SDLK_ESCAPE)) {
     hscore->save();
     menustate = kStateMain;
-    refusedrow = -1;
+    brefused = false;
     return;
   }
   const int table = scoreselected - 1;
@@ -790,11 +798,8 @@ void cMenu::update_highscore() {
   }
   // Up and Down walk the rows that can be watched; the other focus keys page
   // through the tables. Return and Space belong to the name entry while it runs.
-  int rowsteps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
-    rowsteps += keyboard->pads().pressed(pad, cGamepad::kDown) -
-                keyboard->pads().pressed(pad, cGamepad::kUp);
-  const int steps = focussteps() - rowsteps;
+  const int rowsteps = downsteps();
+  const int steps = acrosssteps();
   if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
   if (steps != 0) pagetables(steps);
   if (!naming && scorerow >= 0 && choosepressed()) watch(table, scorerow);
@@ -805,7 +810,7 @@ void cMenu::pagetables(int steps) {
   scoreselected = ((scoreselected - 1 + steps) % n + n) % n + 1;
   cHScore::getInstance()->setmode(scoreselected);
   scorerow = -1;
-  refusedrow = -1;
+  brefused = false;
 }
 
 int cMenu::watchablerow(int table) const {
@@ -831,15 +836,10 @@ bool cMenu::steprow(int table, int steps) {
 }
 
 void cMenu::watch(int table, int row) {
-  cReplay replay;
-  if (!cHScore::getInstance()->replayof(table, row, replay)) {
-    cSound::getInstance()->playwav(cSound::kSampleClick);
-    refusedrow = row;
-    return;
-  }
   cSound::getInstance()->playwav(cSound::kSampleClick);
-  refusedrow = -1;
-  cSystem::getInstance()->playreplay(replay, kStateHighscore);
+  cReplay replay;
+  brefused = !cHScore::getInstance()->replayof(table, row, replay);
+  if (!brefused) cSystem::getInstance()->playreplay(replay, kStateHighscore);
 }
 
 void cMenu::render_highscore(SDL_Surface *screen) {
@@ -855,7 +855,7 @@ void cMenu::render_highscore(SDL_Surface *screen) {
               SDL_MapRGB(screen->format, 255, 255, 255), SDL_MapRGB(screen->format, 0, 0, 0));
   }
   if (any && !(hscore->entername() && hscore->getentrytable() == table)) {
-    const char *hint = refusedrow >= 0 ? kRefusedHint : kWatchHint;
+    const char *hint = brefused ? kRefusedHint : kWatchHint;
     font->setcolor(255, 255, 255);
     font->print(screen, kWatchHintRight - font->textwidth(hint), kWatchHintY, "%s", hint);
   }

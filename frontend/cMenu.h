@@ -72,8 +72,6 @@ class cMenu {
   // -1 on screens without hotspots or with none under the mouse.
   int getfocus() const;
   int gethovered() const { return hovered; }
-  // The high score row with a replay that has the focus, or -1.
-  int getscorerow() const { return scorerow; }
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
@@ -146,8 +144,8 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
-  Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
-  Sint32 refusedrow;  // the row whose replay was refused, until the screen is left
+  Sint32 scorerow;  // the high score row with a replay the focus is on, or -1
+  bool brefused;    // a replay was refused; the hint says so until the screen is left
   struct sChoice {
     Sint32 players;
     Sint32 stage;

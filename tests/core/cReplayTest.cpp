@@ -57,9 +57,9 @@ cReplay sample() {
   r.setup.suicidestep = -12;
   r.setup.seed = 1766000003u;
   r.setup.drawn = 123456789;
-  r.setup.heldkeys = {276, 305};
-  r.setup.heldpads.controls[1] = (Uint64{1} << 35) | 1;
-  r.setup.heldpads.directions[0] = 0x81;
+  r.setup.held.keys = {276, 305};
+  r.setup.held.pads.controls[1] = (Uint64{1} << 35) | 1;
+  r.setup.held.pads.directions[0] = 0x81;
   r.row = {1, "ACE", 123456, 87, 12};
   r.seconds = {1766000000, 1766000000, 1766000001, 1766000000};
   // Frame 0 takes two keys; 500 quiet frames; two pad events in each of the
@@ -118,9 +118,9 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   EXPECT_EQ(s.suicidestep, -12);
   EXPECT_EQ(s.seed, 1766000003u);
   EXPECT_EQ(s.drawn, 123456789u);
-  EXPECT_EQ(s.heldkeys, original.setup.heldkeys);
-  EXPECT_EQ(s.heldpads.controls[1], original.setup.heldpads.controls[1]);
-  EXPECT_EQ(s.heldpads.directions[0], 0x81);
+  EXPECT_EQ(s.held.keys, original.setup.held.keys);
+  EXPECT_EQ(s.held.pads.controls[1], original.setup.held.pads.controls[1]);
+  EXPECT_EQ(s.held.pads.directions[0], 0x81);
   EXPECT_TRUE(back.row == original.row);
   EXPECT_EQ(back.seconds, original.seconds);
   EXPECT_EQ(back.lengths, original.lengths);

@@ -155,9 +155,14 @@ class E2E : public ::testing::Test {
     x.click(kConfirm[0], kConfirm[1]);
     seeship(1, "rage");
     x.click(kConfirm[0], kConfirm[1]);
+    see(what, waveone(), kPlayShown);
+  }
+
+  // Wave 1 of the first sector as play shows it: its background.
+  Expect waveone() {
     Expect play;
     play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
-    see(what, play, kPlayShown);
+    return play;
   }
 
   // The mode screen with the badge for one or two players.
@@ -382,12 +387,11 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   Seen replaying = waitfor(x, banner, kScreenTimeout);
   ASSERT_TRUE(replaying.held) << "no REPLAY banner after Return on the marked row";
   const auto replaystart = std::chrono::steady_clock::now();
-  Expect play;
-  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
-  see("replay-play", play, kPlayShown);
-  Seen back = waitfor(
-      x, [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
-      kSuicideTimeout);
+  see("replay-play", waveone(), kPlayShown);
+  const auto ontable = [&](const Picture &p) {
+    return !banner(p) && scores.score(shown(p)) >= kScreenShown;
+  };
+  Seen back = waitfor(x, ontable, kSuicideTimeout);
   if (!back.held) back.last.saveppm(game->workdir() + "/replay-back.ppm");
   ASSERT_TRUE(back.held) << "the replay did not come back to the table";
   EXPECT_GE(std::chrono::steady_clock::now() - replaystart, 80s) << "the replay ended early";
@@ -396,12 +400,7 @@ TEST_F(E2E, TitlesMenuSuicideGameUntilTheClockEndsHighScoreNameAndItsReplay) {
   x.press("Return");
   ASSERT_TRUE(waitfor(x, banner, kScreenTimeout).held) << "the replay does not start again";
   x.press("x");
-  EXPECT_TRUE(
-      waitfor(
-          x, [&](const Picture &p) { return !banner(p) && scores.score(shown(p)) >= kScreenShown; },
-          kScreenTimeout)
-          .held)
-      << "a key did not end the replay";
+  EXPECT_TRUE(waitfor(x, ontable, kScreenTimeout).held) << "a key did not end the replay";
   x.press("Escape");  // writes the file
   see("main-menu-after-scores", mainmenu(), kScreenShown);
   x.press("Escape");
@@ -607,9 +606,7 @@ TEST_F(E2E, OptionsRebindPlayerOneFireAndTheNextGameFiresWithIt) {
   x.press("Return");  // STORY
   seeship(1, "rage");
   x.press("Return");
-  Expect play;
-  play.draw(pic("gfx/bgs/stage1.bmp"), 0, 0);
-  see("story-play", play, kPlayShown);
+  see("story-play", waveone(), kPlayShown);
 
   // Full charge until X is held; firing spends it.
   constexpr int kGauge[] = {8, 32, 100, 46};
