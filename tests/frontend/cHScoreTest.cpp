@@ -666,7 +666,9 @@ TEST_F(HScore, ReplaysFolderNotTheGamesOwnIsLeftAlone) {
       EXPECT_TRUE(hs->save());
     });
     EXPECT_EQ(out, notoursline(tree) + "hishcores loaded\nhighscores saved\nhighscores saved\n");
-    if (fs::is_directory(folder)) EXPECT_EQ(listing(folder), strangers);
+    if (fs::is_directory(folder)) {
+      EXPECT_EQ(listing(folder), strangers);
+    }
     EXPECT_EQ(listing(elsewhere), strangers);
     cReplay back;
     ASSERT_TRUE(hs->haswatch(0, 4));

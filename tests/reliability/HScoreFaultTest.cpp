@@ -222,7 +222,9 @@ TEST_F(HScoreFaults, GroupMembersSaveIntoASharedFolder) {
     ASSERT_EQ(chmod(folder.c_str(), 02770), 0);
     ASSERT_EQ(chown(scores.c_str(), 0, kSharedGroup), 0);
     ASSERT_EQ(chmod(scores.c_str(), c.scores), 0);
-    if (c.lockthere) ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    if (c.lockthere) {
+      ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    }
 
     EXPECT_EQ(saveasmember(), c.saved);
     const std::string disk = tree.read(TempTree::kPlayerScores);
@@ -230,6 +232,8 @@ TEST_F(HScoreFaults, GroupMembersSaveIntoASharedFolder) {
     struct stat st {};
     ASSERT_EQ(stat(lock.c_str(), &st), 0);
     // A lock the member made lets the group's other players lock it too.
-    if (!c.lockthere) EXPECT_EQ(st.st_mode & 0777, 0664u);
+    if (!c.lockthere) {
+      EXPECT_EQ(st.st_mode & 0777, 0664u);
+    }
   }
 }
