@@ -174,16 +174,14 @@ bool writeall(int fd, const std::string &bytes) {
   return true;
 }
 
-// Six characters that no other write of this moment picks; no draw from the
-// game's random sequence, which replays count.
+// Six characters for a temporary name: the process and a count, so that no
+// two writes at once pick the same (a name left by a killed run is skipped,
+// as the file is made exclusively); nothing drawn from the game's random
+// sequence, which replays count.
 std::string tempchars() {
-  static unsigned long calls = 0;
+  static unsigned long long calls = 0;
   static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                           static_cast<unsigned long long>(getpid()) << 32 ^
-                           (++calls * 2654435761u);
+  unsigned long long mix = static_cast<unsigned long long>(getpid()) * 2654435761ULL + ++calls;
   std::string chars;
   for (size_t i = 0; i < kTempChars; i++) {
     chars += kChars[mix % (sizeof kChars - 1)];
