@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 const char kTempSuffix[] = ".XXXXXX";
@@ -26,11 +28,21 @@ std::string nameof(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The user's groups, the supplementary ones too: a folder shared by a group
+// is usually shared through one of those.
+bool ingroup(gid_t gid) {
+  if (gid == getegid()) return true;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  const auto end = groups.begin() + std::max(count, 0);
+  return std::find(groups.begin(), end, gid) != end;
+}
+
 // Write permission as the file's mode gives it to this user, without root's
 // override: a player who write-protects a file means it for every account.
 bool writeprotected(const struct stat &st) {
   if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  if (st.st_gid == getegid()) return (st.st_mode & S_IWGRP) == 0;
+  if (ingroup(st.st_gid)) return (st.st_mode & S_IWGRP) == 0;
   return (st.st_mode & S_IWOTH) == 0;
 }
 

@@ -428,7 +428,7 @@ const char *cReplay::reason(eRefusal refusal) {
     case eRefusal::kNone:
       return "fine";
     case eRefusal::kUnreadable:
-      return "cannot be read";
+      return "unreadable";
     case eRefusal::kTooLarge:
       return "too large";
     case eRefusal::kDamaged:

@@ -15,10 +15,12 @@
 #include <set>
 #include <utility>
 
+#include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cFileReader.h"
 #include "core/cFileWriter.h"
 #include "core/cPlayerDir.h"
+#include "core/cSignals.h"
 #include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
@@ -68,13 +70,26 @@ const char kSpaces[] = " \t\r\n\v\f";
 const char kScoreFile[] = "hscore.dat";
 const char kLockSuffix[] = ".lock";  // beside the file; saves take turns on it
 const mode_t kLockMode = 0644;
+// Another game holding the lock this long is stopped or stuck: the save gives up.
+const Uint32 kLockWaitMs = 3000;
+const Uint32 kLockPollMs = 25;  // between tries: a quit request is seen within this
 // A temporary file this old was left by a save that was killed.
 const long kStaleTempSeconds = 60;
+
+cHScore::LockWaitHook g_lockwaithook = nullptr;
 
 std::string playerscores() { return cPlayerDir::path(cPlayerDir::kData, kScoreFile); }
 
 constexpr char kReplayFolder[] = "replays";
 constexpr char kReplaySuffix[] = ".vtxr";
+constexpr mode_t kReplayFolderMode = 0700;
+constexpr mode_t kReplayFileMode = 0600;
+constexpr size_t kTempChars = 6;  // after the name and a dot, as the other writes of the game
+constexpr int kTempTries = 16;
+// Bounds on one save's tidy-up: a folder of many files slows no save down
+// much, and what is left waits for the next saves.
+constexpr int kTidyLook = 4096;    // directory entries looked at
+constexpr size_t kTidyTake = 256;  // files removed
 // A row's screen band: its text with a little room, its frame clear of the table's edge.
 constexpr int kRowLeft = 40, kRowRight = 600, kRowAbove = 6, kRowBelow = 20;  // pixels
 
@@ -82,7 +97,10 @@ std::string replayfolder() { return cPlayerDir::path(cPlayerDir::kData, kReplayF
 
 // Named by the row, so that a row finds its file and a row pushed out leaves
 // a file no row names; the name in hexadecimal, as it may hold any byte.
-std::string replayname(int table, const SCOREENTRY &entry) {
+// Identical rows are told apart by their order, `twin` 0 for the first: a
+// result enters below its equals and the lowest row is the one pushed out,
+// so the order of equals never changes.
+std::string replayname(int table, const SCOREENTRY &entry, int twin) {
   char head[96];
   std::snprintf(head, sizeof head, "t%d-%ld-%d-%d-", table + 1, entry.score,
                 static_cast<int>(entry.hitratio), static_cast<int>(entry.waves));
@@ -93,7 +111,173 @@ std::string replayname(int table, const SCOREENTRY &entry) {
     name += kHex[c >> 4];
     name += kHex[c & 0xF];
   }
+  if (twin > 0) name += "-" + std::to_string(twin + 1);
   return name + kReplaySuffix;
+}
+
+// Reads what `pred` accepts at `at`, at least one character; false for none.
+template <typename Pred>
+bool skipall(const std::string &text, size_t &at, Pred pred) {
+  const size_t from = at;
+  while (at < text.size() && pred(text[at])) at++;
+  return at > from;
+}
+bool skipchar(const std::string &text, size_t &at, char c) {
+  if (at >= text.size() || text[at] != c) return false;
+  at++;
+  return true;
+}
+bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
+bool ishexchar(char c) { return isdigitchar(c) || (c >= 'a' && c <= 'f'); }
+bool istempchar(char c) {
+  return isdigitchar(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool number(const std::string &text, size_t &at) {
+  skipchar(text, at, '-');
+  return skipall(text, at, isdigitchar);
+}
+
+// True for a name replayname() gives, or one of its temporary files
+// (`temp` then); every other file in the folder is the player's business.
+bool isreplayname(const std::string &name, bool &temp) {
+  size_t at = 0;
+  if (!skipchar(name, at, 't') || at >= name.size() || name[at] < '1' ||
+      name[at] >= '1' + cHScore::kNumTables)
+    return false;
+  at++;
+  for (int field = 0; field < 3; field++) {
+    if (!skipchar(name, at, '-') || !number(name, at)) return false;
+  }
+  if (!skipchar(name, at, '-')) return false;
+  const size_t hex = at;
+  skipall(name, at, ishexchar);
+  if ((at - hex) % 2 != 0) return false;
+  if (skipchar(name, at, '-') && !skipall(name, at, isdigitchar)) return false;
+  const size_t suffix = std::strlen(kReplaySuffix);
+  if (name.compare(at, suffix, kReplaySuffix) != 0) return false;
+  at += suffix;
+  temp = at < name.size();
+  if (!temp) return true;
+  const size_t random = at + 1;
+  return skipchar(name, at, '.') && skipall(name, at, istempchar) && at == name.size() &&
+         at - random == kTempChars;
+}
+
+bool writeall(int fd, const std::string &bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// Six characters for a temporary name: the process and a count, so that no
+// two writes at once pick the same (a name left by a killed run is skipped,
+// as the file is made exclusively); nothing drawn from the game's random
+// sequence, which replays count.
+std::string tempchars() {
+  static unsigned long long calls = 0;
+  static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  unsigned long long mix = static_cast<unsigned long long>(getpid()) * 2654435761ULL + ++calls;
+  std::string chars;
+  for (size_t i = 0; i < kTempChars; i++) {
+    chars += kChars[mix % (sizeof kChars - 1)];
+    mix /= sizeof kChars - 1;
+  }
+  return chars;
+}
+
+// Replaces `name` in `folder` crash-safely: a fresh temporary file beside it,
+// flushed and renamed over the name, all relative to the folder opened.
+bool writeat(int folder, const std::string &name, const std::string &bytes) {
+  std::string temp;
+  int fd = -1;
+  for (int i = 0; i < kTempTries && fd < 0; i++) {
+    temp = name + "." + tempchars();
+    fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                kReplayFileMode);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = writeall(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  if (!ok) {
+    unlinkat(folder, temp.c_str(), 0);
+    return false;
+  }
+  fsync(folder);
+  return true;
+}
+
+// Reads and decodes the replay `name` of `folder` by the rules for outside
+// files: a regular file, not through a link, at most the replay's cap.
+cReplay::eRefusal loadat(int folder, const std::string &name, cReplay &replay) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return cReplay::eRefusal::kUnreadable;
+  struct stat st {};
+  cReplay::eRefusal refusal = cReplay::eRefusal::kNone;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    refusal = cReplay::eRefusal::kUnreadable;
+  } else if (st.st_size > static_cast<off_t>(cReplay::kMaxFileBytes)) {
+    refusal = cReplay::eRefusal::kTooLarge;
+  }
+  std::string bytes;
+  char block[16384];
+  while (refusal == cReplay::eRefusal::kNone) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) refusal = cReplay::eRefusal::kUnreadable;
+    if (got <= 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+    if (bytes.size() > cReplay::kMaxFileBytes) refusal = cReplay::eRefusal::kTooLarge;
+  }
+  close(fd);
+  return refusal != cReplay::eRefusal::kNone ? refusal : cReplay::decode(bytes, replay);
+}
+
+bool sametime(const struct timespec &a, const struct timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+enum class eLock { kGot, kBusy, kFailed };
+
+// The save's lock file. Opened for reading only: a lock needs no more, so
+// players sharing the folder through a group take turns on one file whoever
+// made it; made group-writable where the folder is, as the folder's owner
+// meant it to be shared.
+int openlock(const std::string &folder, const std::string &path) {
+  struct stat dir {};
+  const mode_t mode =
+      kLockMode | (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWGRP) ? S_IWGRP : 0);
+  const std::string lockpath = path + kLockSuffix;
+  int fd = open(lockpath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd >= 0) {
+    fchmod(fd, mode);  // past the umask
+  } else if (errno == EEXIST) {
+    fd = open(lockpath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  }
+  return fd;
+}
+
+// Tries the lock until it is got, a few seconds pass or a quit is asked for:
+// a game stopped inside its save must not keep this one from ending. The
+// pauses are real ones, as the other game's save runs in real time whatever
+// clock this one is on; a quit signal cuts a pause short.
+eLock takelock(int fd) {
+  const Uint32 start = cClock::real();
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return eLock::kGot;
+    if (errno != EWOULDBLOCK && errno != EINTR) return eLock::kFailed;
+    const Uint32 waited = cClock::real() - start;
+    if (cSignals::quitrequested() || waited >= kLockWaitMs) return eLock::kBusy;
+    if (g_lockwaithook != nullptr) g_lockwaithook(waited);
+    const struct timespec pause = {0, static_cast<long>(kLockPollMs) * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 std::string infolder(const std::string &folder, const std::string &name) {
@@ -101,10 +285,6 @@ std::string infolder(const std::string &folder, const std::string &name) {
   path += '/';
   path += name;
   return path;
-}
-
-bool endswith(const std::string &text, const std::string &end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 cReplay::sRow replayrow(int table, const SCOREENTRY &entry) {
@@ -150,13 +330,21 @@ cHScore::cHScore()
       entrytable(0),
       numown(0),
       nextid(1),
-      lastoffered(0) {
+      lastoffered(0),
+      replaysrefused(false),
+      bunsaved(false) {
   memset(marked, 0, sizeof marked);
   memset(score, 0, sizeof score);
   memset(disk, 0, sizeof disk);
   memset(owner, 0, sizeof owner);
   memset(own, 0, sizeof own);
 }
+
+cHScore::~cHScore() {
+  if (bunsaved) save();
+}
+
+void cHScore::setlockwaithook(LockWaitHook hook) { g_lockwaithook = hook; }
 
 std::string cHScore::getname(int table, int row) const {
   const char *name = score[table][row].name;
@@ -306,8 +494,19 @@ void cHScore::mergeown(Tables &merged, Owners &mergedowners) const {
     const int row = rowof(mine.id, mine.table);
     if (row < 0) continue;  // a later result of this run pushed it out
     SCOREENTRY(&table)[kNumRows] = merged[mine.table];
-    int at = 0;
-    while (mine.written && at < kNumRows && !samerow(table[at], mine.writtenas)) at++;
+    // Where its earlier save is: among identical rows, the one of its order.
+    int at = kNumRows;
+    for (int n = 0, twins = 0; mine.written && n < kNumRows && twins <= mine.twin; n++) {
+      if (!samerow(table[n], mine.writtenas)) continue;
+      at = n;
+      twins++;
+    }
+    // Unchanged since, it keeps its place: among identical rows that is what
+    // names each one's replay.
+    if (mine.written && at < kNumRows && samerow(score[mine.table][row], mine.writtenas)) {
+      mergedowners[mine.table][at] = mine.id;
+      continue;
+    }
     // Its earlier save still in the file gives way to the row as it is now. Without
     // it (pushed out, or the file replaced) the row enters anew if it still scores.
     if (mine.written && at < kNumRows) {
@@ -337,6 +536,9 @@ void cHScore::settables(const Tables &merged, const Owners &mergedowners) {
     if (row < 0 || mine.id != naming) continue;
     mine.written = true;
     mine.writtenas = score[mine.table][row];
+    mine.twin = 0;
+    for (int above = 0; above < row; above++)
+      mine.twin += samerow(score[mine.table][above], mine.writtenas);
     own[kept++] = mine;
     scorepos = row;
   }
@@ -358,9 +560,11 @@ bool cHScore::save() {
   const std::string path = playerscores();
   // Saves of several games at once take turns, each merging into the file the
   // previous one wrote.
-  const int lock =
-      open((path + kLockSuffix).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLockMode);
-  bool done = lock >= 0 && flock(lock, LOCK_EX) == 0;
+  const int lock = openlock(folder, path);
+  const eLock got = lock >= 0 ? takelock(lock) : eLock::kFailed;
+  bool done = got == eLock::kGot;
+  std::vector<sStale> stale;
+  int replays = -1;
   if (done) {
     cFileWriter::removestale(path, kStaleTempSeconds);
     Tables merged;
@@ -371,14 +575,24 @@ bool cHScore::save() {
     mergeown(merged, mergedowners);
     done = cFileWriter::replace(path, formattables(merged)) == cFileWriter::kDone;
     if (done) {
-      writereplays(merged, mergedowners);
+      replays = writereplays(merged, mergedowners, stale);
       settables(merged, mergedowners);
     }
   }
   if (lock >= 0) close(lock);  // also lets go of the lock
+  if (got == eLock::kBusy) {
+    printf("hscore.dat is locked by another game: the results are saved at the next chance\n");
+    bunsaved = true;
+    return false;
+  }
   if (!done) {
     printf("failed to create hscore.dat\n");
     return false;
+  }
+  bunsaved = false;
+  if (replays >= 0) {
+    tidy(replays, stale);
+    close(replays);
   }
   droptapes();
   markreplays();
@@ -405,7 +619,7 @@ void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
   // Every row holds a result, so there is always a free record: at most one per row.
   int slot = 0;
   while (slot < numown && rowof(own[slot].id, own[slot].table) >= 0) slot++;
-  own[slot] = sOwnEntry{id, gmode, false, entry};
+  own[slot] = sOwnEntry{id, gmode, false, entry, 0};
   if (slot == numown) numown++;
 }
 
@@ -488,10 +702,34 @@ void cHScore::keepreplay(const cReplay &replay) {
   lastoffered = 0;
 }
 
+std::string cHScore::rowfile(const Tables &tables, int table, int row) {
+  int twin = 0;
+  for (int above = 0; above < row; above++)
+    twin += samerow(tables[table][above], tables[table][row]);
+  return replayname(table, tables[table][row], twin);
+}
+
 std::string cHScore::replaypath(int table, int row) const {
   const std::string folder = replayfolder();
   if (folder.empty()) return "";
-  return infolder(folder, replayname(table, score[table][row]));
+  return infolder(folder, rowfile(score, table, row));
+}
+
+int cHScore::openreplays(bool create) {
+  const std::string folder = replayfolder();
+  if (folder.empty() || replaysrefused) return -1;
+  if (create && cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kData)))
+    mkdir(folder.c_str(), kReplayFolderMode);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return -1;  // made with the first replay
+  struct stat st {};
+  // Files are removed in there: a link to somewhere else, or a folder
+  // somebody else owns, is not ours to tidy.
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) return fd;
+  if (fd >= 0) close(fd);
+  replaysrefused = true;
+  printf("%s is not the game's own folder: replays are kept in memory this run\n", folder.c_str());
+  return -1;
 }
 
 SDL_Rect cHScore::rowrect(int row) {
@@ -506,7 +744,8 @@ SDL_Rect cHScore::rowrect(int row) {
 bool cHScore::haswatch(int table, int row) const {
   if (table < 0 || table >= kNumTables || row < 0 || row >= kNumRows) return false;
   const Sint32 id = owner[table][row];
-  return (id != 0 && tapes.count(id) != 0) || marked[table][row];
+  return (id != 0 && tapes.count(id) != 0) || marked[table][row] ||
+         (!unwritten.empty() && unwritten.count(rowfile(score, table, row)) != 0);
 }
 
 bool cHScore::replayof(int table, int row, cReplay &replay) const {
@@ -518,62 +757,99 @@ bool cHScore::replayof(int table, int row, cReplay &replay) const {
     replay.row = wanted;
     return true;
   }
-  const std::string path = replaypath(table, row);
-  cReplay::eRefusal refusal = cReplay::load(path, replay);
+  const std::string name = rowfile(score, table, row);
+  const auto kept = unwritten.find(name);
+  if (kept != unwritten.end() && cReplay::decode(kept->second, replay) == cReplay::eRefusal::kNone)
+    return true;
+  const int folder = const_cast<cHScore *>(this)->openreplays(false);
+  cReplay::eRefusal refusal =
+      folder >= 0 ? loadat(folder, name, replay) : cReplay::eRefusal::kUnreadable;
+  if (folder >= 0) close(folder);
   if (refusal == cReplay::eRefusal::kNone && !(replay.row == wanted))
     refusal = cReplay::eRefusal::kOtherRow;
   if (refusal == cReplay::eRefusal::kNone) return true;
-  printf("cannot play %s: the replay is %s\n", path.c_str(), cReplay::reason(refusal));
+  printf("cannot play %s: the replay is %s\n", replaypath(table, row).c_str(),
+         cReplay::reason(refusal));
   return false;
 }
 
-void cHScore::writereplays(const Tables &merged, const Owners &mergedowners) {
-  const std::string folder = replayfolder();
+int cHScore::writereplays(const Tables &merged, const Owners &mergedowners,
+                          std::vector<sStale> &stale) {
   bool towrite = false;
   for (int t = 0; t < kNumTables; t++) {
     for (Sint32 id : mergedowners[t]) towrite = towrite || (id != 0 && tapes.count(id) != 0);
   }
   // The folder comes with the first replay; without one there is nothing to tidy.
-  if (folder.empty() || (towrite && !cPlayerDir::make(folder))) return;
+  const int folder = openreplays(towrite);
   std::set<std::string> kept;
   for (int t = 0; t < kNumTables; t++) {
     for (int r = 0; r < kNumRows; r++) {
-      const std::string name = replayname(t, merged[t][r]);
+      const std::string name = rowfile(merged, t, r);
       kept.insert(name);
       const auto tape = tapes.find(mergedowners[t][r]);
       if (mergedowners[t][r] == 0 || tape == tapes.end()) continue;
       cReplay replay;
       if (cReplay::decode(tape->second, replay) != cReplay::eRefusal::kNone) continue;
       replay.row = replayrow(t, merged[t][r]);
-      if (!replay.save(infolder(folder, name)))
-        printf("failed to save the replay %s\n", name.c_str());
+      const std::string bytes = replay.encode();
+      if (folder >= 0 && writeat(folder, name, bytes)) {
+        unwritten.erase(name);
+        continue;
+      }
+      if (folder >= 0) printf("failed to save the replay %s\n", name.c_str());
+      unwritten[name] = bytes;
     }
   }
-  // A row pushed out of its table takes its replay with it; so does a write
-  // that was killed, once it is old.
-  DIR *dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
+  if (folder < 0) return -1;
+  // A row pushed out of its table leaves a file no row names; so does a
+  // write that was killed, once it is old. Listed while the lock keeps other
+  // games' saves out, removed once it is let go.
+  const int listing = dup(folder);
+  DIR *dir = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (dir == nullptr) {
+    if (listing >= 0) close(listing);
+    return folder;
+  }
   const time_t now = time(nullptr);
-  while (const dirent *entry = readdir(dir)) {
+  int looked = 0;
+  while (looked < kTidyLook && stale.size() < kTidyTake) {
+    const dirent *entry = readdir(dir);
+    if (entry == nullptr) break;
+    looked++;
     const std::string name = entry->d_name;
-    if (name == "." || name == ".." || kept.count(name) != 0) continue;
-    const std::string path = infolder(folder, name);
+    bool temp = false;
+    if (!isreplayname(name, temp) || (!temp && kept.count(name) != 0)) continue;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (endswith(name, kReplaySuffix) || now - st.st_mtime > kStaleTempSeconds)
-      unlink(path.c_str());
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (temp && now - st.st_mtime <= kStaleTempSeconds) continue;  // perhaps a save running now
+    stale.push_back(sStale{name, st.st_ino, st.st_ctim});
   }
   closedir(dir);
+  return folder;
+}
+
+void cHScore::tidy(int folder, const std::vector<sStale> &stale) {
+  // Only the very file listed: another game may have written that name since.
+  for (const sStale &file : stale) {
+    struct stat st {};
+    if (fstatat(folder, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_ino == file.inode && sametime(st.st_ctim, file.changed))
+      unlinkat(folder, file.name.c_str(), 0);
+  }
 }
 
 void cHScore::markreplays() {
+  const int folder = openreplays(false);
   for (int t = 0; t < kNumTables; t++) {
     for (int r = 0; r < kNumRows; r++) {
-      const std::string path = replaypath(t, r);
       struct stat st {};
-      marked[t][r] = !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      marked[t][r] = folder >= 0 &&
+                     fstatat(folder, rowfile(score, t, r).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISREG(st.st_mode);
     }
   }
+  if (folder >= 0) close(folder);
 }
 
 void cHScore::droptapes() {
@@ -584,4 +860,10 @@ void cHScore::droptapes() {
     }
     tape = held ? std::next(tape) : tapes.erase(tape);
   }
+  std::set<std::string> named;
+  for (int t = 0; t < kNumTables; t++) {
+    for (int r = 0; r < kNumRows; r++) named.insert(rowfile(score, t, r));
+  }
+  for (auto kept = unwritten.begin(); kept != unwritten.end();)
+    kept = named.count(kept->first) != 0 ? std::next(kept) : unwritten.erase(kept);
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <SDL/SDL.h>
+#include <sys/types.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "core/cReplay.h"
@@ -34,7 +37,9 @@ class cHScore {
   bool load();
   // Writes the player's hscore.dat. Under a lock it re-reads the file and
   // enters this game's results into the tables as they are now, so games
-  // saving at the same time keep each other's results.
+  // saving at the same time keep each other's results. A lock that stays
+  // taken for a few seconds, or a quit request meanwhile, ends the wait: the
+  // results stay in memory for the next save.
   bool save();
   // Offers a finished game's result to table `gmode` (game mode - 1).
   void checkfornewentry(long tscore, int ratio, int waves, int gmode);
@@ -70,9 +75,15 @@ class cHScore {
   // The screen area of table row `row`: where a click chooses it.
   static SDL_Rect rowrect(int row);
 
+  // Called before each pause while a save waits for the lock, with the
+  // milliseconds waited so far; tests act there. nullptr for none.
+  using LockWaitHook = void (*)(Uint32 waitedms);
+  static void setlockwaithook(LockWaitHook hook);
+
  private:
   cHScore();
-  ~cHScore() = default;
+  // Results a save could not write for the lock get their last chance here.
+  ~cHScore();
 
   typedef SCOREENTRY Tables[kNumTables][kNumRows];
   typedef Sint32 Owners[kNumTables][kNumRows];
@@ -81,7 +92,8 @@ class cHScore {
     Sint32 id;
     Sint32 table;
     bool written;          // a save has written it ...
-    SCOREENTRY writtenas;  // ... as this row
+    SCOREENTRY writtenas;  // ... as this row,
+    Sint32 twin;           // below this many rows identical to it
   };
 
   static void readline(const std::string &line, SCOREENTRY &entry);
@@ -97,9 +109,24 @@ class cHScore {
   // Where an owned row is in the tables; -1 when it is no longer there.
   int rowof(Sint32 id, int table) const;
   void settables(const Tables &merged, const Owners &mergedowners);
-  // Writes this run's replays of rows in `merged` and removes every replay
-  // whose row is gone; under the save's lock.
-  void writereplays(const Tables &merged, const Owners &mergedowners);
+  // A replay file that no row names, as it was when the save's lock was held.
+  struct sStale {
+    std::string name;
+    ino_t inode;
+    struct timespec changed;
+  };
+  // The replays folder, opened without following a link at its name; -1
+  // when there is none, or when what is there is not the player's own folder
+  // (then replays stay in memory for the rest of the run, after one line).
+  int openreplays(bool create);
+  // The file name of the row's replay: identical rows each have their own.
+  static std::string rowfile(const Tables &tables, int table, int row);
+  // Writes this run's replays of rows in `merged` and lists in `stale` the
+  // game's replay files no row names; under the save's lock. The folder's
+  // descriptor, or -1.
+  int writereplays(const Tables &merged, const Owners &mergedowners, std::vector<sStale> &stale);
+  // Removes the files of `stale` that are still the ones listed; after the lock.
+  static void tidy(int folder, const std::vector<sStale> &stale);
   // Which rows have a replay file, after the tables changed.
   void markreplays();
   // Forgets recordings of results no row holds any more.
@@ -126,4 +153,9 @@ class cHScore {
   std::map<Sint32, std::string> tapes;
   Sint32 lastoffered;  // id of the latest result that took a row, else 0
   bool marked[kNumTables][kNumRows];
+  // Replays that found no place on disk, by their file name: watchable for
+  // the rest of the run.
+  std::map<std::string, std::string> unwritten;
+  bool replaysrefused;  // the replays folder is not the game's own
+  bool bunsaved;        // a save found the lock taken: results wait in memory
 };

@@ -2,7 +2,10 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +58,67 @@ bool toplayout(const uint8_t *file, size_t size, sLayout &layout) {
          layout.offset <= size &&
          static_cast<size_t>(layout.pitch) * layout.h <= size - layout.offset;
 }
+// The mappings open, where the SIGBUS handler looks: a fixed table, as a
+// handler may not allocate. A file that finds no free slot is read instead.
+constexpr int kSlots = 1024;  // the game maps about 200 pictures
+struct sGuard {
+  std::atomic<uintptr_t> from{0}, to{0};
+  std::atomic<int> cut{0};
+};
+sGuard g_guards[kSlots];
+struct sigaction g_previous {};
+uintptr_t g_pagesize = 4096;
+
+extern "C" void onbus(int sig, siginfo_t *info, void *context) {
+  const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (sGuard &guard : g_guards) {
+    const uintptr_t from = guard.from.load(std::memory_order_acquire);
+    if (from == 0 || at < from || at >= guard.to.load(std::memory_order_acquire)) continue;
+    // A zero page of its own in place of the one the file lost; the read
+    // that faulted runs again and finds black.
+    void *page = reinterpret_cast<void *>(at & ~(g_pagesize - 1));
+    if (mmap(page, g_pagesize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+             0) == MAP_FAILED)
+      break;
+    guard.cut.store(1, std::memory_order_release);
+    return;
+  }
+  // Not a picture's: whoever handled it before, else the fault ends the program as always.
+  if ((g_previous.sa_flags & SA_SIGINFO) != 0 && g_previous.sa_sigaction != nullptr) {
+    g_previous.sa_sigaction(sig, info, context);
+  } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+    g_previous.sa_handler(sig);
+  } else {
+    signal(sig, SIG_DFL);
+  }
+}
+
+// Puts the handler in place, again where somebody replaced it since (SDL
+// puts back what it found when it quits, without its flags).
+void guardbus() {
+  struct sigaction now {};
+  sigaction(SIGBUS, nullptr, &now);
+  if ((now.sa_flags & SA_SIGINFO) != 0 && now.sa_sigaction == onbus) return;
+  g_pagesize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  struct sigaction bus {};
+  bus.sa_sigaction = onbus;
+  sigemptyset(&bus.sa_mask);
+  bus.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigaction(SIGBUS, &bus, &g_previous);
+  if ((g_previous.sa_flags & SA_SIGINFO) != 0 && g_previous.sa_sigaction == onbus) g_previous = now;
+}
+
+int guard(const void *base, size_t length) {
+  for (int slot = 0; slot < kSlots; slot++) {
+    sGuard &g = g_guards[slot];
+    uintptr_t free = 0;
+    if (g.from.load(std::memory_order_acquire) != 0) continue;
+    g.cut.store(0, std::memory_order_relaxed);
+    g.to.store(reinterpret_cast<uintptr_t>(base) + length, std::memory_order_release);
+    if (g.from.compare_exchange_strong(free, reinterpret_cast<uintptr_t>(base))) return slot;
+  }
+  return -1;
+}
 }  // namespace
 
 cMappedBitmap::~cMappedBitmap() { close(); }
@@ -62,7 +126,10 @@ cMappedBitmap::~cMappedBitmap() { close(); }
 cMappedBitmap::cMappedBitmap(cMappedBitmap &&other) noexcept
     : picture(std::exchange(other.picture, nullptr)),
       base(std::exchange(other.base, nullptr)),
-      length(std::exchange(other.length, 0)) {}
+      length(std::exchange(other.length, 0)),
+      slot(std::exchange(other.slot, -1)),
+      source(std::move(other.source)),
+      reported(std::exchange(other.reported, false)) {}
 
 cMappedBitmap &cMappedBitmap::operator=(cMappedBitmap &&other) noexcept {
   if (this != &other) {
@@ -70,6 +137,9 @@ cMappedBitmap &cMappedBitmap::operator=(cMappedBitmap &&other) noexcept {
     picture = std::exchange(other.picture, nullptr);
     base = std::exchange(other.base, nullptr);
     length = std::exchange(other.length, 0);
+    slot = std::exchange(other.slot, -1);
+    source = std::move(other.source);
+    reported = std::exchange(other.reported, false);
   }
   return *this;
 }
@@ -88,25 +158,43 @@ SDL_Surface *cMappedBitmap::open(const std::string &path) {
   if (mapped == MAP_FAILED) return nullptr;
   base = mapped;
   length = static_cast<size_t>(st.st_size);
+  guardbus();
+  slot = guard(base, length);
+  source = path;
+  reported = false;
   sLayout layout;
   if (toplayout(static_cast<const uint8_t *>(base), length, layout)) {
     picture =
         SDL_CreateRGBSurfaceFrom(static_cast<uint8_t *>(base) + layout.offset, layout.w, layout.h,
                                  16, layout.pitch, kRedMask, kGreenMask, kBlueMask, 0);
   }
-  if (picture == nullptr || !cVideo::inpictureformat(picture)) close();
+  if (slot < 0 || picture == nullptr || !cVideo::inpictureformat(picture)) close();
   return picture;
 }
 
 void cMappedBitmap::close() {
+  report();
   // The surface only points at the mapped rows (SDL_PREALLOC): freeing it leaves them.
   if (picture != nullptr) SDL_FreeSurface(picture);
   picture = nullptr;
+  if (slot >= 0) g_guards[slot].from.store(0, std::memory_order_release);
+  slot = -1;
   if (base != nullptr) munmap(base, length);
   base = nullptr;
   length = 0;
 }
 
 void cMappedBitmap::evict() const {
+  report();
   if (base != nullptr) madvise(base, length, MADV_DONTNEED);
+}
+
+bool cMappedBitmap::damaged() const {
+  return slot >= 0 && g_guards[slot].cut.load(std::memory_order_acquire) != 0;
+}
+
+void cMappedBitmap::report() const {
+  if (reported || !damaged()) return;
+  reported = true;
+  std::printf("failed to load sprite %s\n", source.c_str());
 }

@@ -10,6 +10,11 @@
 // mapped rows: loading copies nothing, a picture takes memory only once it is
 // drawn, and its pages are the file's own, which evict() lets go until the
 // picture is drawn again.
+//
+// A file cut short under the running game (rewritten in place, truncated)
+// would leave pages with nothing behind them, and reading those kills the
+// process with SIGBUS. Such a page reads as black instead, and the picture
+// says once that it failed, when it is let go or evicted.
 class cMappedBitmap {
  public:
   cMappedBitmap() = default;
@@ -27,9 +32,17 @@ class cMappedBitmap {
   // Gives the picture's pages back; the next drawing reads them again.
   void evict() const;
   SDL_Surface *surface() const { return picture; }
+  // True once the file was found cut short under the picture.
+  bool damaged() const;
 
  private:
+  // Prints the failure line of a picture found damaged, once.
+  void report() const;
+
   SDL_Surface *picture = nullptr;
   void *base = nullptr;
   size_t length = 0;
+  int slot = -1;       // in the table of guarded mappings
+  std::string source;  // for the failure line
+  mutable bool reported = false;
 };

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -10,9 +11,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/cSignals.h"
 #include "frontend/cHScore.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
@@ -608,4 +611,226 @@ TEST_F(HScore, OnlyRowsInATableKeepAReplay) {
   EXPECT_TRUE(replayfiles(tree).empty());
   EXPECT_FALSE(fs::exists(tree.path("player/data/vantorix/replays")));
   for (int row = 0; row < cHScore::kNumRows; row++) EXPECT_FALSE(hs->haswatch(0, row));
+}
+
+namespace {
+const char kReplays[] = "player/data/vantorix/replays";
+
+std::string notoursline(const TempTree &tree) {
+  return tree.path(kReplays) +
+         " is not the game's own folder: replays are kept in memory this run\n";
+}
+
+std::set<std::string> listing(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+}  // namespace
+
+// What is at the replays folder's name and is not the player's own folder is
+// never written or tidied: this run keeps its replays in memory, after one line.
+TEST_F(HScore, ReplaysFolderNotTheGamesOwnIsLeftAlone) {
+  const std::set<std::string> strangers = {"photo.jpg", "thesis.odt", "t1-1-1-1-41.vtxr"};
+  for (const std::string &name : strangers) tree.write("elsewhere/" + name, "theirs\n");
+  const std::string folder = tree.path(kReplays), elsewhere = tree.path("elsewhere");
+  struct Case {
+    const char *what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a link to another folder", [&] { fs::create_symlink(elsewhere, folder); }},
+      {"another user's folder",
+       [&] {
+         fs::create_directory(folder);
+         for (const std::string &name : strangers)
+           tree.write(std::string(kReplays) + "/" + name, "theirs\n");
+         ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+       }},
+      {"a file", [&] { tree.write(kReplays, "theirs\n"); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "another user's folder" && geteuid() != 0) continue;  // chown
+    tree.write(TempTree::kPlayerScores, file(kTable0));
+    c.plant();
+    cHScore::delInstance();
+    cHScore *hs = cHScore::getInstance();
+    const std::string out = stdoutOf([&] {
+      hs->load();
+      hs->checkfornewentry(850, 1, 2, 0);
+      hs->keepreplay(tape(7));
+      hs->finishentry();
+      EXPECT_TRUE(hs->save());
+      hs->checkfornewentry(860, 1, 2, 0);
+      EXPECT_TRUE(hs->save());
+    });
+    EXPECT_EQ(out, notoursline(tree) + "hishcores loaded\nhighscores saved\nhighscores saved\n");
+    if (fs::is_directory(folder)) {
+      EXPECT_EQ(listing(folder), strangers);
+    }
+    EXPECT_EQ(listing(elsewhere), strangers);
+    cReplay back;
+    ASSERT_TRUE(hs->haswatch(0, 4));
+    ASSERT_TRUE(hs->replayof(0, 4, back));
+    EXPECT_EQ(back.lengths.at(0), 7u);
+    EXPECT_FALSE(hs->haswatch(0, 3));  // the second result brought no replay
+    fs::remove_all(folder);
+  }
+}
+
+// The tidy-up takes only replay files of the game's own names that no row
+// names, and temporaries of them once old; a few hundred at most a save.
+TEST_F(HScore, TidyUpRemovesOnlyTheGamesOwnUnnamedReplays) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  const std::string folder = tree.path(kReplays);
+  const std::set<std::string> kept = {"friend.vtxr",
+                                      "notes.txt",
+                                      "t9-1-1-1-41.vtxr",
+                                      "t1-1-1-1-4.vtxr",
+                                      "t1-1-1-1-41.vtxr.fresh1",
+                                      "t1-1-x-1-41.vtxr"};
+  const std::set<std::string> gone = {"t1-1-1-1-41.vtxr", "t3--5-0-0-.vtxr", "t2-1-1-1-4141-3.vtxr",
+                                      "t1-1-1-1-41.vtxr.Old123"};
+  for (const auto &names : {kept, gone}) {
+    for (const std::string &name : names) tree.write(std::string(kReplays) + "/" + name, "x");
+  }
+  const struct timeval old[2] = {{time(nullptr) - 61, 0}, {time(nullptr) - 61, 0}};
+  ASSERT_EQ(utimes((folder + "/t1-1-1-1-41.vtxr.Old123").c_str(), old), 0);
+  cHScore *hs = loaded(file(kTable0));
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  EXPECT_EQ(listing(folder), kept);
+
+  constexpr int kMany = 600;
+  for (int i = 0; i < kMany; i++)
+    tree.write(std::string(kReplays) + "/t2-" + std::to_string(i) + "-0-0-.vtxr", "x");
+  std::vector<size_t> left;
+  for (int save = 0; save < 3; save++) {
+    stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+    left.push_back(listing(folder).size() - kept.size());
+  }
+  EXPECT_GE(left[0], 300u) << "one save took too many";
+  EXPECT_LT(left[0], static_cast<size_t>(kMany)) << "the save took none";
+  EXPECT_LT(left[1], left[0]);
+  EXPECT_EQ(left[2], 0u);
+}
+
+// Identical rows each keep their own replay, found again by a later run, and
+// the one pushed out takes only its own file.
+TEST_F(HScore, IdenticalRowsKeepAReplayEach) {
+  tree.write(TempTree::kPlayerScores, file(kTable0));
+  cHScore *hs = loaded(file(kTable0));
+  for (Uint32 mark : {7u, 8u}) {
+    hs->checkfornewentry(850, 1, 2, 0);
+    hs->keepreplay(tape(mark));
+    hs->finishentry();
+  }
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  const std::string base = "t1-850-1-2-4e455720454e545259";  // "NEW ENTRY"
+  EXPECT_EQ(listing(tree.path(kReplays)),
+            (std::set<std::string>{base + ".vtxr", base + "-2.vtxr"}));
+  EXPECT_EQ(fs::status(tree.path(kReplays)).permissions(), fs::perms::owner_all);
+
+  hs = loaded(tree.read(TempTree::kPlayerScores));  // a later run
+  cReplay back;
+  for (int row : {3, 4}) {
+    ASSERT_TRUE(hs->replayof(0, row, back)) << row;
+    EXPECT_EQ(back.lengths.at(0), static_cast<Uint32>(4 + row)) << row;
+  }
+  // Six better results: the lower twin goes, the older one stays.
+  for (int i = 0; i < 6; i++) {
+    hs->checkfornewentry(2000 + i, 1, 1, 0);
+    hs->finishentry();
+  }
+  stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+  EXPECT_EQ(listing(tree.path(kReplays)), std::set<std::string>{base + ".vtxr"});
+  EXPECT_EQ(hs->getentry(0, 9).score, 850);
+  ASSERT_TRUE(hs->replayof(0, 9, back));
+  EXPECT_EQ(back.lengths.at(0), 7u);
+}
+
+namespace {
+// Another game holding the save's lock: an open file of its own, locked.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string &path)
+      : fd_(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
+    locked_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+Uint32 g_stepms = 0;
+Uint32 g_termat = 0;  // ms waited when SIGTERM arrives; 0 for never
+// Real pauses stay a few: each one moves the fake clock on by a step.
+void onlockwait(Uint32 waited) {
+  if (g_termat != 0 && waited >= g_termat) raise(SIGTERM);
+  FakeClock::advance(g_stepms);
+}
+}  // namespace
+
+// A save meeting a lock another game holds gives up after a few seconds, or
+// at once on a quit request, keeps the results and saves them at the next
+// chance: the next save, or the end of the program.
+TEST_F(HScore, HeldLockIsWaitedForAFewSecondsAndTheResultsSavedLater) {
+  struct Case {
+    const char *what;
+    Uint32 stepms, termat;
+    Uint32 atleast, below;  // ms waited
+    bool savedbyend;        // by the end of the program rather than a save
+  };
+  const Case cases[] = {
+      {"held on", 500, 0, 3000, 3600, false},
+      {"SIGTERM while waiting", 100, 300, 300, 1000, true},
+  };
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  cSignals::install();
+  cHScore::setlockwaithook(onlockwait);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.write(TempTree::kPlayerScores, file(kTable0));
+    cHScore *hs = loaded(file(kTable0));
+    hs->checkfornewentry(850, 1, 2, 0);
+    hs->keepreplay(tape(7));
+    hs->finishentry();
+    g_stepms = c.stepms;
+    g_termat = c.termat;
+    HeldLock other(tree.path(std::string(TempTree::kPlayerScores) + ".lock"));
+    ASSERT_TRUE(other.locked());
+    const Uint32 start = FakeClock::now();
+    const std::string out = stdoutOf([&] { EXPECT_FALSE(hs->save()); });
+    const Uint32 waited = FakeClock::now() - start;
+    EXPECT_EQ(out,
+              "hscore.dat is locked by another game: the results are saved at the next chance\n");
+    EXPECT_GE(waited, c.atleast);
+    EXPECT_LT(waited, c.below);
+    EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(kTable0));
+    other.release();
+    const std::string later = stdoutOf([&] {
+      if (c.savedbyend) {
+        cHScore::delInstance();
+      } else {
+        EXPECT_TRUE(hs->save());
+      }
+    });
+    EXPECT_EQ(later, "highscores saved\n");
+    hs = loaded(tree.read(TempTree::kPlayerScores));
+    EXPECT_EQ(hs->getentry(0, 3).score, 850);
+    cReplay back;
+    ASSERT_TRUE(hs->replayof(0, 3, back));
+    EXPECT_EQ(back.lengths.at(0), 7u);
+    cSignals::clear();
+  }
+  cHScore::setlockwaithook(nullptr);
+  sigaction(SIGTERM, &before, nullptr);
 }

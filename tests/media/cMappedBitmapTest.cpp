@@ -1,8 +1,12 @@
 // Bitmap files mapped in place: only the generator's own layout (top-down
 // 5-6-5, every row in the file) in the screen's format; anything else is left
 // to SDL's reading, and a sprite shows the same picture either way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -142,3 +146,57 @@ TEST_F(MappedBitmap, SpritesShowTheSamePictureMappedOrRead) {
 }
 
 }  // namespace
+
+namespace {
+long sumrows(const SDL_Surface *picture) {
+  long total = 0;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto *row = reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(picture->pixels) +
+                                                       y * picture->pitch);
+    for (int x = 0; x < picture->w; ++x) total += row[x];
+  }
+  return total;
+}
+}  // namespace
+
+// A file cut short under a mapped picture (rewritten in place, truncated):
+// the rows it lost read as black, and the picture says once that it failed.
+TEST_F(MappedBitmap, FileCutShortUnderThePictureReadsBlackAndSaysSo) {
+  tree.write("big.bmp", bitmap16({256, 256, {0xFFFF}}));  // 128 KiB of white rows
+  const std::string path = tree.path("big.bmp");
+  cMappedBitmap bitmap;
+  SDL_Surface *picture = bitmap.open(path);
+  ASSERT_NE(picture, nullptr);
+  const long white = sumrows(picture);
+  bitmap.evict();
+  ASSERT_EQ(truncate(path.c_str(), 8192), 0);
+  const long cut = sumrows(picture);
+  EXPECT_GT(cut, 0);  // the first page's rows are still there
+  EXPECT_LT(cut, white / 10);
+  EXPECT_TRUE(bitmap.damaged());
+  EXPECT_EQ(stdoutOf([&] { bitmap.evict(); }), "failed to load sprite " + path + "\n");
+  EXPECT_EQ(sumrows(picture), cut);  // evicted, read again: the same
+  EXPECT_EQ(stdoutOf([&] { bitmap.close(); }), "");
+  // Whole again, a picture opened anew is intact.
+  tree.write("big.bmp", bitmap16({256, 256, {0xFFFF}}));
+  ASSERT_NE(bitmap.open(path), nullptr);
+  EXPECT_EQ(sumrows(bitmap.surface()), white);
+  EXPECT_FALSE(bitmap.damaged());
+}
+
+// A fault in a mapping that is not a picture's still ends the program.
+TEST_F(MappedBitmap, OtherMappingsCutShortStillFault) {
+  tree.write("pic.bmp", bitmap16({8, 6, kStripes}));
+  cMappedBitmap bitmap;
+  ASSERT_NE(bitmap.open(tree.path("pic.bmp")), nullptr);  // the handler is in place
+  tree.write("other", std::string(65536, 'x'));
+  EXPECT_EXIT(
+      {
+        const int fd = ::open(tree.path("other").c_str(), O_RDONLY);
+        const auto *bytes =
+            static_cast<const volatile char *>(mmap(nullptr, 65536, PROT_READ, MAP_PRIVATE, fd, 0));
+        if (ftruncate(::open(tree.path("other").c_str(), O_WRONLY), 0) != 0) std::exit(2);
+        std::exit(bytes[40000]);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}

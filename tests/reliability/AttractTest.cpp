@@ -217,7 +217,7 @@ TEST_F(Attract, DemoThatCannotBePlayedSaysSoOnceAndTheTitleStays) {
          d.put(cMenu::kDemoFile, std::string(cReplay::kMaxFileBytes + 1, 'x'));
        },
        "too large"},
-      {"missing", [](const DataCopy &d) { d.remove(cMenu::kDemoFile); }, "cannot be read"},
+      {"missing", [](const DataCopy &d) { d.remove(cMenu::kDemoFile); }, "unreadable"},
   };
   constexpr Uint32 kWatchMs = 3 * kIdleMs;
   for (const sCase &c : cases) {

@@ -454,6 +454,31 @@ TEST_F(BadInput, WithoutAPlayerFolderTheTablesStayInMemory) {
   expectnoleaks(data);
 }
 
+// A replays folder that is a link to the player's other files: the game
+// leaves every file there alone and keeps this run's replays in memory.
+TEST_F(BadInput, ReplaysFolderLinkedElsewhereLeavesItsFilesAlone) {
+  DataCopy data(sourcedata());
+  const std::string elsewhere = data.home() + "/Documents";
+  const std::string replays = data.home() + "/.local/share/vantorix/replays";
+  const std::vector<std::string> theirs = {"photo.jpg", "thesis.odt", "t1-1-1-1-41.vtxr"};
+  const Case c{"replays a link to another folder",
+               [&](auto &) {
+                 fs::create_directories(elsewhere);
+                 for (const std::string &name : theirs)
+                   std::ofstream(elsewhere + "/" + name) << name;
+                 fs::create_directories(data.home() + "/.local/share/vantorix");
+                 fs::create_symlink(elsewhere, replays);
+               },
+               {replays + " is not the game's own folder: replays are kept in memory this run",
+                "highscores saved"},
+               false,
+               kThroughHighScores};
+  const GameRun::Result result = play(c, data, true);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  for (const std::string &name : theirs) EXPECT_EQ(readfile(elsewhere + "/" + name), name);
+  expectnoleaks(data);
+}
+
 TEST_F(BadInput, HighScoreFileOfBinaryGarbageSettlesIntoThirtyLines) {
   DataCopy data(sourcedata());
   const Case c{"garbage",

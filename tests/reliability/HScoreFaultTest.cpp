@@ -1,11 +1,13 @@
-// hscore.dat under faults: the save killed at random moments, and saves onto
-// a full or size-limited file system. The file on disk must always read as
-// the old or the new tables, never empty or cut short.
+// hscore.dat under faults: the save killed at random moments, saves onto a
+// full or size-limited file system, and saves into a folder a group shares. The file on disk must
+// always read as the old or the new tables, never empty or cut short.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,3 +166,74 @@ TEST_F(HScoreFaults, SaveOntoAFullFileSystemKeepsTheOldFile) {
   EXPECT_EQ(tree.read(TempTree::kPlayerScores), after);
 }
 }  // namespace
+
+namespace {
+constexpr uid_t kOtherPlayer = 65534;
+constexpr gid_t kSharedGroup = 4242, kOwnGroup = 4343;
+
+// Saves a new result as another player, in `kSharedGroup` only through the
+// supplementary groups; the child's exit status says whether it saved.
+bool saveasmember() {
+  fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
+    const gid_t groups[] = {kSharedGroup};
+    if (setgroups(1, groups) != 0 || setgid(kOwnGroup) != 0 || setuid(kOtherPlayer) != 0) _exit(4);
+    cHScore::delInstance();
+    cHScore *tables = cHScore::getInstance();
+    tables->load();
+    tables->checkfornewentry(999999, 77, 12, 1);
+    _exit(tables->save() ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+// A data folder two players share through a group: each may save where the
+// file's mode lets the group write, whoever made the file and its lock.
+TEST_F(HScoreFaults, GroupMembersSaveIntoASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another player";
+  struct Case {
+    const char *what;
+    mode_t scores;
+    bool lockthere;  // left 0644 by the other player's game
+    bool saved;
+  };
+  const Case cases[] = {
+      {"group-writable file, the other's lock", 0664, true, true},
+      {"group-writable file, no lock yet", 0664, false, true},
+      {"file the group may only read", 0644, true, false},
+      {"write-protected file", 0444, true, false},
+  };
+  const std::string folder = tree.path("player/data/vantorix");
+  const std::string scores = tree.path(TempTree::kPlayerScores), lock = scores + ".lock";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.write(TempTree::kPlayerScores, oldtables());
+    fs::remove(lock);
+    if (c.lockthere) tree.write(std::string(TempTree::kPlayerScores) + ".lock", "");
+    for (const std::string &dir : {tree.root(), tree.path("player"), tree.path("player/data")})
+      ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder.c_str(), 0, kSharedGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 02770), 0);
+    ASSERT_EQ(chown(scores.c_str(), 0, kSharedGroup), 0);
+    ASSERT_EQ(chmod(scores.c_str(), c.scores), 0);
+    if (c.lockthere) {
+      ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    }
+
+    EXPECT_EQ(saveasmember(), c.saved);
+    const std::string disk = tree.read(TempTree::kPlayerScores);
+    EXPECT_EQ(disk.find("NEW ENTRY 999999 77 12") != std::string::npos, c.saved) << disk;
+    struct stat st {};
+    ASSERT_EQ(stat(lock.c_str(), &st), 0);
+    // A lock the member made lets the group's other players lock it too.
+    if (!c.lockthere) {
+      EXPECT_EQ(st.st_mode & 0777, 0664u);
+    }
+  }
+}
