@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -242,26 +243,14 @@ bool save_png(const std::string &path, const Image &img) {
       raw.push_back(static_cast<uint8_t>(to8(c.a)));
     }
   }
-  // zlib stream of stored (uncompressed) deflate blocks: valid PNG without a
-  // compression library; icons are small.
-  std::vector<uint8_t> z = {0x78, 0x01};
-  size_t pos = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n & 255));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n & 255));
-    z.push_back(static_cast<uint8_t>((~n >> 8) & 255));
-    z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-    pos += n;
-  } while (pos < raw.size());
-  uint32_t s1 = 1, s2 = 0;
-  for (uint8_t v : raw) {
-    s1 = (s1 + v) % 65521;
-    s2 = (s2 + s1) % 65521;
-  }
-  put32(z, (s2 << 16) | s1);
+  // zlib's best compression: the same bytes for the same picture, and icons
+  // a tenth of their raw size.
+  uLongf zsize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> z(zsize);
+  if (compress2(z.data(), &zsize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) !=
+      Z_OK)
+    return false;
+  z.resize(zsize);
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> ihdr;
