@@ -7,7 +7,7 @@
 
 # Why the binary <prefix>/<bindir>/vantorix and the data folder
 # <prefix>/<datadir> cannot both be installed, or "" when they can: one would
-# be the other, or lie inside it.
+# be the other, or lie inside it (the binary among the data's files, too).
 function(vtx_install_dirs_problem out prefix bindir datadir)
   set(binary "${prefix}/${bindir}/vantorix")
   set(data "${prefix}/${datadir}")
@@ -18,9 +18,10 @@ function(vtx_install_dirs_problem out prefix bindir datadir)
   string(FIND "${data}/" "${binary}/" data_in_binary)
   string(FIND "${binary}" "${data}/" binary_in_data)
   if(binary STREQUAL data OR data_in_binary EQUAL 0 OR binary_in_data EQUAL 0)
-    set(${out} "The game's binary ${binary} and its data folder ${data}/ would share a path, and "
-               "the game could not start. Set another CMAKE_INSTALL_BINDIR (now ${bindir}) or "
-               "VANTORIX_DATADIR (now ${datadir})." PARENT_SCOPE)
+    string(CONCAT problem "The game's binary ${binary} and its data folder ${data}/ would share a "
+           "path, and the game could not start. Set another CMAKE_INSTALL_BINDIR (now ${bindir}) "
+           "or VANTORIX_DATADIR (now ${datadir}).")
+    set(${out} "${problem}" PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()
