@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Allocation tracker interface. Every allocation and release site of the game
 // names its owner right before `new`/`delete`; use the macro pair below.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State and helpers shared by the tracker's core and its reports. Nothing in
 // here may allocate through the tracked operators: C stdio and malloc only.

@@ -12,8 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dry=0
 [ "${1:-}" = -n ] && dry=1
-copyright="SPDX-FileCopyrightText: 2024 Mirelux Interactive"
-licence="SPDX-License-Identifier: GPL-3.0-or-later"
+# Split so that reuse does not take these for this file's own lines.
+tag=SPDX
+copyright="$tag-FileCopyrightText: 2024 Mirelux Interactive"
+licence="$tag-License-Identifier: GPL-3.0-or-later"
 # The licence texts, the generated or third-party files: never touched.
 skip_re='^(COPYING|LICENSES/.*|\.reuse/dep5)$'
 # What .reuse/dep5 covers (its Files: patterns, as shell globs).
@@ -53,7 +55,7 @@ while IFS= read -r f; do
     [[ "$f" == $pattern ]] && in_dep5=1 && break
   done
   [ "$in_dep5" -eq 1 ] && continue
-  head -n 5 "$f" | grep -q 'SPDX-License-Identifier:' && continue
+  head -n 5 "$f" | grep -q "$tag-License-Identifier:" && continue
   s=$(style "$f")
   if [ -z "$s" ]; then
     echo "spdx.sh: no comment rule for $f (add one here, or the file to .reuse/dep5)" >&2

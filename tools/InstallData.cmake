@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside `cmake --install` after the data tree is copied. Expects
 #   VTX_BUILT_DATADIR  the data folder compiled into the game, ending in '/'
 #   VTX_DATADIR        the data folder relative to the prefix
