@@ -494,7 +494,7 @@ std::string records(int n, int alive) {
   return out;
 }
 
-const std::string kInstalled = "/usr/local/games/vantorix/";
+const std::string kInstalled = VANTORIX_INSTALL_DATADIR;  // the build's, as frame lists name it
 
 struct GameCase {
   const char *what;
