@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/cClock.h"
 #include "core/cDataDir.h"
@@ -111,7 +112,20 @@ bool storable(const std::string &key, const std::string &value) {
 }
 }  // namespace
 
+namespace {
+std::map<std::string, std::string> &runonly() {
+  static std::map<std::string, std::string> values;
+  return values;
+}
+}  // namespace
+
+void cUtil::overrideconfig(const std::string &key, const std::string &value) {
+  runonly()[key] = value + "\n";  // as the reader gives a line's value
+}
+
 std::optional<std::string> cUtil::configvalue(const std::string &key) {
+  const auto given = runonly().find(key);
+  if (given != runonly().end()) return given->second;
   std::optional<std::string> found;
   const std::string player = playerconfigpath();
   const Lookup own = player.empty() ? Lookup::kNoFile : lookup(player, key, found);
@@ -137,6 +151,7 @@ namespace {
 // (appended when missing), or with every line of `key` dropped when there is
 // no value; every other line is kept as it was.
 bool rewriteconfig(const std::string &key, const std::optional<std::string> &value) {
+  runonly().erase(key);
   const std::string path = cUtil::playerconfigpath();
   if (!storable(key, value.value_or("")) || path.empty()) return false;
   std::string text;

@@ -46,6 +46,10 @@ class cUtil {
   // The game's setting `key`: the player's config.cfg when it has the key,
   // else the installed one.
   static std::optional<std::string> configvalue(const std::string &key);
+  // A value of `key` for this run only (the command line's options): it wins
+  // over both files and is never written to them. Setting or removing the key
+  // in the player's config.cfg drops it, so the player's own choice shows.
+  static void overrideconfig(const std::string &key, const std::string &value);
   // Sets `key` in the player's config.cfg, replacing its line or appending
   // one and keeping every other line. False, with the old file intact, when
   // the pair cannot be stored or the file cannot be written.

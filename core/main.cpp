@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/cCommandLine.h"
 #include "core/cSignals.h"
 #include "core/cSystem.h"
 
@@ -8,9 +11,16 @@ namespace {
 constexpr const char *kSupportAddress = "support@vantorix.invalid";
 }
 
-int main() {
+int main(int argc, char **argv) {
   // One line per event: keep the log readable when it goes to a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // Help, version and a refused command line answer before anything looks
+  // for a display.
+  cCommandLine options;
+  options.parse(argc, argv);
+  const int answered = options.answer();
+  if (answered >= 0) return answered;
+  options.apply();
   // SDL opens an X input method, for which Xlib reads the locale's whole
   // Compose table (about 10 ms of a 30 ms start-up on a UTF-8 locale). The
   // game types no composed characters: names take plain letter keys. A
@@ -30,3 +40,13 @@ int main() {
   std::printf("we hope you enjoyed it!\n");
   return 0;
 }
+
+#ifdef main
+// The tests build this file with main renamed and start the game as a run
+// without options.
+int main() {
+  char name[] = "vantorix";
+  char *argv[] = {name, nullptr};
+  return main(1, argv);
+}
+#endif

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diag/mmgr.h"
 
 #include <cstdarg>
@@ -256,7 +258,7 @@ unsigned int bucketOf(const void *reportedAddress) {
 
 void doCleanupLogOnFirstRun() {
   if (!cleanupLogOnFirstRun) return;
-  remove("memory.log");
+  removeReportFile("memory.log");
   cleanupLogOnFirstRun = false;
 }
 
@@ -268,7 +270,7 @@ void log(const char *format, ...) {
   va_end(args);
 
   if (cleanupLogOnFirstRun) doCleanupLogOnFirstRun();
-  // Same reasoning as the leak report: no writable working folder, no log.
+  // Same reasoning as the leak report: no writable log folder, no log.
   FILE *fp = memoryLogCreated ? appendReportFile("memory.log") : createReportFile("memory.log");
   memoryLogCreated = memoryLogCreated || fp != nullptr;
   if (fp == nullptr) return;

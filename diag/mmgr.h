@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Allocation tracker interface. Every allocation and release site of the game
 // names its owner right before `new`/`delete`; use the macro pair below.
 //
 // The replaced global operators guard, fill and record every block and write
 // problems to memory.log; the leak report memleaks.log is written at exit.
+// Both go to the player's state folder (m_logFolder), never the working one.
 // With the CMake option VANTORIX_TRACKER off the operators are not replaced:
 // everything below still links, but only blocks handed out by m_allocator are
 // recorded.
@@ -99,5 +102,10 @@ bool &m_randomeWipe();
 // Reports.
 void m_dumpAllocUnit(const sAllocUnit *allocUnit, const char *prefix);
 void m_dumpMemoryReport(const char *filename, bool overwrite);
+// Where memory.log and memleaks.log go: $XDG_STATE_HOME/vantorix, else
+// $HOME/.local/state/vantorix (a relative value counts as none), taken once
+// from the environment the program started with and made when a report is
+// written. Empty without either: the reports are then skipped.
+const char *m_logFolder();
 void dumpAllocations(FILE *fp);
 void dumpLeakReport();

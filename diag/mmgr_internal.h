@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State and helpers shared by the tracker's core and its reports. Nothing in
 // here may allocate through the tracked operators: C stdio and malloc only.
@@ -50,13 +52,16 @@ void forEachUnit(Visit visit) {
   }
 }
 
-// A report file in the working folder, made anew: an old file of that name
-// is deleted and a new one created exclusively, never through a symlink that
-// someone planted there. Null when the folder does not allow it.
+// A report file in the log folder (made if missing), made anew: an old file of
+// that name is deleted and a new one created exclusively, never through a
+// symlink that someone planted there. Null when there is no folder or it does
+// not allow it.
 FILE *createReportFile(const char *name);
 // The same file opened again to add to it (made again when it went), never
 // through a symlink.
 FILE *appendReportFile(const char *name);
+// Deletes the log folder's file `name`, if there is one; makes no folder.
+void removeReportFile(const char *name);
 
 const char *typeName(unsigned int allocationType);
 // The table of live blocks; the leak report leaves out the libraries' blocks.

@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owner and number texts, the record dump, the leak report and the memory
 // report.
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -14,11 +20,73 @@ namespace mmgr {
 
 namespace {
 constexpr mode_t kReportFileMode = 0644;
+// New folders on the way to the log folder: private to the player, as the
+// state folder's convention asks.
+constexpr mode_t kFolderMode = 0700;
+constexpr const char kGameFolder[] = "vantorix";
+constexpr const char kStateUnderHome[] = ".local/state";
+
+char logFolder[PATH_MAX];
+bool logFolderResolved = false;
+
+bool absolute(const char *dir) { return dir != nullptr && dir[0] == '/'; }
+
+// Fixed storage and no std::string: this runs before the program's statics
+// and must not allocate through the tracked operators.
+void resolveLogFolder() {
+  logFolderResolved = true;
+  const char *state = getenv("XDG_STATE_HOME");
+  const char *home = getenv("HOME");
+  int length = -1;
+  if (absolute(state)) {
+    length = snprintf(logFolder, sizeof logFolder, "%s/%s", state, kGameFolder);
+  } else if (absolute(home)) {
+    length = snprintf(logFolder, sizeof logFolder, "%s/%s/%s", home, kStateUnderHome, kGameFolder);
+  }
+  if (length < 0 || static_cast<size_t>(length) >= sizeof logFolder) {
+    logFolder[0] = '\0';
+    return;
+  }
+  // "//" where a variable ended in '/', for the folder as it is printed.
+  char *to = logFolder;
+  for (const char *from = logFolder; *from != '\0'; ++from) {
+    if (!(*from == '/' && to > logFolder && to[-1] == '/')) *to++ = *from;
+  }
+  *to = '\0';
+}
+
+bool isFolder(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The log folder and its missing parents.
+bool makeLogFolder() {
+  char path[PATH_MAX];
+  snprintf(path, sizeof path, "%s", m_logFolder());
+  if (path[0] == '\0') return false;
+  for (char *slash = strchr(path + 1, '/'); slash != nullptr; slash = strchr(slash + 1, '/')) {
+    *slash = '\0';
+    if (mkdir(path, kFolderMode) != 0 && errno != EEXIST) return false;
+    *slash = '/';
+  }
+  if (mkdir(path, kFolderMode) != 0 && errno != EEXIST) return false;
+  return isFolder(path);
+}
+
+// `name` in the log folder; false when there is none or the path is too long.
+bool reportPath(const char *name, char (&path)[PATH_MAX]) {
+  if (m_logFolder()[0] == '\0') return false;
+  const int length = snprintf(path, sizeof path, "%s/%s", m_logFolder(), name);
+  return length > 0 && static_cast<size_t>(length) < sizeof path;
+}
 }  // namespace
 
 FILE *createReportFile(const char *name) {
-  unlink(name);
-  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
+  char path[PATH_MAX];
+  if (!reportPath(name, path) || !makeLogFolder()) return nullptr;
+  unlink(path);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
   if (fd < 0) return nullptr;
   FILE *fp = fdopen(fd, "wb");
   if (fp == nullptr) close(fd);
@@ -26,13 +94,29 @@ FILE *createReportFile(const char *name) {
 }
 
 FILE *appendReportFile(const char *name) {
+  char path[PATH_MAX];
+  if (!reportPath(name, path) || !makeLogFolder()) return nullptr;
   const int fd =
-      open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
+      open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kReportFileMode);
   if (fd < 0) return nullptr;
   FILE *fp = fdopen(fd, "ab");
   if (fp == nullptr) close(fd);
   return fp;
 }
+
+void removeReportFile(const char *name) {
+  char path[PATH_MAX];
+  if (reportPath(name, path)) unlink(path);
+}
+
+}  // namespace mmgr
+
+const char *m_logFolder() {
+  if (!mmgr::logFolderResolved) mmgr::resolveLogFolder();
+  return mmgr::logFolder;
+}
+
+namespace mmgr {
 
 namespace {
 
@@ -147,8 +231,8 @@ void mmgr::dumpAllocationTable(FILE *fp, bool programBlocksOnly) {
 }
 
 void dumpLeakReport() {
-  // A player may start the game from a folder they cannot write (say "/"):
-  // the report is then skipped rather than ending a good run in an abort.
+  // A player without a home, or whose state folder cannot be written, loses
+  // the report, not the good end of the run.
   FILE *fp = createReportFile("memleaks.log");
   if (fp == nullptr) return;
 

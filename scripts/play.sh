@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fresh Debian 12 machine to a running game: dependencies, build, install, start.
 set -euo pipefail
 cd "$(dirname "$0")/.."

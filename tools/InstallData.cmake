@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside `cmake --install` after the data tree is copied. Expects
 #   VTX_BUILT_DATADIR  the data folder compiled into the game, ending in '/'
 #   VTX_DATADIR        the data folder relative to the prefix
@@ -16,7 +18,8 @@ if(NOT vtx_final STREQUAL VTX_BUILT_DATADIR)
     file(WRITE "${anim}" "${text}")
   endforeach()
   message(WARNING "The game was built to read its data from ${VTX_BUILT_DATADIR}, but the data "
-                  "is installed in ${vtx_final}. Start it with VANTORIX_DATADIR=${vtx_final}, or "
+                  "is installed in ${vtx_final}. Start it with --datadir=${vtx_final} (or "
+                  "VANTORIX_DATADIR=${vtx_final}), or "
                   "configure the build with -DCMAKE_INSTALL_PREFIX=${CMAKE_INSTALL_PREFIX} and "
                   "install again.")
 endif()

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a DESTDIR stage and checks what a packager relies on:
 #   cmake -DBUILD=<build tree> -DSOURCE=<source tree> -DPREFIX=<configured prefix>
 #         -DBINDIR=<rel> -DDATADIR=<rel> -DFONT=copy|link -DSTAGE=<folder>
@@ -32,12 +34,17 @@ foreach(f ${BINDIR}/vantorix
           ${DATADIR}/lvl/stage1.lvl ${DATADIR}/lvl/stage25.lvl ${DATADIR}/sfx/10.wav ${DATADIR}/sfx/menu.ogg
           ${DATADIR}/gfx/menu/sbild.bmp ${DATADIR}/gfx/exp/exp.txt ${DATADIR}/gfx/bgs/stage25.bmp
           share/applications/org.mirelux.vantorix.desktop share/metainfo/org.mirelux.vantorix.metainfo.xml
-          share/icons/hicolor/48x48/apps/org.mirelux.vantorix.png
-          share/icons/hicolor/256x256/apps/org.mirelux.vantorix.png share/man/man6/vantorix.6.gz
-          share/doc/vantorix/copyright share/doc/vantorix/changelog.Debian.gz
-          share/lintian/overrides/vantorix)
+          share/icons/hicolor/16x16/apps/org.mirelux.vantorix.png
+          share/icons/hicolor/256x256/apps/org.mirelux.vantorix.png
+          share/icons/hicolor/scalable/apps/org.mirelux.vantorix.svg share/man/man6/vantorix.6.gz)
   if(NOT EXISTS "${root}/${f}" AND NOT IS_SYMLINK "${root}/${f}")
     message(FATAL_ERROR "missing in the staged installation: ${f}")
+  endif()
+endforeach()
+# What only the Debian packages carry stays out of a plain installation.
+foreach(f share/doc share/lintian)
+  if(EXISTS "${root}/${f}")
+    message(FATAL_ERROR "a plain installation holds the packages' ${f}")
   endif()
 endforeach()
 

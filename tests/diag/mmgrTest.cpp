@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,6 +41,9 @@ extern "C" void __wrap_free(void *block) {
 }
 
 namespace {
+
+// The tracker's log folder of this test process, fixed when it started.
+std::string logFile(const char *name) { return std::string(m_logFolder()) + "/" + name; }
 
 std::string readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -354,7 +359,7 @@ TEST(TrackerFormats, SizesAndCommas) {
 }
 
 TEST(TrackerLog, AlwaysLogAllWritesOwnerAndAddressLinesInColumns) {
-  std::remove("memory.log");
+  std::remove(logFile("memory.log").c_str());
   m_alwaysLogAll() = true;
   m_setOwner("src/log_site.cpp", 42, "??");
   void *block = ::operator new(1000);
@@ -364,8 +369,8 @@ TEST(TrackerLog, AlwaysLogAllWritesOwnerAndAddressLinesInColumns) {
   m_alwaysLogAll() = false;
   const std::string text = address(reinterpret_cast<const void *>(at), false);
 
-  const std::vector<std::string> lines = crlfLines(readFile("memory.log"));
-  std::remove("memory.log");
+  const std::vector<std::string> lines = crlfLines(readFile(logFile("memory.log")));
+  std::remove(logFile("memory.log").c_str());
   ASSERT_EQ(3u, lines.size());
   const std::string hash = std::to_string((at >> 4) & 4095);
   EXPECT_TRUE(std::regex_match(lines[0].substr(0, 5), std::regex("[0-9]{5}"))) << lines[0];
@@ -499,10 +504,23 @@ TEST(TrackerReports, MemoryReportAppendsUnlessOverwriting) {
   std::remove("report.log");
 }
 
+// The helper run from the folder `work` of `run`, with the environment
+// `env` (NAME=VALUE words, quoted for the shell); its exit status, or -1.
+int runHelper(const TempTree &run, const std::string &env, const std::string &args) {
+  // Named first: cppcheck, not knowing the macro, misreads literals pasted to it.
+  const std::string helper = MMGR_EXIT_HELPER;
+  const std::string command = "mkdir -p '" + run.path("work") + "' && cd '" + run.path("work") +
+                              "' && env -u XDG_STATE_HOME -u HOME " + env + " '" + helper + "' " +
+                              args;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A program ending normally: the leak report is written while the statics
 // go and rewritten by the helper library's later release; the block that the
 // library keeps from before the program started is no leak of the program's;
-// memory.log from the last run is gone.
+// memory.log from the last run is gone. Both live in the state folder, made
+// if missing; a stranger's files of those names in the working folder stay.
 TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
   struct sLeakCase {
     int leaks;
@@ -520,17 +538,16 @@ TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
   for (const sLeakCase &leakCase : cases) {
     SCOPED_TRACE(leakCase.leaks);
     TempTree run;
-    run.write("memory.log", "from an earlier run\r\n");
-    // Named first: cppcheck, not knowing the macro, misreads literals pasted to it.
-    const std::string helper = MMGR_EXIT_HELPER;
-    const std::string command =
-        "cd '" + run.root() + "' && '" + helper + "' " + std::to_string(leakCase.leaks);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(0, WEXITSTATUS(status));
-    EXPECT_FALSE(run.exists("memory.log"));
+    run.write("state/vantorix/memory.log", "from an earlier run\r\n");
+    run.write("work/memory.log", "a stranger's\n");
+    run.write("work/memleaks.log", "a stranger's\n");
+    ASSERT_EQ(0, runHelper(run, "XDG_STATE_HOME='" + run.path("state") + "'",
+                           std::to_string(leakCase.leaks)));
+    EXPECT_FALSE(run.exists("state/vantorix/memory.log"));
+    EXPECT_EQ(run.read("work/memory.log"), "a stranger's\n");
+    EXPECT_EQ(run.read("work/memleaks.log"), "a stranger's\n");
 
-    const std::vector<std::string> lines = crlfLines(run.read("memleaks.log"));
+    const std::vector<std::string> lines = crlfLines(run.read("state/vantorix/memleaks.log"));
     const size_t expected = leakCase.leaks == 0 ? 7 : 10 + leakCase.leaks;
     ASSERT_EQ(expected, lines.size());
     EXPECT_EQ(ruleLine, lines[0]);
@@ -552,44 +569,79 @@ TEST(TrackerExit, LeakReportListsTheBlocksLiveAtTheLastRelease) {
   }
 }
 
+// Where the reports go: XDG_STATE_HOME when it is a full path, else the
+// convention's folder in the home; with neither, nowhere.
+TEST(TrackerExit, TheStateFolderFollowsTheEnvironment) {
+  struct sFolderCase {
+    const char *env;     // with @ for the scratch folder
+    const char *report;  // memleaks.log's place in the scratch folder, nullptr: none
+  };
+  const sFolderCase cases[] = {
+      {"XDG_STATE_HOME=@/state", "state/vantorix/memleaks.log"},
+      {"XDG_STATE_HOME=@/state/ HOME=@/home", "state/vantorix/memleaks.log"},
+      {"HOME=@/home", "home/.local/state/vantorix/memleaks.log"},
+      {"XDG_STATE_HOME= HOME=@/home", "home/.local/state/vantorix/memleaks.log"},
+      {"XDG_STATE_HOME=state HOME=@/home", "home/.local/state/vantorix/memleaks.log"},
+      {"XDG_STATE_HOME=state", nullptr},
+      {"", nullptr},
+  };
+  for (const sFolderCase &folderCase : cases) {
+    SCOPED_TRACE(folderCase.env);
+    TempTree run;
+    const std::string env = std::regex_replace(folderCase.env, std::regex("@"), run.root());
+    ASSERT_EQ(0, runHelper(run, env, "0"));
+    if (folderCase.report != nullptr) {
+      EXPECT_NE(run.read(folderCase.report).find("Congratulations! No memory leaks found!"),
+                std::string::npos);
+      struct stat st;
+      ASSERT_EQ(0, stat(run.path(folderCase.report).c_str(), &st));
+      const std::string folder =
+          run.path(folderCase.report).substr(0, run.path(folderCase.report).rfind('/'));
+      ASSERT_EQ(0, stat(folder.c_str(), &st));
+      EXPECT_EQ(0700u, st.st_mode & 0777u) << "a new state folder is the player's alone";
+    }
+    // Nothing anywhere else in the scratch folder, the working folder included.
+    const std::string listing = "cd '" + run.root() + "' && find . -type f > ../files.txt";
+    ASSERT_EQ(0, std::system(listing.c_str()));
+    std::string files = readFile(run.root() + "/../files.txt");
+    std::remove((run.root() + "/../files.txt").c_str());
+    EXPECT_EQ(files, folderCase.report ? std::string("./") + folderCase.report + "\n" : "");
+  }
+}
+
 // A symlink planted where a report goes is never followed: its target keeps
 // its bytes and the report is a file of its own.
 TEST(TrackerExit, ReportsNeverWriteThroughAPlantedSymlink) {
   TempTree run;
   run.write("target", "precious\n");
-  ASSERT_EQ(symlink(run.path("target").c_str(), run.path("memleaks.log").c_str()), 0);
-  const int status = std::system(("cd '" + run.root() + "' && '" MMGR_EXIT_HELPER "' 0").c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status));
+  run.write("state/vantorix/.keep", "");
+  const std::string report = run.path("state/vantorix/memleaks.log");
+  ASSERT_EQ(symlink(run.path("target").c_str(), report.c_str()), 0);
+  EXPECT_EQ(0, runHelper(run, "XDG_STATE_HOME='" + run.path("state") + "'", "0"));
   EXPECT_EQ(run.read("target"), "precious\n");
   struct stat st;
-  ASSERT_EQ(lstat(run.path("memleaks.log").c_str(), &st), 0);
+  ASSERT_EQ(lstat(report.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_NE(run.read("memleaks.log").find("Congratulations! No memory leaks found!"),
-            std::string::npos);
+  EXPECT_NE(readFile(report).find("Congratulations! No memory leaks found!"), std::string::npos);
 
   // memory.log: a line logged after the link was planted goes nowhere near the target.
-  std::remove("memory.log");
-  ASSERT_EQ(symlink(run.path("target").c_str(), "memory.log"), 0);
+  std::remove(logFile("memory.log").c_str());
+  ASSERT_EQ(symlink(run.path("target").c_str(), logFile("memory.log").c_str()), 0);
   m_alwaysLogAll() = true;
   m_setOwner("src/log_site.cpp", 44, "??");
   ::operator delete(::operator new(16));
   m_alwaysLogAll() = false;
   EXPECT_EQ(run.read("target"), "precious\n");
-  std::remove("memory.log");
+  std::remove(logFile("memory.log").c_str());
 }
 
-// A working folder that cannot take the reports (here one removed under the
-// running program, which even root cannot write into) costs the reports only:
-// the program still ends with its own exit status.
-TEST(TrackerExit, NoWritableWorkingFolderSkipsTheReports) {
+// A state folder that cannot take the reports (here its parent is a file)
+// costs the reports only: the program still ends with its own exit status.
+TEST(TrackerExit, NoWritableStateFolderSkipsTheReports) {
   TempTree run;
-  const std::string gone = run.path("gone");
-  const std::string command = "mkdir '" + gone + "' && cd '" + gone + "' && rmdir '" + gone +
-                              "' && '" MMGR_EXIT_HELPER "' 1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status));
+  run.write("state", "a file, not a folder\n");
+  EXPECT_EQ(0, runHelper(run, "XDG_STATE_HOME='" + run.path("state") + "'", "1"));
+  EXPECT_EQ(run.read("state"), "a file, not a folder\n");
 }
 
 // The optimiser drops a write into a block that nothing reads before its
@@ -633,10 +685,10 @@ TEST(TrackerChecksDeathTest, DamagedGuardIsLoggedWithItsRecordThenStops) {
   };
   for (const sDamage &damage : damages) {
     SCOPED_TRACE(damage.message);
-    std::remove("memory.log");
+    std::remove(logFile("memory.log").c_str());
     EXPECT_DEATH(damage.provoke(), damage.condition);
-    const std::vector<std::string> lines = crlfLines(readFile("memory.log"));
-    std::remove("memory.log");
+    const std::vector<std::string> lines = crlfLines(readFile(logFile("memory.log")));
+    std::remove(logFile("memory.log").c_str());
     ASSERT_EQ(8u, lines.size());
     EXPECT_EQ(damage.message, lines[0]);
     for (int i = 0; i < 7; ++i)
@@ -720,7 +772,7 @@ TEST(TrackerChecksDeathTest, MisuseStopsAtTheCheckThatNamesIt) {
     SCOPED_TRACE(stop.what);
     EXPECT_DEATH(stop.provoke(), stop.condition);
   }
-  std::remove("memory.log");
+  std::remove(logFile("memory.log").c_str());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs as a program of its own in a scratch folder: leaves the number of
 // blocks given on its command line live at exit, so the leak report that the
 // tracker writes while the statics go can be read back.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared library of the helper program: initialised before the program's
 // own static objects and finalised after them, like the system's libraries.
 #include "tests/diag/mmgr_late_release.h"

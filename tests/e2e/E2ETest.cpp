@@ -244,7 +244,7 @@ class E2E : public ::testing::Test {
     // The allocation tracker's leak report; without the tracker (sanitizer
     // builds) LeakSanitizer's verdict is in the exit status.
     if (std::getenv("E2E_TRACKER") != nullptr) {
-      const std::string leaks = game->log("memleaks.log");
+      const std::string leaks = game->log("../home/.local/state/vantorix/memleaks.log");
       EXPECT_NE(leaks.find("Congratulations! No memory leaks found!"), std::string::npos) << leaks;
       EXPECT_FALSE(countsleaks(leaks)) << leaks;
     }

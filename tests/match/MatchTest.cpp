@@ -659,10 +659,10 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
   }
   data.remove("lvl/stage21.lvl");  // the last group cannot be set up
   TempTree run;
-  const std::string command = "cd '" + run.root() + "' && VANTORIX_DATADIR='" + data.root() +
-                              "' XDG_DATA_HOME='" + data.path("player/data") +
-                              "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MATCH_SESSION
-                              "' > out.txt";
+  const std::string command =
+      "cd '" + run.root() + "' && VANTORIX_DATADIR='" + data.root() + "' XDG_DATA_HOME='" +
+      data.path("player/data") + "' XDG_STATE_HOME='" + run.root() +
+      "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" MATCH_SESSION "' > out.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -677,10 +677,10 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
   // Without the tracker (the sanitizer build) LeakSanitizer judges the session
   // through the exit status above instead.
   if (!VANTORIX_TRACKER_ACTIVE) return;
-  ASSERT_TRUE(run.exists("memleaks.log"));
-  EXPECT_NE(run.read("memleaks.log").find("Congratulations! No memory leaks found!"),
+  ASSERT_TRUE(run.exists("vantorix/memleaks.log"));
+  EXPECT_NE(run.read("vantorix/memleaks.log").find("Congratulations! No memory leaks found!"),
             std::string::npos)
-      << run.read("memleaks.log");
+      << run.read("vantorix/memleaks.log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Match, MatchSession, ::testing::Bool(),

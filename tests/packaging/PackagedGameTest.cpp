@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as the package installed it, played by a player who is not root:
 // no VANTORIX_DATADIR, the binary found on PATH, started in a folder of the
 // player's home. A walk through the menu into a game, back, to the credits and out, checked

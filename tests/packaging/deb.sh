@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
-# The package's checks, run by CTest:
-#   deb.sh lintian BUILD        lintian: no error, no warning; informational tags listed
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The packages' checks, run by CTest:
+#   deb.sh lintian BUILD        lintian --pedantic on both: no error, no warning, no pedantic
+#                               tag; informational tags listed
 #   deb.sh play BUILD WALKER    dpkg -i; WALKER plays the installed game as a player who is
-#                               not root; then dpkg --purge, and nothing of the package is left.
+#                               not root; then dpkg --purge, and nothing of the packages is left.
 # play changes the machine, so it needs root or passwordless sudo; without them it exits 77
 # (CTest's skip).
 set -euo pipefail
 mode=$1
 build=$2
 shopt -s nullglob
-debs=("$build"/vantorix_*.deb)
-if [ ${#debs[@]} -ne 1 ]; then
-  echo "want one vantorix_*.deb in $build, found ${#debs[@]}"
-  exit 1
-fi
-deb=${debs[0]}
+debs=()
+for name in vantorix vantorix-data; do
+  found=("$build/${name}"_*.deb)
+  if [ ${#found[@]} -ne 1 ]; then
+    echo "want one ${name}_*.deb in $build, found ${#found[@]}"
+    exit 1
+  fi
+  debs+=("${found[0]}")
+done
 
 if [ "$mode" = lintian ]; then
   command -v lintian >/dev/null || { echo "lintian is missing (scripts/deps.sh installs it)"; exit 1; }
-  lintian --fail-on error,warning --display-info "$deb"
-  echo "lintian: no error and no warning for $(basename "$deb")"
+  lintian --pedantic --fail-on error,warning,pedantic --display-info "${debs[@]}"
+  echo "lintian: no error, warning or pedantic tag for $(basename -a "${debs[@]}" | xargs)"
   exit 0
 fi
 
@@ -37,10 +43,12 @@ fi
 # Other build trees on this machine may run this test too: one at a time.
 exec 9>>/tmp/vantorix-package-test.lock
 flock -w 240 9 || { echo "another package test holds /tmp/vantorix-package-test.lock"; exit 1; }
-if dpkg-query -W -f='${Status}' vantorix 2>/dev/null | grep -q "ok installed"; then
-  echo "SKIP: a vantorix package is installed on this machine already; this test would replace it"
-  exit 77
-fi
+for name in vantorix vantorix-data; do
+  if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; then
+    echo "SKIP: $name is installed on this machine already; this test would replace it"
+    exit 77
+  fi
+done
 
 player=vantorix-test
 game=/usr/games/vantorix
@@ -56,15 +64,15 @@ files=$(mktemp)
 marker=$(mktemp)
 purged=0
 cleanup() {
-  [ "$purged" -eq 1 ] || "${as_root[@]}" dpkg --purge vantorix >/dev/null 2>&1 || true
+  [ "$purged" -eq 1 ] || "${as_root[@]}" dpkg --purge vantorix vantorix-data >/dev/null 2>&1 || true
   rm -f "$existing" "$files" "$marker"
 }
 trap cleanup EXIT
-dpkg-deb -c "$deb" | awk '$1 ~ /^d/ {print substr($6, 2)}' | sed 's:/$::' | grep -v '^$' |
+for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done | awk '$1 ~ /^d/ {print substr($6, 2)}' | sed 's:/$::' | grep -v '^$' |
   while read -r d; do [ -d "$d" ] && echo "$d"; done >"$existing" || true
 
-"${as_root[@]}" dpkg -i "$deb"
-dpkg -L vantorix >"$files"
+"${as_root[@]}" dpkg -i "${debs[@]}"
+dpkg -L vantorix vantorix-data >"$files"
 [ -x "$game" ] || fail "$game is not installed"
 [ -f "$data/config.cfg" ] || fail "$data/config.cfg is not installed"
 
@@ -75,6 +83,9 @@ home=$(getent passwd "$player" | cut -d: -f6)
 work=$home/vantorix-play
 "${as_root[@]}" rm -rf "$work"
 "${as_root[@]}" runuser -u "$player" -- mkdir -p "$work/tmp"
+# A file of the player's own where they start the game: the game's logs go elsewhere.
+"${as_root[@]}" runuser -u "$player" -- sh -c "echo mine >'$work/memleaks.log'"
+"${as_root[@]}" rm -rf "$home/.local/state/vantorix"
 touch "$marker"
 
 # A desktop session's PATH without /usr/local, so that the package's binary is the one found.
@@ -97,10 +108,13 @@ outside=$("${as_root[@]}" find / -xdev \( -path /proc -o -path /sys -o -path /de
 for own in .config/vantorix/config.cfg .local/share/vantorix/hscore.dat; do
   "${as_root[@]}" test -f "$home/$own" || fail "the player's ~/$own was not written"
 done
-changed=$(dpkg --verify vantorix || true)
+[ "$("${as_root[@]}" cat "$work/memleaks.log")" = mine ] || fail "the game replaced the player's memleaks.log"
+"${as_root[@]}" grep -q "Congratulations! No memory leaks found!" "$home/.local/state/vantorix/memleaks.log" ||
+  fail "no clean leak report in ~/.local/state/vantorix"
+changed=$(dpkg --verify vantorix vantorix-data || true)
 [ -z "$changed" ] || fail "files of the package changed while playing: $changed"
 
-"${as_root[@]}" dpkg --purge vantorix
+"${as_root[@]}" dpkg --purge vantorix vantorix-data
 purged=1
 left=()
 while read -r f; do
@@ -111,4 +125,4 @@ while read -r f; do
 done <"$files"
 [ ${#left[@]} -eq 0 ] || fail "left behind by the purge: ${left[*]}"
 [ -f "$work/stdout.txt" ] || fail "the purge removed the player's own files"
-echo "installed, played as $player, purged: nothing of the package is left"
+echo "installed, played as $player, purged: nothing of the packages is left"

@@ -176,7 +176,7 @@ class BadInput : public ::testing::Test {
   // itself. Libraries the game loads may hold a few blocks of their own to the
   // end, so a faulty run is compared with a run on the intact data.
   static int leakedblocks(const DataCopy &data) {
-    std::ifstream report(data.workdir() + "/memleaks.log");
+    std::ifstream report(data.home() + "/.local/state/vantorix/memleaks.log");
     if (!report) return -1;
     std::string line;
     while (std::getline(report, line)) {
@@ -201,7 +201,7 @@ class BadInput : public ::testing::Test {
   void expectnoleaks(const DataCopy &data) {
     const int leaked = leakedblocks(data);
     if (leaked == -1) return;
-    EXPECT_EQ(leaked, baselineleaks()) << data.read("../run/memleaks.log");
+    EXPECT_EQ(leaked, baselineleaks()) << data.read("../home/.local/state/vantorix/memleaks.log");
   }
 
  private:
@@ -519,7 +519,7 @@ std::string records(int n, int alive) {
   return out;
 }
 
-const std::string kInstalled = "/usr/local/games/vantorix/";
+const std::string kInstalled = VANTORIX_INSTALL_DATADIR;  // the build's, as frame lists name it
 
 struct GameCase {
   const char *what;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Floating-point RGBA canvas shared by the picture generators, with the writers
 // for the two formats we ship: 16-bit 5-6-5 BMP (the game's pictures) and PNG (icons,
