@@ -46,6 +46,25 @@ cEnemy::cEnemy()
   anim_sprite.setMaxNum(0);
 }
 
+// One frame of each movement kind, in EnemyMovement order.
+struct sMovements {
+  static void swayanddive(cEnemy &e) {
+    e.sway();
+    if (!e.battack) {
+      e.startattack();
+    } else if (!e.battack_moveback) {
+      e.dive();
+    } else {
+      e.moveback();
+    }
+  }
+
+  using Move = void (*)(cEnemy &);
+  static constexpr EnumArray<EnemyMovement, Move> kRows{{
+      swayanddive,
+  }};
+};
+
 void cEnemy::setdelayshot(long wert) {
   delay_shot = wert;
   delay_start = static_cast<long>(cClock::now());

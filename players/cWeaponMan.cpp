@@ -45,7 +45,8 @@ void blast(int x, int y, int burstdy) {
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
-    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::kRows[t].frames))) return false;
+    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::kRows[kindof<ProjectileType>(t)].frames)))
+      return false;
     gfx_sprite[t].setColorKey(0, 0, 0);
   }
   printf("weapon graphics succesfully loaded\n");
@@ -149,7 +150,8 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
       blast(x, y, kEnemyBurstDy);
       cSound::getInstance()->playwav(cSound::kSampleKill);
       const int type = enemy->getsprite();
-      if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
+      if (EnemyVars::validtype(type))
+        pm->addscore(owner, EnemyVars::Score[kindof<EnemyType>(type)]);
     }
     addspecial(shot.getsprite(), shot.getposx(), shot.getposy());
     return true;

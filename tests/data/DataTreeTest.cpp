@@ -300,7 +300,7 @@ TEST(DataTree, StagesAreValidAndGetHarderGroupByGroup) {
       EXPECT_LE(r.x + sizes[r.type][0], kScreenW);
       EXPECT_GE(r.y, 0);
       EXPECT_LT(r.y + sizes[r.type][1], 360) << "home at or below the dive turn";
-      group_energy[(n - 1) / 5] += EnemyVars::Energy[r.type];
+      group_energy[(n - 1) / 5] += EnemyVars::Energy[kindof<EnemyType>(r.type)];
       if (r.powerup == 4) group_lives[(n - 1) / 5]++;
       if (r.powerup == 1) gun = true;
     }

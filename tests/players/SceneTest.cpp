@@ -68,7 +68,8 @@ TEST_F(SceneTest, EveryShipFiresEveryLevelAndTheSceneDraws) {
       int damaged = 0;
       for (int i = 0; i < 30; i++) {
         cEnemy *e = cEnemyMan::getInstance()->getenemy(i);
-        damaged += !e->getalive() || e->getenergy() < EnemyVars::Energy[e->getsprite()];
+        damaged +=
+            !e->getalive() || e->getenergy() < EnemyVars::Energy[kindof<EnemyType>(e->getsprite())];
       }
       EXPECT_GT(damaged, 0) << "enemies were hit";
       // Enemy shots may have hidden it just now; shown again, it is drawn.
