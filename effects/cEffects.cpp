@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 
+#include "core/EnumArray.h"
 #include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cUtil.h"
@@ -40,10 +41,10 @@ void addparticles(std::list<cParticleSys> &systems, const sParticleSettings &set
 }
 }  // namespace
 
-cEffect::cEffect() : posx(0), posy(0), type(0) {}
+cEffect::cEffect() : posx(0), posy(0), type(EffectType::kExplosion) {}
 
 // Not rewound: the first update moves on at once.
-void cEffect::add(int kind, int x, int y) {
+void cEffect::add(EffectType kind, int x, int y) {
   type = kind;
   posx = x;
   posy = y;
@@ -89,27 +90,31 @@ bool cEffectMan::load() {
 cEffectMan::AddObserver cEffectMan::addobserver = nullptr;
 
 void cEffectMan::add(int type, int posx, int posy) {
+  if (validkind<EffectType>(type)) add(kindof<EffectType>(type), posx, posy);
+}
+
+void cEffectMan::add(EffectType type, int posx, int posy) {
   if (addobserver != nullptr) addobserver(type, posx, posy);
   switch (type) {
-    case kEffectExplosion: {
+    case EffectType::kExplosion: {
       cEffect effect;
       effect.add(type, posx, posy);
       lEffects.push_back(effect);
       break;
     }
-    case kEffectFlash:
+    case EffectType::kFlash:
       if (flash_mode == eFlashMode::kAll ||
           (flash_mode == eFlashMode::kLimited &&
            (!bflash_shown || cClock::now() - flash_shown_at >= kFlashGapMs)))
         effect_flash = true;
       break;
-    case kEffectBurst:
+    case EffectType::kBurst:
       addparticles(lParticles, kBurst, posx, posy);
       break;
-    case kEffectSparks:
+    case EffectType::kSparks:
       addparticles(lParticles, kSparks, posx, posy);
       break;
-    default:
+    case EffectType::kCount:
       break;
   }
 }

@@ -6,7 +6,16 @@
 
 // Enemy types by the number stage files give them; type t fires projectile
 // type t and is drawn from gfx/gegner/<t>/.
-enum class EnemyType : int { kType0 = 0, kType1, kType2, kType3, kType4, kType5, kType6, kCount };
+enum class EnemyType : int {
+  kMite = 0,
+  kWasp,
+  kBrute,
+  kCrescent,
+  kBastion,
+  kSpecter,
+  kWarden,
+  kCount
+};
 constexpr int kEnemyTypes = static_cast<int>(enumcount<EnemyType>());
 
 // How a type moves; each kind is one routine of cEnemy (enemies/cEnemy.cpp).
@@ -30,6 +39,7 @@ struct sFirePattern {
 };
 
 struct sEnemyType {
+  const char *name;
   int energy;  // it starts with; a hit takes the projectile's energy off
   int score;   // for the player whose projectile destroys it
   sFirePattern fire;
@@ -40,13 +50,13 @@ namespace enemytable {
 using M = EnemyMovement;
 constexpr sFirePattern kCentred = {true, 1, {}};
 constexpr EnumArray<EnemyType, sEnemyType> kEnemyTable{{
-    {5, 100, kCentred, M::kSwayAndDive},
-    {10, 250, kCentred, M::kSwayAndDive},
-    {15, 500, kCentred, M::kSwayAndDive},
-    {20, 600, {false, 2, {{11, 32, -100}, {51, 32, 100}}}, M::kSwayAndDive},  // spreading pair
-    {25, 700, {false, 2, {{29, 37, 0}, {55, 37, 0}}}, M::kSwayAndDive},
-    {30, 800, kCentred, M::kSwayAndDive},
-    {35, 900, {false, 2, {{22, 39, 0}, {49, 39, 0}}}, M::kSwayAndDive},
+    {"mite", 5, 100, kCentred, M::kSwayAndDive},
+    {"wasp", 10, 250, kCentred, M::kSwayAndDive},
+    {"brute", 15, 500, kCentred, M::kSwayAndDive},
+    {"crescent", 20, 600, {false, 2, {{11, 32, -100}, {51, 32, 100}}}, M::kSwayAndDive},
+    {"bastion", 25, 700, {false, 2, {{29, 37, 0}, {55, 37, 0}}}, M::kSwayAndDive},
+    {"specter", 30, 800, kCentred, M::kSwayAndDive},
+    {"warden", 35, 900, {false, 2, {{22, 39, 0}, {49, 39, 0}}}, M::kSwayAndDive},
 }};
 }  // namespace enemytable
 using enemytable::kEnemyTable;

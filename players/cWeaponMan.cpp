@@ -36,9 +36,9 @@ constexpr int kEnemyBurstDy = 50;
 // Explosion, particle burst and flash of a destroyed ship or enemy at (x, y).
 void blast(int x, int y, int burstdy) {
   cEffectMan *fx = cEffectMan::getInstance();
-  fx->add(kEffectExplosion, x, y);
-  fx->add(kEffectBurst, x + kBurstDx, y + burstdy);
-  fx->add(kEffectFlash, 0, 0);
+  fx->add(EffectType::kExplosion, x, y);
+  fx->add(EffectType::kBurst, x + kBurstDx, y + burstdy);
+  fx->add(EffectType::kFlash, 0, 0);
 }
 
 }  // namespace
@@ -141,11 +141,11 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
     enemy->setenergy(enemy->getenergy() - shot.getenergy());
     if (enemy->getenergy() > 0) {
       pm->addscore(owner, kHitScore);
-      cEffectMan::getInstance()->add(kEffectSparks, shot.getposx(), shot.getposy());
+      cEffectMan::getInstance()->add(EffectType::kSparks, shot.getposx(), shot.getposy());
     } else {
       const int x = enemy->getposx();
       const int y = enemy->getposy();
-      if (enemy->getpowerup() != 0) cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);
+      cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);  // none drops nothing
       enemy->setalive(false);
       blast(x, y, kEnemyBurstDy);
       cSound::getInstance()->playwav(cSound::kSampleKill);
