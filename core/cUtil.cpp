@@ -11,6 +11,7 @@
 #include "core/cFileReader.h"
 #include "core/cFileWriter.h"
 #include "core/cPlayerDir.h"
+#include "core/cSettings.h"
 
 // Shortest frame. SDL_Flip does not pace a software surface, and motion is
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
@@ -112,6 +113,8 @@ bool storable(const std::string &key, const std::string &value) {
 }  // namespace
 
 std::optional<std::string> cUtil::configvalue(const std::string &key) {
+  // A run-only value comes first, written as a file's line would give it.
+  if (const std::optional<std::string> value = cSettings::overridden(key)) return *value + "\n";
   std::optional<std::string> found;
   const std::string player = playerconfigpath();
   const Lookup own = player.empty() ? Lookup::kNoFile : lookup(player, key, found);

@@ -1,14 +1,13 @@
 #include "effects/cEffects.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <list>
 
 #include "core/EnumArray.h"
 #include "core/cClock.h"
 #include "core/cDataDir.h"
-#include "core/cUtil.h"
+#include "core/cSettings.h"
 
 namespace {
 constexpr long kExplosionFrameMs = 100;
@@ -82,7 +81,11 @@ bool cEffectMan::load() {
   gfx_sprite.setColorKey(0, 0, 0);
   if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp"))) return false;
   gfx_particle.setColorKey(0, 0, 0);
-  flash_mode = flashmode(cUtil::configvalue("FLASH").value_or("").c_str());
+  static_assert(
+      static_cast<int>(eFlashMode::kOff) == settingstable::kSettings[Setting::kFlash].min &&
+          static_cast<int>(eFlashMode::kAll) == settingstable::kSettings[Setting::kFlash].max,
+      "FLASH reads as an eFlashMode");
+  flash_mode = static_cast<eFlashMode>(cSettings::number(Setting::kFlash));
   printf("effect graphics succesfully loaded\n");
   return true;
 }
@@ -137,12 +140,4 @@ void cEffectMan::render(SDL_Surface *screen) {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
   bflash_shown = true;
   flash_shown_at = cClock::now();
-}
-
-// The value as config.cfg gives it, line end included.
-eFlashMode cEffectMan::flashmode(const char *setting) {
-  const size_t digits = std::strcspn(setting, "\r\n");
-  if (digits == 1 && setting[0] == '0') return eFlashMode::kOff;
-  if (digits == 1 && setting[0] == '2') return eFlashMode::kAll;
-  return eFlashMode::kLimited;
 }

@@ -47,7 +47,7 @@ class cEffectMan {
   cEffectMan(const cEffectMan &) = delete;
   cEffectMan &operator=(const cEffectMan &) = delete;
 
-  // Also reads the FLASH setting: 0 off, 2 every flash, anything else limited.
+  // Also reads the FLASH setting (cSettings): 0 off, 2 every flash, anything else limited.
   bool load();
   // An explosion, a flash (position unused), a particle burst or sparks.
   void add(EffectType type, int posx, int posy);
@@ -65,7 +65,6 @@ class cEffectMan {
   bool getflash() const { return effect_flash; }
   void setflashmode(eFlashMode wert) { flash_mode = wert; }
   eFlashMode getflashmode() const { return flash_mode; }
-  static eFlashMode flashmode(const char *setting);
   const std::list<cEffect> &geteffects() const { return lEffects; }
   const std::list<cParticleSys> &getparticlesystems() const { return lParticles; }
 

@@ -205,7 +205,7 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   EXPECT_EQ(options()->getfocus(), 1);
 
   // The mouse takes the focus, and a click chooses the row under it.
-  const SDL_Rect flash = cOptions::rowrect(cOptions::kRowFlash);
+  const SDL_Rect flash = options()->rowrect(cOptions::kRowFlash);
   Input::mouseMove(flash.x + 10, flash.y + 4);
   Input::mouseDown(flash.x + 10, flash.y + 4);
   stdoutOf([this] { frame(); });
