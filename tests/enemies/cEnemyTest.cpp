@@ -235,6 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FiringCase{4, 300, {{129, 87, 0}, {155, 87, 0}}},
                       FiringCase{6, 600, {{122, 89, 0}, {149, 89, 0}}}));
 
+// The enemy table's energies, as every type starts a wave with them.
+TEST_F(EnemyManTest, EveryTypeStartsWithItsEnergy) {
+  const int energy[] = {5, 10, 15, 20, 25, 30, 35};
+  static_assert(std::size(energy) == kEnemyTypes, "one figure per type");
+  for (EnemyType type : allkinds<EnemyType>()) {
+    enemies()->add(number(type), 100, 50, number(type), 0);
+    EXPECT_EQ(enemy(number(type))->getenergy(), energy[number(type)]) << kEnemyTable[type].name;
+  }
+  EXPECT_FALSE(EnemyVars::validtype(kEnemyTypes));
+  EXPECT_FALSE(EnemyVars::validtype(-1));
+}
+
 TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
   srand(2);
   enemies()->add(0, 100, 50, 0, 0);

@@ -78,7 +78,7 @@ class SceneTest : public World {
 
     ASSERT_TRUE(cPowerupMan::getInstance()->load());
     ASSERT_TRUE(cEffectMan::getInstance()->load());
-    ships(2, 0, 2);
+    ships(2, ShipType::kRage, ShipType::kBanshee);
     cPlayerMan::getInstance()->setposx(1, 400);
     ASSERT_TRUE(loadwave());
   }

@@ -235,6 +235,27 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   EXPECT_FALSE(alive) << "Escape leaves the screen";
 }
 
+// Whatever the number of rows, the focused one shows between the title and the
+// message line, and no two rows on the screen overlap.
+TEST_F(Options, TheFocusedRowAlwaysShowsAboveTheMessageLine) {
+  constexpr int kTitleBottom = 30, kMessageY = 428;
+  for (int focus = 0; focus < cOptions::kNumRows + 2; focus++) {
+    SCOPED_TRACE(focus);
+    const SDL_Rect rect = options()->rowrect(options()->getfocus());
+    EXPECT_TRUE(options()->rowshown(options()->getfocus()));
+    EXPECT_GT(rect.y, kTitleBottom);
+    EXPECT_LT(rect.h, kMessageY);
+    int lastbottom = -1;
+    for (int row = 0; row < cOptions::kNumRows; row++) {
+      if (!options()->rowshown(row)) continue;
+      EXPECT_GT(options()->rowrect(row).y, lastbottom) << "row " << row;
+      lastbottom = options()->rowrect(row).h;
+    }
+    key(SDLK_DOWN);
+  }
+  EXPECT_EQ(options()->getfocus(), 2) << "round once, and two more";
+}
+
 TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {
   cMenu *menu = cMenu::getInstance();
   menu->setmenustate(cMenu::kStateMain);

@@ -31,7 +31,7 @@ class HitTest : public World {
  protected:
   void SetUp() override {
     World::SetUp();
-    ships(2, 2, 0);
+    ships(2, ShipType::kBanshee, ShipType::kRage);
     EffectLog::listen();
     pm()->setposx(0, 100);  // ship 0 box with insets 10: (110, 430)-(140, 460)
     pm()->setposx(1, 400);

@@ -103,12 +103,12 @@ void World::loadfont() {
   ASSERT_TRUE(cFont::getInstance()->load(kTestFont, 14));
 }
 
-void World::ships(int num, int type0, int type1) {
+void World::ships(int num, ShipType type0, ShipType type1) {
   cPlayerMan *pm = cPlayerMan::getInstance();
   ASSERT_TRUE(pm->create(num));
-  ASSERT_TRUE(pm->load(0, type0));
+  ASSERT_TRUE(pm->load(0, number(type0)));
   if (num > 1) {
-    ASSERT_TRUE(pm->load(1, type1));
+    ASSERT_TRUE(pm->load(1, number(type1)));
   }
 }
 
