@@ -27,9 +27,6 @@ constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
 constexpr ShipType kDefaultType = ShipType::kBanshee;
 constexpr int kStartLives = 3;
 
-using Gun = GunLevel;
-using Shot = ProjectileType;
-
 // Banking frame sets, loaded left before right: kBankStages per direction
 // from consecutive indices.
 struct sBankDirection {
@@ -42,42 +39,6 @@ constexpr sBankDirection kBankSets[] = {
     {cPlayer::kBankRight, "rechts"},  // rechts1.txt .. rechts3.txt
 };
 static_assert(cPlayer::kBankRight + kBankStages == cPlayer::kNumFrameSets, "sets fill the array");
-
-// Normal shots by weapon level.
-struct sLevel {
-  GunLevel level;  // the row's own level, checked below
-  sPattern pattern;
-};
-constexpr sLevel kLevels[] = {
-    {Gun::kBanshee7,
-     {2, {{Shot::kBansheeLevel7, 9, 6, 0, 0}, {Shot::kBansheeLevel7, 47, 6, 0, 0}}}},
-    {Gun::kBanshee8,
-     {2, {{Shot::kBansheeLevel8, 5, 2, 0, 0}, {Shot::kBansheeLevel8, 43, 2, 0, 0}}}},
-    {Gun::kBanshee9,
-     {3,
-      {{Shot::kBansheeLevel9, 19, 2, 0, 0},
-       {Shot::kBansheeLevel9Left, 5, 2, 1, -150},
-       {Shot::kBansheeLevel9Right, 43, 2, -1, -150}}}},
-    {Gun::kRage10, {2, {{Shot::kRageLevel10, 10, 6, 0, 0}, {Shot::kRageLevel10, 48, 6, 0, 0}}}},
-    {Gun::kRage11, {2, {{Shot::kRageLevel11, 9, 5, 0, 0}, {Shot::kRageLevel11, 47, 5, 0, 0}}}},
-    {Gun::kRage12, {2, {{Shot::kRageLevel12, 0, 1, 0, 0}, {Shot::kRageLevel12, 38, 1, 0, 0}}}},
-    {Gun::kFury13, {2, {{Shot::kFuryLevel13, 8, 4, 0, 0}, {Shot::kFuryLevel13, 46, 4, 0, 0}}}},
-    {Gun::kFury14, {2, {{Shot::kFuryLevel14, 2, 5, 0, 0}, {Shot::kFuryLevel14, 40, 5, 0, 0}}}},
-    {Gun::kFury15, {1, {{Shot::kFuryLevel15, 0, -5, 0, 0}}}},
-};
-static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == kNumGunLevels, "one row per weapon level");
-
-constexpr const sPattern &levelpattern(int level) {
-  return kLevels[level - number(Gun::kBanshee7)].pattern;
-}
-
-constexpr bool levelsinorder() {
-  for (int i = 0; i < kNumGunLevels; i++) {
-    if (number(kLevels[i].level) != number(Gun::kBanshee7) + i) return false;
-  }
-  return true;
-}
-static_assert(levelsinorder(), "each row sits at its level's place");
 
 Sint32 now() { return static_cast<Sint32>(cClock::now()); }
 
@@ -127,7 +88,7 @@ cPlayer::cPlayer()
       delay_shot(0),
       delay_special(0),
       typ_player(number(kDefaultType)),
-      typ_weapon(number(Gun::kBanshee7)),
+      typ_weapon(number(GunLevel::kBanshee7)),
       delay_mg(kFullCharge),
       delay_mg_act(0),
       score(0),
@@ -266,7 +227,7 @@ void cPlayer::addshots() {
   const sShipType &ship = shipof(typ_player);
   // A level of another ship type fires nothing.
   if (typ_weapon < number(ship.firstLevel) || typ_weapon > number(ship.lastLevel)) return;
-  shot_gefeuert += fire(levelpattern(typ_weapon), posx, posy, nr);
+  shot_gefeuert += fire(ship.levels[typ_weapon - number(ship.firstLevel)], posx, posy, nr);
   cSound::getInstance()->playwav(ship.sample);
 }
 
