@@ -89,7 +89,7 @@ void cEnemyMan::fire(cEnemy &enemy) {
   const int x = enemy.getposx();
   const int y = enemy.getposy();
   // An enemy's shot is the projectile type of the same number.
-  const sProjectileInfo &info = WeaponVars::kRows[kindof<ProjectileType>(typ)];
+  const sProjectileInfo &info = WeaponVars::row(kindof<ProjectileType>(typ));
   const int diry = info.speed;
   const int energy = info.energy;
   cWeaponMan *weapons = cWeaponMan::getInstance();

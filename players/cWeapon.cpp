@@ -29,7 +29,7 @@ void cWeapon::update() {
   posy += step(static_cast<float>(diry));
   anim_sprite.update();
   if (!WeaponVars::validtype(typ_sprite) ||
-      !WeaponVars::kRows[kindof<ProjectileType>(typ_sprite)].steers)
+      !WeaponVars::row(kindof<ProjectileType>(typ_sprite)).steers)
     return;
   int px = cPlayerMan::getInstance()->getposx(playertarget);
   if (px > posx) {

@@ -45,7 +45,7 @@ void blast(int x, int y, int burstdy) {
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
-    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::kRows[kindof<ProjectileType>(t)].frames)))
+    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::row(kindof<ProjectileType>(t)).frames)))
       return false;
     gfx_sprite[t].setColorKey(0, 0, 0);
   }
