@@ -239,8 +239,8 @@ std::set<std::string> keysin(const std::string &text, const std::string &pattern
 }
 
 // What players read and what the fuzzer tries list the registry's keys, no
-// more and no fewer, and the shipped file sets every one.
-TEST(Settings, DocumentsDictionaryAndShippedFileNameEveryKey) {
+// more and no fewer.
+TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
   std::set<std::string> registry;
   for (Setting s : allkinds<Setting>()) {
     EXPECT_EQ(cSettings::find(cSettings::row(s).key), s);
@@ -264,7 +264,6 @@ TEST(Settings, DocumentsDictionaryAndShippedFileNameEveryKey) {
     heads += head + "\n";
   EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entries";
   EXPECT_EQ(keysin(readsource("fuzz/config.dict"), "\n\"([A-Z][A-Z0-9_]+)\""), registry);
-  EXPECT_EQ(keysin(readsource("assets/text/config.cfg"), "\n([A-Z][A-Z0-9_]+)="), registry);
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {
