@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -464,11 +465,12 @@ TEST_F(Menu, StageAndShipStopAtTheirLimits) {
   Probe::clearSamples();
   click(kPrevious);
   EXPECT_EQ(menu()->getplayerselected(0), 0);
-  for (int expected : {1, 2, 2}) {
+  // Up to the table's last ship, and once more.
+  for (int next = 1; next <= kNumShipTypes; next++) {
     click(kNext);
-    EXPECT_EQ(menu()->getplayerselected(0), expected);
+    EXPECT_EQ(menu()->getplayerselected(0), std::min(next, kNumShipTypes - 1));
   }
-  EXPECT_EQ(clicks(), 4);
+  EXPECT_EQ(clicks(), 1 + kNumShipTypes);
 
   // The stage screen opens on the group chosen last.
   key(SDLK_ESCAPE);
