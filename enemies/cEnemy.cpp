@@ -95,15 +95,10 @@ void cEnemy::update() {
     bshot = true;
   }
 
-  sway();
-
-  if (!battack) {
-    startattack();
-  } else if (!battack_moveback) {
-    dive();
-  } else {
-    moveback();
-  }
+  // A slot without a valid type (never filled) moves as the first type does.
+  const EnemyType type =
+      EnemyVars::validtype(typ_sprite) ? kindof<EnemyType>(typ_sprite) : EnemyType::kMite;
+  sMovements::kRows[kEnemyTable[type].movement](*this);
 }
 
 void cEnemy::render(SDL_Surface *screen, cSpriteAnim *anim) {
