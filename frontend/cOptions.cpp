@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -11,7 +10,6 @@
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "core/cVideo.h"
-#include "effects/cEffects.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
