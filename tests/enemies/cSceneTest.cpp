@@ -134,7 +134,8 @@ TEST_F(SceneTest, TenThousandFramesOfFullWaves) {
   int waves = 1;
   size_t most_systems = 0;
   for (int f = 0; f < kFrames; ++f) {
-    if (f % 300 == 0) cEffectMan::getInstance()->add(2, rand() % 640, rand() % 480);
+    if (f % 300 == 0)
+      cEffectMan::getInstance()->add(EffectType::kBurst, rand() % 640, rand() % 480);
     playframe(true, f);
 
     const int alive = living();
