@@ -205,6 +205,12 @@ void cOptions::open() {
   message.clear();
 }
 
+std::string cOptions::helptext(int row) {
+  if (row < 0 || row >= kNumRows) return "";
+  return kRows[row].setting ? cSettings::row(*kRows[row].setting).help
+                            : "drops your own settings: the installed ones apply";
+}
+
 const char *cOptions::label(int row) {
   return row >= 0 && row < kNumRows ? rowlabel(kRows[row]) : "";
 }
@@ -491,8 +497,16 @@ void cOptions::render(SDL_Surface *screen) {
     font->print(screen, kValueX, edges.y, "%s", dim ? "..." : valuetext(row).c_str());
   }
   font->setcolor(255, 255, 255);
-  if (!message.empty())
+  if (!message.empty()) {
     font->print(screen, (cVideo::kWidth - font->textwidth(message)) / 2, kMessageY, "%s",
                 message.c_str());
+  } else {
+    // Without news the line says what the focused setting does.
+    const std::string help = helptext(focus);
+    font->setcolor(150, 170, 210);
+    font->print(screen, (cVideo::kWidth - font->textwidth(help)) / 2, kMessageY, "%s",
+                help.c_str());
+    font->setcolor(255, 255, 255);
+  }
   font->print(screen, (cVideo::kWidth - font->textwidth(kHint)) / 2, kHintY, "%s", kHint);
 }

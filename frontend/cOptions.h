@@ -61,6 +61,8 @@ class cOptions {
   const std::string &getmessage() const { return message; }
   // The row's name and its value as the screen shows them.
   static const char *label(int row);
+  // What the row's setting does, shown under the rows while there is no message.
+  static std::string helptext(int row);
   std::string valuetext(int row) const;
   // The row's hotspot: left, top, right and bottom edges, inclusive, where
   // the screen shows it now. More rows than fit above the message line

@@ -251,6 +251,13 @@ TEST_F(Options, TheFocusedRowAlwaysShowsAboveTheMessageLine) {
       EXPECT_GT(options()->rowrect(row).y, lastbottom) << "row " << row;
       lastbottom = options()->rowrect(row).h;
     }
+    // Without a message, the line under the rows tells what the focused one does.
+    Probe::clearTexts();
+    options()->render(video.screen());
+    const Probe::Text *help = Probe::findText(cOptions::helptext(options()->getfocus()));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->y, kMessageY);
+    EXPECT_GE(help->x, 0) << "fits the screen";
     key(SDLK_DOWN);
   }
   EXPECT_EQ(options()->getfocus(), 2) << "round once, and two more";
