@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "core/cClock.h"
 #include "core/cDataDir.h"
 #include "core/cFileReader.h"
 #include "core/cFileWriter.h"
 #include "core/cPlayerDir.h"
+#include "core/cSettings.h"
 
 // Shortest frame. SDL_Flip does not pace a software surface, and motion is
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
@@ -112,20 +112,13 @@ bool storable(const std::string &key, const std::string &value) {
 }
 }  // namespace
 
-namespace {
-std::map<std::string, std::string> &runonly() {
-  static std::map<std::string, std::string> values;
-  return values;
-}
-}  // namespace
-
 void cUtil::overrideconfig(const std::string &key, const std::string &value) {
-  runonly()[key] = value + "\n";  // as the reader gives a line's value
+  cSettings::override(key, value);
 }
 
 std::optional<std::string> cUtil::configvalue(const std::string &key) {
-  const auto given = runonly().find(key);
-  if (given != runonly().end()) return given->second;
+  // A run-only value comes first, written as a file's line would give it.
+  if (const std::optional<std::string> value = cSettings::overridden(key)) return *value + "\n";
   std::optional<std::string> found;
   const std::string player = playerconfigpath();
   const Lookup own = player.empty() ? Lookup::kNoFile : lookup(player, key, found);
@@ -151,7 +144,7 @@ namespace {
 // (appended when missing), or with every line of `key` dropped when there is
 // no value; every other line is kept as it was.
 bool rewriteconfig(const std::string &key, const std::optional<std::string> &value) {
-  runonly().erase(key);
+  cSettings::dropoverride(key);
   const std::string path = cUtil::playerconfigpath();
   if (!storable(key, value.value_or("")) || path.empty()) return false;
   std::string text;

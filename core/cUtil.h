@@ -43,8 +43,9 @@ class cUtil {
   // carriage return before a newline are ignored.
   static std::optional<std::string> getconfigvalue(const std::string &path,
                                                    const std::string &value);
-  // The game's setting `key`: the player's config.cfg when it has the key,
-  // else the installed one.
+  // The game's setting `key`: a run-only override (cSettings::override) first,
+  // then the player's config.cfg when it has the key, else the installed one;
+  // newline kept. cSettings reads the same without it, as typed values.
   static std::optional<std::string> configvalue(const std::string &key);
   // A value of `key` for this run only (the command line's options): it wins
   // over both files and is never written to them. Setting or removing the key

@@ -1,13 +1,13 @@
 #include "effects/cEffects.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <list>
 
+#include "core/EnumArray.h"
 #include "core/cClock.h"
 #include "core/cDataDir.h"
-#include "core/cUtil.h"
+#include "core/cSettings.h"
 
 namespace {
 constexpr long kExplosionFrameMs = 100;
@@ -40,10 +40,10 @@ void addparticles(std::list<cParticleSys> &systems, const sParticleSettings &set
 }
 }  // namespace
 
-cEffect::cEffect() : posx(0), posy(0), type(0) {}
+cEffect::cEffect() : posx(0), posy(0), type(EffectType::kExplosion) {}
 
 // Not rewound: the first update moves on at once.
-void cEffect::add(int kind, int x, int y) {
+void cEffect::add(EffectType kind, int x, int y) {
   type = kind;
   posx = x;
   posy = y;
@@ -81,7 +81,11 @@ bool cEffectMan::load() {
   gfx_sprite.setColorKey(0, 0, 0);
   if (!gfx_particle.loadBMP(cDataDir::path("gfx/hit/1.bmp"))) return false;
   gfx_particle.setColorKey(0, 0, 0);
-  flash_mode = flashmode(cUtil::configvalue("FLASH").value_or("").c_str());
+  static_assert(
+      static_cast<int>(eFlashMode::kOff) == settingstable::kSettings[Setting::kFlash].min &&
+          static_cast<int>(eFlashMode::kAll) == settingstable::kSettings[Setting::kFlash].max,
+      "FLASH reads as an eFlashMode");
+  flash_mode = static_cast<eFlashMode>(cSettings::number(Setting::kFlash));
   printf("effect graphics succesfully loaded\n");
   return true;
 }
@@ -89,27 +93,31 @@ bool cEffectMan::load() {
 cEffectMan::AddObserver cEffectMan::addobserver = nullptr;
 
 void cEffectMan::add(int type, int posx, int posy) {
+  if (validkind<EffectType>(type)) add(kindof<EffectType>(type), posx, posy);
+}
+
+void cEffectMan::add(EffectType type, int posx, int posy) {
   if (addobserver != nullptr) addobserver(type, posx, posy);
   switch (type) {
-    case kEffectExplosion: {
+    case EffectType::kExplosion: {
       cEffect effect;
       effect.add(type, posx, posy);
       lEffects.push_back(effect);
       break;
     }
-    case kEffectFlash:
+    case EffectType::kFlash:
       if (flash_mode == eFlashMode::kAll ||
           (flash_mode == eFlashMode::kLimited &&
            (!bflash_shown || cClock::now() - flash_shown_at >= kFlashGapMs)))
         effect_flash = true;
       break;
-    case kEffectBurst:
+    case EffectType::kBurst:
       addparticles(lParticles, kBurst, posx, posy);
       break;
-    case kEffectSparks:
+    case EffectType::kSparks:
       addparticles(lParticles, kSparks, posx, posy);
       break;
-    default:
+    case EffectType::kCount:
       break;
   }
 }
@@ -132,12 +140,4 @@ void cEffectMan::render(SDL_Surface *screen) {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
   bflash_shown = true;
   flash_shown_at = cClock::now();
-}
-
-// The value as config.cfg gives it, line end included.
-eFlashMode cEffectMan::flashmode(const char *setting) {
-  const size_t digits = std::strcspn(setting, "\r\n");
-  if (digits == 1 && setting[0] == '0') return eFlashMode::kOff;
-  if (digits == 1 && setting[0] == '2') return eFlashMode::kAll;
-  return eFlashMode::kLimited;
 }

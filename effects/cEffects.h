@@ -3,16 +3,19 @@
 
 #include <list>
 
+#include "core/EnumArray.h"
 #include "core/Singleton.h"
 #include "effects/cParticleSys.h"
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
 
-// Effect types accepted by cEffectMan::add.
-constexpr int kEffectExplosion = 0;
-constexpr int kEffectFlash = 1;
-constexpr int kEffectBurst = 2;
-constexpr int kEffectSparks = 3;
+// Effect types accepted by cEffectMan::add, by the numbers the hit rules count them in.
+enum class EffectType : int { kExplosion = 0, kFlash = 1, kBurst = 2, kSparks = 3, kCount };
+// The earlier names, still used by bench/.
+constexpr EffectType kEffectExplosion = EffectType::kExplosion;
+constexpr EffectType kEffectFlash = EffectType::kFlash;
+constexpr EffectType kEffectBurst = EffectType::kBurst;
+constexpr EffectType kEffectSparks = EffectType::kSparks;
 
 // The FLASH setting: how many of the requested white flashes are shown.
 enum class eFlashMode { kOff = 0, kLimited = 1, kAll = 2 };
@@ -22,7 +25,7 @@ class cEffect {
  public:
   cEffect();
 
-  void add(int type, int posx, int posy);
+  void add(EffectType kind, int posx, int posy);
   // False once the animation stands on its last frame: the explosion is over.
   bool update();
   void render(SDL_Surface *screen);
@@ -30,7 +33,7 @@ class cEffect {
  private:
   int posx;
   int posy;
-  int type;
+  EffectType type;
   cAnim anim_sprite;
 };
 
@@ -44,15 +47,16 @@ class cEffectMan {
   cEffectMan(const cEffectMan &) = delete;
   cEffectMan &operator=(const cEffectMan &) = delete;
 
-  // Also reads the FLASH setting: 0 off, 2 every flash, anything else limited.
+  // Also reads the FLASH setting (cSettings): 0 off, 2 every flash, anything else limited.
   bool load();
-  // Type 0 explosion, 1 flash (position unused), 2 burst, 3 sparks; any other
-  // type creates nothing.
+  // An explosion, a flash (position unused), a particle burst or sparks.
+  void add(EffectType type, int posx, int posy);
+  // The same by number; a number that is no effect type creates nothing.
   void add(int type, int posx, int posy);
-  // Told of every add() before it is carried out, whatever the type; null
+  // Told of every add() of a valid type before it is carried out; null
   // (the game's setting) for none. For tests that check which effects the
   // hit rules ask for; it outlives every instance.
-  using AddObserver = void (*)(int type, int posx, int posy);
+  using AddObserver = void (*)(EffectType type, int posx, int posy);
   static void setaddobserver(AddObserver observer) { addobserver = observer; }
   void update();
   void render(SDL_Surface *screen);
@@ -61,7 +65,6 @@ class cEffectMan {
   bool getflash() const { return effect_flash; }
   void setflashmode(eFlashMode wert) { flash_mode = wert; }
   eFlashMode getflashmode() const { return flash_mode; }
-  static eFlashMode flashmode(const char *setting);
   const std::list<cEffect> &geteffects() const { return lEffects; }
   const std::list<cParticleSys> &getparticlesystems() const { return lParticles; }
 

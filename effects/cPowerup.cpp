@@ -19,22 +19,25 @@ constexpr int kPointsBonus = 10000;  // on top of the pick-up score, for type 3
 
 // Load order of the frame sets and the element each lands in (type - 1).
 struct sPowerupFrames {
-  int type;
+  PowerupType type;
   const char *anim;
 };
 constexpr sPowerupFrames kFrameFiles[] = {
-    {kPowerupGun, "gfx/powerups/gun/gun.txt"},
-    {kPowerupLife, "gfx/powerups/life/life.txt"},
-    {kPowerupPoints, "gfx/powerups/punkte/punkte.txt"},
-    {kPowerupSpecial, "gfx/powerups/special/special.txt"},
+    {PowerupType::kGun, "gfx/powerups/gun/gun.txt"},
+    {PowerupType::kLife, "gfx/powerups/life/life.txt"},
+    {PowerupType::kPoints, "gfx/powerups/punkte/punkte.txt"},
+    {PowerupType::kSpecial, "gfx/powerups/special/special.txt"},
 };
 static_assert(sizeof(kFrameFiles) / sizeof(kFrameFiles[0]) == kPowerupKinds,
               "one frame set per power-up type");
 
-bool validtype(int type) { return type >= kPowerupGun && type <= kPowerupLife; }
+bool droppable(PowerupType type) {
+  return type != PowerupType::kNone && type != PowerupType::kCount;
+}
+int frameindex(PowerupType type) { return number(type) - 1; }
 }  // namespace
 
-cPowerup::cPowerup() : type_powerup(0), posx(0), posy(0) {}
+cPowerup::cPowerup() : type_powerup(PowerupType::kNone), posx(0), posy(0) {}
 
 void cPowerup::setsprite(cSpriteAnim *anim) {
   gfx_anim.setMaxNum(anim->getMaxNum());
@@ -64,7 +67,7 @@ cPowerupMan::~cPowerupMan() {}
 
 bool cPowerupMan::load() {
   for (const sPowerupFrames &frames : kFrameFiles) {
-    cSpriteAnim &anim = gfx_sprite[frames.type - 1];
+    cSpriteAnim &anim = gfx_sprite[frameindex(frames.type)];
     if (!anim.load(cDataDir::path(frames.anim))) return false;
     anim.setColorKey(0, 0, 0);
   }
@@ -73,7 +76,11 @@ bool cPowerupMan::load() {
 }
 
 void cPowerupMan::add(int type, int x, int y) {
-  if (!validtype(type)) return;
+  if (validkind<PowerupType>(type)) add(kindof<PowerupType>(type), x, y);
+}
+
+void cPowerupMan::add(PowerupType type, int x, int y) {
+  if (!droppable(type)) return;
   cPowerup powerup;
   powerup.setposx(x);
   powerup.setposy(y);
@@ -106,24 +113,25 @@ void cPowerupMan::update() {
   }
 }
 
-void cPowerupMan::collect(int player, int type) {
+void cPowerupMan::collect(int player, PowerupType type) {
   cPlayerMan *players = cPlayerMan::getInstance();
   players->addscore(player, kPickupScore);
   cSound::getInstance()->playwav(cSound::kSamplePowerup);
   switch (type) {
-    case kPowerupGun:
+    case PowerupType::kGun:
       players->addpwgun(player);
       break;
-    case kPowerupSpecial:
+    case PowerupType::kSpecial:
       players->addpwspecial(player);
       break;
-    case kPowerupPoints:
+    case PowerupType::kPoints:
       players->addscore(player, kPointsBonus);
       break;
-    case kPowerupLife:
+    case PowerupType::kLife:
       players->addpwlife(player);
       break;
-    default:
+    case PowerupType::kNone:
+    case PowerupType::kCount:
       break;
   }
 }
@@ -132,6 +140,10 @@ void cPowerupMan::render(SDL_Surface *screen) {
   for (cPowerup &powerup : lPowerups) powerup.render(screen, getgfx(powerup.gettype()));
 }
 
+cSpriteAnim *cPowerupMan::getgfx(PowerupType type) {
+  return droppable(type) ? &gfx_sprite[frameindex(type)] : nullptr;
+}
+
 cSpriteAnim *cPowerupMan::getgfx(int type) {
-  return validtype(type) ? &gfx_sprite[type - 1] : nullptr;
+  return validkind<PowerupType>(type) ? getgfx(kindof<PowerupType>(type)) : nullptr;
 }

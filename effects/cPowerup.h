@@ -3,17 +3,17 @@
 
 #include <list>
 
+#include "core/EnumArray.h"
 #include "core/Singleton.h"
 #include "media/cSpriteAnim.h"
 
-// Power-up types: 0 none, 1 gun, 2 special, 3 points, 4 life.
-constexpr int kPowerupNone = 0;
-constexpr int kPowerupGun = 1;
-constexpr int kPowerupSpecial = 2;
-constexpr int kPowerupPoints = 3;
-constexpr int kPowerupLife = 4;
-// Frame sets held by the manager, one per type 1..4 at element type - 1.
-constexpr int kPowerupKinds = 4;
+// Power-up types by the numbers stage files give them; none drops nothing.
+enum class PowerupType : int { kNone = 0, kGun = 1, kSpecial = 2, kPoints = 3, kLife = 4, kCount };
+// The range stage files may name, as numbers (fuzz/ checks enemies by them).
+constexpr int kPowerupNone = number(PowerupType::kNone);
+constexpr int kPowerupLife = number(PowerupType::kLife);
+// Frame sets held by the manager, one per type but none, at element type - 1.
+constexpr int kPowerupKinds = static_cast<int>(enumcount<PowerupType>()) - 1;
 
 // One falling power-up.
 class cPowerup {
@@ -24,8 +24,8 @@ class cPowerup {
   int getposx() const { return posx; }
   void setposy(int y) { posy = y; }
   int getposy() const { return posy; }
-  void settype(int type) { type_powerup = type; }
-  int gettype() const { return type_powerup; }
+  void settype(PowerupType type) { type_powerup = type; }
+  PowerupType gettype() const { return type_powerup; }
   cAnim *getsprite() { return &gfx_anim; }
 
   // Looping, 100 ms per frame, frame count of `anim`.
@@ -37,7 +37,7 @@ class cPowerup {
 
  private:
   cAnim gfx_anim;
-  int type_powerup;
+  PowerupType type_powerup;
   int posx;
   int posy;
 };
@@ -53,17 +53,20 @@ class cPowerupMan {
   cPowerupMan &operator=(const cPowerupMan &) = delete;
 
   bool load();
-  // Drops a power-up of `type` (1..4) at (x, y); any other type drops nothing.
+  // Drops a power-up of `type` at (x, y); none drops nothing.
+  void add(PowerupType type, int x, int y);
+  // The same by number, as an enemy carries it; a number that is no type drops nothing.
   void add(int type, int x, int y);
   void update();
   void render(SDL_Surface *screen);
 
   const std::list<cPowerup> &getpowerups() const { return lPowerups; }
-  // Frame set of power-up `type` (1..4); null for any other type.
+  // Frame set of power-up `type`; null for none or a number that is no type.
+  cSpriteAnim *getgfx(PowerupType type);
   cSpriteAnim *getgfx(int type);
 
  private:
-  void collect(int player, int type);
+  void collect(int player, PowerupType type);
 
   std::list<cPowerup> lPowerups;
   cSpriteAnim gfx_sprite[kPowerupKinds];

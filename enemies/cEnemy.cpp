@@ -46,6 +46,25 @@ cEnemy::cEnemy()
   anim_sprite.setMaxNum(0);
 }
 
+// One frame of each movement kind, in EnemyMovement order.
+struct sMovements {
+  static void swayanddive(cEnemy &e) {
+    e.sway();
+    if (!e.battack) {
+      e.startattack();
+    } else if (!e.battack_moveback) {
+      e.dive();
+    } else {
+      e.moveback();
+    }
+  }
+
+  using Move = void (*)(cEnemy &);
+  static constexpr EnumArray<EnemyMovement, Move> kRows{{
+      swayanddive,
+  }};
+};
+
 void cEnemy::setdelayshot(long wert) {
   delay_shot = wert;
   delay_start = static_cast<long>(cClock::now());
@@ -76,15 +95,10 @@ void cEnemy::update() {
     bshot = true;
   }
 
-  sway();
-
-  if (!battack) {
-    startattack();
-  } else if (!battack_moveback) {
-    dive();
-  } else {
-    moveback();
-  }
+  // A slot without a valid type (never filled) moves as the first type does.
+  const EnemyType type =
+      EnemyVars::validtype(typ_sprite) ? kindof<EnemyType>(typ_sprite) : EnemyType::kMite;
+  sMovements::kRows[kEnemyTable[type].movement](*this);
 }
 
 void cEnemy::render(SDL_Surface *screen, cSpriteAnim *anim) {

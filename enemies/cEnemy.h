@@ -3,42 +3,23 @@
 
 #include <cstddef>
 
+#include "enemies/EnemyTable.h"
 #include "media/cSpriteAnim.h"
 
-// Number of enemy kinds; every per-type table is indexed by 0..kEnemyTypes-1.
-constexpr int kEnemyTypes = 7;
-
-// Per-type energy and kill score. Stage files may name other types; callers
-// check with validtype() before indexing.
+// Per-type energy and kill score, the columns of kEnemyTable. Stage files may
+// name other types; callers check with validtype() before indexing.
 class EnemyVars {
  public:
-  static constexpr int Energy[] = {
-      5,   // type 0
-      10,  // type 1
-      15,  // type 2
-      20,  // type 3
-      25,  // type 4
-      30,  // type 5
-      35,  // type 6
-  };
-  static constexpr int Score[] = {
-      100,  // type 0
-      250,  // type 1
-      500,  // type 2
-      600,  // type 3
-      700,  // type 4
-      800,  // type 5
-      900,  // type 6
-  };
-  static constexpr bool validtype(int typ) { return typ >= 0 && typ < kEnemyTypes; }
+  static constexpr EnumArray<EnemyType, int> Energy =
+      EnumArray<EnemyType, int>::from([](EnemyType t) { return kEnemyTable[t].energy; });
+  static constexpr EnumArray<EnemyType, int> Score =
+      EnumArray<EnemyType, int>::from([](EnemyType t) { return kEnemyTable[t].score; });
+  static constexpr bool validtype(int typ) { return validkind<EnemyType>(typ); }
 };
-static_assert(sizeof(EnemyVars::Energy) / sizeof(EnemyVars::Energy[0]) == kEnemyTypes,
-              "one energy entry per enemy type");
-static_assert(sizeof(EnemyVars::Score) / sizeof(EnemyVars::Score[0]) == kEnemyTypes,
-              "one score entry per enemy type");
 
-// One enemy ship: sways around its home position, now and then dives at a
-// player and flies back, and re-arms its gun on a fixed period. The manager
+// One enemy ship: moves by its type's movement (kEnemyTable; the first one
+// sways around its home position, now and then dives at a player and flies
+// back), and re-arms its gun on a fixed period. The manager
 // decides when an armed enemy fires.
 class cEnemy {
  public:
@@ -79,6 +60,8 @@ class cEnemy {
   void render(SDL_Surface *screen, cSpriteAnim *anim);
 
  private:
+  // The movements, one routine per EnemyMovement (enemies/cEnemy.cpp).
+  friend struct sMovements;
   void sway();
   void startattack();
   void dive();

@@ -16,30 +16,6 @@ constexpr long kGunPeriodMs = 500;
 constexpr int kFireChance = 250;  // an armed enemy fires one frame in this many
 constexpr long kAttackLockTimeoutMs = 3000;
 
-// Where a type's shots leave the ship, relative to its displayed top-left
-// corner, and their sideways speed in pixels per second.
-struct sShotOrigin {
-  int x;
-  int y;
-  int dirx;
-};
-constexpr int kMaxShotsPerVolley = 2;
-struct sFirePattern {
-  bool centred;  // one shot from the middle of the current frame
-  int count;
-  sShotOrigin shot[kMaxShotsPerVolley];
-};
-constexpr sFirePattern kFirePatterns[] = {
-    {true, 1, {}},                                // type 0
-    {true, 1, {}},                                // type 1
-    {true, 1, {}},                                // type 2
-    {false, 2, {{11, 32, -100}, {51, 32, 100}}},  // type 3: spreading pair
-    {false, 2, {{29, 37, 0}, {55, 37, 0}}},       // type 4
-    {true, 1, {}},                                // type 5
-    {false, 2, {{22, 39, 0}, {49, 39, 0}}},       // type 6
-};
-static_assert(sizeof(kFirePatterns) / sizeof(kFirePatterns[0]) == kEnemyTypes,
-              "one firing pattern per enemy type");
 static_assert(number(ProjectileType::kEnemyShot6) + 1 == kEnemyTypes,
               "every enemy type fires the projectile type of its number");
 
@@ -84,7 +60,7 @@ void cEnemyMan::add(int index, int x, int y, int typ, int pwuptyp) {
   enemy.setalive(true);
   enemy.setanim(&gfx_sprite[typ]);
   enemy.setdelayshot(kGunPeriodMs);
-  enemy.setenergy(EnemyVars::Energy[typ]);
+  enemy.setenergy(EnemyVars::Energy[kindof<EnemyType>(typ)]);
 }
 
 void cEnemyMan::update() {
@@ -109,11 +85,11 @@ void cEnemyMan::fire(cEnemy &enemy) {
   cSound::getInstance()->playwav(cSound::kSampleEnemyShot);
 
   const int typ = enemy.getsprite();
-  const sFirePattern &pattern = kFirePatterns[typ];
+  const sFirePattern &pattern = kEnemyTable[kindof<EnemyType>(typ)].fire;
   const int x = enemy.getposx();
   const int y = enemy.getposy();
   // An enemy's shot is the projectile type of the same number.
-  const sProjectileInfo &info = WeaponVars::kRows[typ];
+  const sProjectileInfo &info = WeaponVars::row(kindof<ProjectileType>(typ));
   const int diry = info.speed;
   const int energy = info.energy;
   cWeaponMan *weapons = cWeaponMan::getInstance();

@@ -66,7 +66,7 @@ class StageReader {
   std::string token_;
 };
 
-bool validpowerup(int typ) { return typ >= kPowerupNone && typ <= kPowerupLife; }
+bool validpowerup(int typ) { return validkind<PowerupType>(typ); }
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cStage)
@@ -122,7 +122,7 @@ bool cStage::load(const char *path, cEnemyMan *pEnemyMan) {
       }
       continue;
     }
-    if (!validpowerup(typ_powerup)) typ_powerup = kPowerupNone;
+    if (!validpowerup(typ_powerup)) typ_powerup = number(PowerupType::kNone);
     pEnemyMan->add(index, tx, ty, ttyp, typ_powerup);
     ++index;
   }

@@ -69,10 +69,6 @@ static_assert(kSpriteMaker == cMenu::kNumSprites - 1, "one file per sprite index
 const char *const kStageFiles[] = {"s1.bmp", "s2.bmp", "s3.bmp", "s4.bmp", "s5.bmp"};
 static_assert(sizeof kStageFiles / sizeof *kStageFiles == cSystem::kNumStageGroups, "");
 
-// By ship type: 0 rage, 1 fury, 2 banshee.
-const char *const kShipFiles[] = {"rage.bmp", "fury.bmp", "banshee.bmp"};
-static_assert(sizeof kShipFiles / sizeof *kShipFiles == cMenu::kNumShipTypes, "");
-
 // Hotspots hold left, top, right and bottom edges, all inclusive.
 struct Hotspot {
   SDL_Rect rect;
@@ -359,8 +355,10 @@ bool cMenu::load() {
   for (int i = 0; i < cSystem::kNumStageGroups; i++) {
     if (!gfx_stage[i].loadBMP(menufile(kStageFiles[i]))) return false;
   }
-  for (int i = 0; i < kNumShipTypes; i++) {
-    if (!gfx_player[i].loadBMP(menufile(kShipFiles[i]))) return false;
+  // A ship's picture is named after it (tools/gen/Menu.cpp draws one per ship type).
+  for (ShipType ship : allkinds<ShipType>()) {
+    const std::string file = std::string(kShipTypes[ship].name) + ".bmp";
+    if (!gfx_player[number(ship)].loadBMP(menufile(file.c_str()))) return false;
   }
   if (!hscore->load()) return false;
   if (!credits->load()) return false;

@@ -7,6 +7,7 @@
 #include "core/cReplay.h"
 #include "core/cSystem.h"
 #include "media/cSprite.h"
+#include "players/ShipTable.h"
 
 // The front end: nine screens, each a background bitmap with mouse
 // hotspots, leading from the title pictures to a new game, the high score
@@ -31,7 +32,7 @@ class cMenu {
     kStateOptions = 8,
   };
   static const int kNumSprites = 11;
-  static const int kNumShipTypes = 3;
+  static const int kNumShipTypes = ::kNumShipTypes;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
   // The title pictures left this long without input play the demo.

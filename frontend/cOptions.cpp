@@ -3,71 +3,85 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "core/cSettings.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "core/cVideo.h"
-#include "effects/cEffects.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 
 namespace {
-enum class eKind { kFullScreen, kScale, kSound, kMusic, kEffects, kFlash, kKey, kPad, kDefaults };
+// How a row behaves: settings with an effect beyond the file have their own
+// kind; every other setting takes the generic one of its registry type.
+enum class eKind { kFullScreen, kScale, kSound, kMusic, kEffects, kKey, kPad, kGeneric, kDefaults };
 
 struct sRow {
   eKind kind;
-  const char *label;
-  const char *configkey;  // null: the row stores nothing of its own
-  int player;             // key and pad rows
+  std::optional<Setting> setting;  // none: the row stores nothing of its own
+  int player;                      // key and pad rows
   int KEYMAP::*key;
   sMoreKeys::sCodes sMoreKeys::*more;
   int sPadKeys::*button;
 };
 
-constexpr sRow setting(eKind kind, const char *label, const char *key) {
-  return {kind, label, key, 0, nullptr, nullptr, nullptr};
-}
-constexpr sRow keyrow(const char *label, const char *key, int player, int KEYMAP::*field,
-                      sMoreKeys::sCodes sMoreKeys::*more) {
-  return {eKind::kKey, label, key, player, field, more, nullptr};
-}
-constexpr sRow padrow(const char *label, const char *key, int player, int sPadKeys::*field) {
-  return {eKind::kPad, label, key, player, nullptr, nullptr, field};
-}
-
-const sRow kRows[] = {
-    setting(eKind::kFullScreen, "FULL SCREEN", "SCREEN"),
-    setting(eKind::kScale, "WINDOW SCALE", "SCALE"),
-    setting(eKind::kSound, "SOUND", "SOUNDSYSTEM"),
-    setting(eKind::kMusic, "MUSIC VOLUME", "MUSIC_VOLUME"),
-    setting(eKind::kEffects, "EFFECTS VOLUME", "SFX_VOLUME"),
-    setting(eKind::kFlash, "SCREEN FLASHES", "FLASH"),
-    keyrow("PLAYER ONE LEFT", "P1_LEFT", 0, &KEYMAP::left, &sMoreKeys::left),
-    keyrow("PLAYER ONE RIGHT", "P1_RIGHT", 0, &KEYMAP::right, &sMoreKeys::right),
-    keyrow("PLAYER ONE FIRE", "P1_SHOT", 0, &KEYMAP::shot, &sMoreKeys::shot),
-    keyrow("PLAYER ONE SPECIAL", "P1_SPECIAL", 0, &KEYMAP::special, &sMoreKeys::special),
-    keyrow("PLAYER TWO LEFT", "P2_LEFT", 1, &KEYMAP::left, &sMoreKeys::left),
-    keyrow("PLAYER TWO RIGHT", "P2_RIGHT", 1, &KEYMAP::right, &sMoreKeys::right),
-    keyrow("PLAYER TWO FIRE", "P2_SHOT", 1, &KEYMAP::shot, &sMoreKeys::shot),
-    keyrow("PLAYER TWO SPECIAL", "P2_SPECIAL", 1, &KEYMAP::special, &sMoreKeys::special),
-    padrow("PLAYER ONE PAD FIRE", "P1_JOY_SHOT", 0, &sPadKeys::shot),
-    padrow("PLAYER ONE PAD SPECIAL", "P1_JOY_SPECIAL", 0, &sPadKeys::special),
-    padrow("PLAYER ONE PAD PAUSE", "P1_JOY_PAUSE", 0, &sPadKeys::pause),
-    padrow("PLAYER TWO PAD FIRE", "P2_JOY_SHOT", 1, &sPadKeys::shot),
-    padrow("PLAYER TWO PAD SPECIAL", "P2_JOY_SPECIAL", 1, &sPadKeys::special),
-    padrow("PLAYER TWO PAD PAUSE", "P2_JOY_PAUSE", 1, &sPadKeys::pause),
-    setting(eKind::kDefaults, "DEFAULTS", nullptr),
+// The rows that act on more than the file, by setting.
+struct sSpecial {
+  Setting setting;
+  sRow row;
 };
-static_assert(std::size(kRows) == cOptions::kNumRows, "one row per eRow");
+constexpr sRow act(eKind kind) { return {kind, std::nullopt, 0, nullptr, nullptr, nullptr}; }
+constexpr sRow keyrow(int player, int KEYMAP::*field, sMoreKeys::sCodes sMoreKeys::*more) {
+  return {eKind::kKey, std::nullopt, player, field, more, nullptr};
+}
+constexpr sRow padrow(int player, int sPadKeys::*field) {
+  return {eKind::kPad, std::nullopt, player, nullptr, nullptr, field};
+}
+using S = Setting;
+const sSpecial kSpecials[] = {
+    {S::kScreen, act(eKind::kFullScreen)},
+    {S::kScale, act(eKind::kScale)},
+    {S::kSoundSystem, act(eKind::kSound)},
+    {S::kMusicVolume, act(eKind::kMusic)},
+    {S::kSfxVolume, act(eKind::kEffects)},
+    {S::kP1Left, keyrow(0, &KEYMAP::left, &sMoreKeys::left)},
+    {S::kP1Right, keyrow(0, &KEYMAP::right, &sMoreKeys::right)},
+    {S::kP1Shot, keyrow(0, &KEYMAP::shot, &sMoreKeys::shot)},
+    {S::kP1Special, keyrow(0, &KEYMAP::special, &sMoreKeys::special)},
+    {S::kP2Left, keyrow(1, &KEYMAP::left, &sMoreKeys::left)},
+    {S::kP2Right, keyrow(1, &KEYMAP::right, &sMoreKeys::right)},
+    {S::kP2Shot, keyrow(1, &KEYMAP::shot, &sMoreKeys::shot)},
+    {S::kP2Special, keyrow(1, &KEYMAP::special, &sMoreKeys::special)},
+    {S::kP1JoyShot, padrow(0, &sPadKeys::shot)},
+    {S::kP1JoySpecial, padrow(0, &sPadKeys::special)},
+    {S::kP1JoyPause, padrow(0, &sPadKeys::pause)},
+    {S::kP2JoyShot, padrow(1, &sPadKeys::shot)},
+    {S::kP2JoySpecial, padrow(1, &sPadKeys::special)},
+    {S::kP2JoyPause, padrow(1, &sPadKeys::pause)},
+};
+
+// One row per setting in the registry's order, then DEFAULTS.
+std::array<sRow, cOptions::kNumRows> makerows() {
+  std::array<sRow, cOptions::kNumRows> rows{};
+  for (Setting s : allkinds<Setting>()) {
+    sRow row = act(eKind::kGeneric);
+    for (const sSpecial &special : kSpecials) {
+      if (special.setting == s) row = special.row;
+    }
+    row.setting = s;
+    rows[number(s)] = row;
+  }
+  rows[cOptions::kRowDefaults] = act(eKind::kDefaults);
+  return rows;
+}
+const std::array<sRow, cOptions::kNumRows> kRows = makerows();
 
 // SCALE's choices in the order the row steps through them; 0 chooses from the desktop.
 constexpr std::array<int, 5> kScales = {0, 1, 2, 3, 4};
 static_assert(kScales.back() == cVideo::kMaxScale);
-const char *const kFlashNames[] = {"OFF", "LIMITED", "ALL"};
 const char *const kPlayerNames[] = {"PLAYER ONE", "PLAYER TWO"};
 // Keys the game itself answers in play, never given to an action.
 constexpr int kPauseKey = SDLK_p;
@@ -81,13 +95,22 @@ constexpr int kLabelX = 70;
 constexpr int kValueX = 330;
 constexpr int kRowLeft = 60, kRowRight = 580;
 constexpr int kMessageY = 428;
+constexpr int kRowsBottom = kMessageY - 4;  // rows scroll to stay above the message line
 constexpr int kHintY = 452;
 const char kHint[] = "UP/DOWN CHOOSE, LEFT/RIGHT CHANGE, RETURN SET, ESC BACK";
 
+// Rows come in groups, a gap between them: settings, keys, pad buttons, DEFAULTS.
 int groupof(int row) {
-  if (row < cOptions::kRowP1Left) return 0;
-  if (row < cOptions::kRowP1PadFire) return 1;
-  return row < cOptions::kRowDefaults ? 2 : 3;
+  if (kRows[row].kind == eKind::kDefaults) return 3;
+  if (kRows[row].kind == eKind::kKey) return 1;
+  return kRows[row].kind == eKind::kPad ? 2 : 0;
+}
+
+// The row's top before any scrolling.
+int naturaltop(int row) {
+  int gaps = 0;
+  for (int i = 1; i <= row; i++) gaps += groupof(i) != groupof(i - 1);
+  return kFirstRowY + row * kRowSkip + gaps * kGroupGap;
 }
 
 std::string upper(std::string text) {
@@ -97,28 +120,12 @@ std::string upper(std::string text) {
 
 std::string keyname(int code) { return upper(cKeyboard::keyname(code)); }
 
-// A number setting of the player's or installed config, or `fallback`.
-int confignumber(const char *key, int fallback) {
-  const std::optional<std::string> value = cUtil::configvalue(key);
-  if (!value) return fallback;
-  char *end = nullptr;
-  const long number = std::strtol(value->c_str(), &end, 10);
-  return end == value->c_str() ? fallback : static_cast<int>(number);
-}
+bool soundsetting() { return cSettings::flag(Setting::kSoundSystem); }
 
-bool soundsetting() { return cUtil::configvalue("SOUNDSYSTEM").value_or("") != "0\n"; }
+int scalesetting() { return cSettings::number(Setting::kScale); }
 
-int scalesetting() {
-  const std::optional<std::string> value = cUtil::configvalue("SCALE");
-  return cVideo::scalesetting(value ? value->c_str() : nullptr);
-}
-
-int flashsetting() {
-  return static_cast<int>(cEffectMan::flashmode(cUtil::configvalue("FLASH").value_or("").c_str()));
-}
-
-int volumesetting(const char *key) {
-  return std::clamp(confignumber(key, cSound::kMaxVolume), cSound::kMinVolume, cSound::kMaxVolume);
+const char *rowlabel(const sRow &row) {
+  return row.setting ? cSettings::row(*row.setting).label : "DEFAULTS";
 }
 
 // Every code of a key row, its first one first.
@@ -136,9 +143,9 @@ bool padplugged(int player) { return cKeyboard::getInstance()->pads().plugged(pl
 
 void clicksound() { cSound::getInstance()->playwav(cSound::kSampleClick); }
 
-bool save(const char *key, const std::string &value) {
-  if (cUtil::setconfigvalue(key, value)) return true;
-  std::printf("could not save %s in the player's config.cfg\n", key);
+bool save(Setting setting, const std::string &value) {
+  if (cSettings::save(setting, value)) return true;
+  std::printf("could not save %s in the player's config.cfg\n", cSettings::row(setting).key);
   return false;
 }
 
@@ -156,31 +163,72 @@ void setvolume(const sRow &row, int volume) {
   } else {
     sound->seteffectsvolume(volume);
   }
-  save(row.configkey, std::to_string(volume));
+  save(*row.setting, std::to_string(volume));
 }
 
 // Whole-step moves through `count` choices, wrapping at both ends.
 int wrap(int at, int step, int count) { return ((at + step) % count + count) % count; }
+
+// A setting that only the file holds: flags flip, choices step round, numbers
+// move by their step within range. False when nothing changed.
+bool changegeneric(Setting setting, int step) {
+  const cSettings::sRow &entry = cSettings::row(setting);
+  const int now = cSettings::number(setting);
+  switch (entry.type) {
+    case cSettings::eType::kFlag:
+      return save(setting, now != 0 ? "0" : "1");
+    case cSettings::eType::kChoice:
+      return save(setting, std::to_string(entry.min +
+                                          wrap(now - entry.min, step, entry.max - entry.min + 1)));
+    case cSettings::eType::kNumber:
+      return save(setting,
+                  std::to_string(std::clamp(now + step * entry.step, entry.min, entry.max)));
+    case cSettings::eType::kKeys:
+    case cSettings::eType::kButton:
+      break;
+  }
+  return false;
+}
 }  // namespace
 
 VTX_SINGLETON_DEFINE(cOptions)
 
 // Nothing but this screen changes SOUNDSYSTEM, so its first look is the start-up's.
-cOptions::cOptions() : focus(0), bwaiting(false), soundatstart(soundsetting()) {}
+cOptions::cOptions() : focus(0), scroll(0), bwaiting(false), soundatstart(soundsetting()) {}
 
 cOptions::~cOptions() {}
 
 void cOptions::open() {
   focus = 0;
+  scroll = 0;
   bwaiting = false;
   message.clear();
 }
 
-const char *cOptions::label(int row) { return row >= 0 && row < kNumRows ? kRows[row].label : ""; }
+std::string cOptions::helptext(int row) {
+  if (row < 0 || row >= kNumRows) return "";
+  return kRows[row].setting ? cSettings::row(*kRows[row].setting).help
+                            : "drops your own settings: the installed ones apply";
+}
 
-SDL_Rect cOptions::rowrect(int row) {
-  const int top = kFirstRowY + row * kRowSkip + groupof(row) * kGroupGap;
+const char *cOptions::label(int row) {
+  return row >= 0 && row < kNumRows ? rowlabel(kRows[row]) : "";
+}
+
+SDL_Rect cOptions::rowrect(int row) const {
+  const int top = naturaltop(row) - scroll;
   return cUtil::edgerect(kRowLeft, top, kRowRight, top + kRowSkip - 2);
+}
+
+bool cOptions::rowshown(int row) const {
+  const int top = naturaltop(row) - scroll;
+  return top >= kFirstRowY && top + kRowSkip - 2 <= kRowsBottom;
+}
+
+void cOptions::scrolltofocus() {
+  const int top = naturaltop(focus);
+  if (top - scroll < kFirstRowY) scroll = top - kFirstRowY;
+  if (top + kRowSkip - 2 - scroll > kRowsBottom) scroll = top + kRowSkip - 2 - kRowsBottom;
 }
 
 std::string cOptions::valuetext(int row) const {
@@ -203,8 +251,14 @@ std::string cOptions::valuetext(int row) const {
       return std::to_string(cSound::getInstance()->getmusicvolume());
     case eKind::kEffects:
       return std::to_string(cSound::getInstance()->geteffectsvolume());
-    case eKind::kFlash:
-      return kFlashNames[flashsetting()];
+    case eKind::kGeneric: {
+      const Setting setting = *r.setting;
+      const cSettings::sRow &entry = cSettings::row(setting);
+      if (entry.type == cSettings::eType::kFlag) return cSettings::flag(setting) ? "ON" : "OFF";
+      const int value = cSettings::number(setting);
+      if (entry.type == cSettings::eType::kChoice) return cSettings::choicename(setting, value);
+      return std::to_string(value);
+    }
     case eKind::kKey: {
       std::string names = keyname(system->getkeymap(r.player).*r.key);
       const sMoreKeys::sCodes &more = system->getmorekeys(r.player).*r.more;
@@ -235,18 +289,18 @@ void cOptions::change(int row, int step) {
                                       kScales.begin());
       const int scale = kScales[wrap(at, step, kScales.size())];
       cVideo::getInstance()->setscale(scale);
-      save(r.configkey, std::to_string(scale));
+      save(*r.setting, std::to_string(scale));
       break;
     }
     case eKind::kSound:
-      save(r.configkey, soundsetting() ? "0" : "1");
+      save(*r.setting, soundsetting() ? "0" : "1");
       break;
     case eKind::kMusic:
     case eKind::kEffects:
       setvolume(r, volumeof(r) + step * kVolumeStep);
       break;
-    case eKind::kFlash:
-      save(r.configkey, std::to_string(wrap(flashsetting(), step, std::size(kFlashNames))));
+    case eKind::kGeneric:
+      if (!changegeneric(*r.setting, step)) return;
       break;
     default:
       return;
@@ -268,8 +322,9 @@ void cOptions::choose(int row) {
     case eKind::kKey:
       clicksound();
       focus = row;
+      scrolltofocus();
       bwaiting = true;
-      message = std::string("PRESS THE NEW KEY FOR ") + r.label + ", ESC CANCELS";
+      message = std::string("PRESS THE NEW KEY FOR ") + rowlabel(r) + ", ESC CANCELS";
       break;
     case eKind::kPad:
       clicksound();
@@ -278,8 +333,9 @@ void cOptions::choose(int row) {
         break;
       }
       focus = row;
+      scrolltofocus();
       bwaiting = true;
-      message = std::string("PRESS THE NEW BUTTON FOR ") + r.label + ", ESC CANCELS";
+      message = std::string("PRESS THE NEW BUTTON FOR ") + rowlabel(r) + ", ESC CANCELS";
       break;
     case eKind::kDefaults:
       clicksound();
@@ -302,16 +358,16 @@ bool cOptions::bindkey(int row, int code) {
   // Both players share one keyboard: a key works for one action of one player.
   for (int other = 0; other < kNumRows; other++) {
     if (other == row || kRows[other].kind != eKind::kKey || !haskey(kRows[other], code)) continue;
-    message = name + " IS IN USE: " + kRows[other].label;
+    message = name + " IS IN USE: " + rowlabel(kRows[other]);
     return false;
   }
   // The new key replaces every code of the action, so the row shows all it answers to.
-  if (!save(kRows[row].configkey, std::to_string(code))) {
+  if (!save(*kRows[row].setting, std::to_string(code))) {
     message = "COULD NOT SAVE THE KEY";
     return false;
   }
   cSystem::getInstance()->reloadkeys();
-  message = std::string(kRows[row].label) + ": " + name;
+  message = std::string(rowlabel(kRows[row])) + ": " + name;
   return true;
 }
 
@@ -325,40 +381,41 @@ bool cOptions::bindbutton(int row, int button) {
     const sRow &o = kRows[other];
     if (other == row || o.kind != eKind::kPad || o.player != r.player || pad.*o.button != button)
       continue;
-    message = name + " IS IN USE: " + o.label;
+    message = name + " IS IN USE: " + rowlabel(o);
     return false;
   }
-  if (!save(r.configkey, std::to_string(button))) {
+  if (!save(*r.setting, std::to_string(button))) {
     message = "COULD NOT SAVE THE BUTTON";
     return false;
   }
   cSystem::getInstance()->reloadkeys();
-  message = std::string(r.label) + ": " + name;
+  message = std::string(rowlabel(r)) + ": " + name;
   return true;
 }
 
 void cOptions::restoredefaults() {
   bwaiting = false;
   for (const sRow &r : kRows) {
-    if (r.configkey != nullptr) cUtil::unsetconfigvalue(r.configkey);
+    if (r.setting) cSettings::reset(*r.setting);
   }
   // What the installed config says now applies; the running game follows it.
   cVideo *video = cVideo::getInstance();
-  const bool fullscreen = cUtil::configvalue("SCREEN").value_or("0\n") != "0\n";
+  const bool fullscreen = cSettings::flag(Setting::kScreen);
   if (video->getfullscreen() != fullscreen) {
     cVideo::toggle();
-    cUtil::unsetconfigvalue("SCREEN");  // the toggle stored the choice again
+    cSettings::reset(Setting::kScreen);  // the toggle stored the choice again
   }
   video->setscale(scalesetting());
   cSound *sound = cSound::getInstance();
-  sound->setmusicvolume(volumesetting("MUSIC_VOLUME"));
-  sound->seteffectsvolume(volumesetting("SFX_VOLUME"));
+  sound->setmusicvolume(cSettings::number(Setting::kMusicVolume));
+  sound->seteffectsvolume(cSettings::number(Setting::kSfxVolume));
   cSystem::getInstance()->reloadkeys();
   message = "INSTALLED SETTINGS RESTORED";
 }
 
 void cOptions::move(int steps) {
   if (steps != 0) focus = wrap(focus, steps, kNumRows);
+  scrolltofocus();
 }
 
 void cOptions::waitinput() {
@@ -391,6 +448,7 @@ bool cOptions::update() {
 
   int hovered = -1;
   for (int row = 0; row < kNumRows && hovered < 0; row++) {
+    if (!rowshown(row)) continue;
     SDL_Rect mouse = cUtil::edgerect(keyboard->getmousex(), keyboard->getmousey(),
                                      keyboard->getmousex(), keyboard->getmousey());
     if (cUtil::collision(rowrect(row), mouse)) hovered = row;
@@ -425,6 +483,7 @@ void cOptions::render(SDL_Surface *screen) {
   font->setcolor(255, 255, 255);
   font->print(screen, (cVideo::kWidth - font->textwidth("OPTIONS")) / 2, kTitleY, "OPTIONS");
   for (int row = 0; row < kNumRows; row++) {
+    if (!rowshown(row)) continue;
     SDL_Rect edges = rowrect(row);
     if (row == focus) {
       SDL_Rect bar{edges.x, edges.y, static_cast<Uint16>(edges.w - edges.x + 1),
@@ -433,13 +492,21 @@ void cOptions::render(SDL_Surface *screen) {
     }
     const bool dim = row == focus && bwaiting;
     font->setcolor(255, 255, dim ? 120 : 255);
-    font->print(screen, kLabelX, edges.y, "%s", kRows[row].label);
+    font->print(screen, kLabelX, edges.y, "%s", rowlabel(kRows[row]));
     font->setcolor(255, 220, 120);
     font->print(screen, kValueX, edges.y, "%s", dim ? "..." : valuetext(row).c_str());
   }
   font->setcolor(255, 255, 255);
-  if (!message.empty())
+  if (!message.empty()) {
     font->print(screen, (cVideo::kWidth - font->textwidth(message)) / 2, kMessageY, "%s",
                 message.c_str());
+  } else {
+    // Without news the line says what the focused setting does.
+    const std::string help = helptext(focus);
+    font->setcolor(150, 170, 210);
+    font->print(screen, (cVideo::kWidth - font->textwidth(help)) / 2, kMessageY, "%s",
+                help.c_str());
+    font->setcolor(255, 255, 255);
+  }
   font->print(screen, (cVideo::kWidth - font->textwidth(kHint)) / 2, kHintY, "%s", kHint);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "core/cSettings.h"
 
 // The options screen behind the main menu's OPTIONS: one row per setting,
 // walked with Up/Down, Tab or the pad and changed with Left/Right, Return,
@@ -14,28 +15,30 @@ class cOptions {
   VTX_SINGLETON(cOptions)
 
  public:
-  enum eRow {
-    kRowFullScreen = 0,
-    kRowScale,
-    kRowSound,
-    kRowMusic,
-    kRowEffects,
-    kRowFlash,
-    kRowP1Left,
-    kRowP1Right,
-    kRowP1Fire,
-    kRowP1Special,
-    kRowP2Left,
-    kRowP2Right,
-    kRowP2Fire,
-    kRowP2Special,
-    kRowP1PadFire,
-    kRowP1PadSpecial,
-    kRowP1PadPause,
-    kRowP2PadFire,
-    kRowP2PadSpecial,
-    kRowP2PadPause,
-    kRowDefaults,
+  // One row per setting of the registry (core/cSettings.h), in its order,
+  // then DEFAULTS; the names are those the tests and tools use.
+  enum eRow : int {
+    kRowFullScreen = static_cast<int>(Setting::kScreen),
+    kRowScale = static_cast<int>(Setting::kScale),
+    kRowSound = static_cast<int>(Setting::kSoundSystem),
+    kRowMusic = static_cast<int>(Setting::kMusicVolume),
+    kRowEffects = static_cast<int>(Setting::kSfxVolume),
+    kRowFlash = static_cast<int>(Setting::kFlash),
+    kRowP1Left = static_cast<int>(Setting::kP1Left),
+    kRowP1Right = static_cast<int>(Setting::kP1Right),
+    kRowP1Fire = static_cast<int>(Setting::kP1Shot),
+    kRowP1Special = static_cast<int>(Setting::kP1Special),
+    kRowP2Left = static_cast<int>(Setting::kP2Left),
+    kRowP2Right = static_cast<int>(Setting::kP2Right),
+    kRowP2Fire = static_cast<int>(Setting::kP2Shot),
+    kRowP2Special = static_cast<int>(Setting::kP2Special),
+    kRowP1PadFire = static_cast<int>(Setting::kP1JoyShot),
+    kRowP1PadSpecial = static_cast<int>(Setting::kP1JoySpecial),
+    kRowP1PadPause = static_cast<int>(Setting::kP1JoyPause),
+    kRowP2PadFire = static_cast<int>(Setting::kP2JoyShot),
+    kRowP2PadSpecial = static_cast<int>(Setting::kP2JoySpecial),
+    kRowP2PadPause = static_cast<int>(Setting::kP2JoyPause),
+    kRowDefaults = static_cast<int>(Setting::kCount),
     kNumRows
   };
   static constexpr int kVolumeStep = 16;  // of cSound's 0..128
@@ -58,9 +61,15 @@ class cOptions {
   const std::string &getmessage() const { return message; }
   // The row's name and its value as the screen shows them.
   static const char *label(int row);
+  // What the row's setting does, shown under the rows while there is no message.
+  static std::string helptext(int row);
   std::string valuetext(int row) const;
-  // The row's hotspot: left, top, right and bottom edges, inclusive.
-  static SDL_Rect rowrect(int row);
+  // The row's hotspot: left, top, right and bottom edges, inclusive, where
+  // the screen shows it now. More rows than fit above the message line
+  // scroll so that the focused one shows.
+  SDL_Rect rowrect(int row) const;
+  // True when the row is on the screen at the present scroll.
+  bool rowshown(int row) const;
 
   // A value moved `step` places (Left -1, Right +1); key rows ignore it.
   void change(int row, int step);
@@ -76,8 +85,10 @@ class cOptions {
  private:
   void move(int steps);
   void waitinput();
+  void scrolltofocus();
 
   int focus;
+  int scroll;  // pixels the rows are moved up by
   bool bwaiting;
   bool soundatstart;  // SOUNDSYSTEM as the game started with it
   std::string message;

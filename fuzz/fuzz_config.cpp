@@ -1,15 +1,15 @@
-// config.cfg reader: every key the game looks up, plus odd ones, against a
-// fuzzed file.
+// config.cfg reader: every key of the settings registry, plus odd ones,
+// against a fuzzed file.
 #include <cstring>
+#include <iterator>
+#include <vector>
 
+#include "core/cSettings.h"
 #include "core/cUtil.h"
 #include "fuzz/FuzzTree.h"
 
 namespace {
-const char *const kKeys[] = {
-    "SCREEN",  "SOUNDSYSTEM", "P1_LEFT", "P1_RIGHT",   "P1_SHOT", "P1_SPECIAL",
-    "P2_LEFT", "P2_RIGHT",    "P2_SHOT", "P2_SPECIAL", "",        "#SCREEN",
-};
+const char *const kOddKeys[] = {"", "#SCREEN"};
 constexpr size_t kLinePiece = 99;  // characters read per line piece
 }  // namespace
 
@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzztree::init();
   fuzztree::write("config.cfg", data, size);
   const std::string file = fuzztree::path("config.cfg");
-  for (const char *key : kKeys) {
+  std::vector<const char *> keys(std::begin(kOddKeys), std::end(kOddKeys));
+  for (Setting s : allkinds<Setting>()) keys.push_back(cSettings::row(s).key);
+  for (const char *key : keys) {
     const auto value = cUtil::getconfigvalue(file, key);
     if (!value) continue;
     // A value is the text after the key's '=' up to the next '=' or the end

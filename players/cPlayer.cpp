@@ -24,27 +24,8 @@ constexpr Sint32 kChargePerGauge = 20;     // charge per HUD gauge level
 constexpr Sint32 kHitTime = 750;           // ms hidden after a hit
 constexpr Sint32 kShieldTime = 2500;       // ms shielded after that
 constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
-constexpr int kDefaultType = 2;
+constexpr ShipType kDefaultType = ShipType::kBanshee;
 constexpr int kStartLives = 3;
-
-using Gun = GunLevel;
-using Shot = ProjectileType;
-
-// What each ship type is made of.
-struct sShipType {
-  char letter;          // in graphics paths
-  const char *shield;   // shield bitmap
-  GunLevel firstLevel;  // weapon levels it owns
-  GunLevel lastLevel;
-  int sample;  // played with its normal shots
-};
-constexpr int kNumShipTypes = 3;
-constexpr sShipType kShipTypes[] = {
-    {'r', "gfx/player/shield/rage.bmp", Gun::kRage10, Gun::kRage12, cSound::kSampleRageShot},
-    {'f', "gfx/player/shield/fury.bmp", Gun::kFury13, Gun::kFury15, cSound::kSampleShot},
-    {'b', "gfx/player/shield/banshee.bmp", Gun::kBanshee7, Gun::kBanshee9, cSound::kSampleShot},
-};
-static_assert(sizeof(kShipTypes) / sizeof(kShipTypes[0]) == kNumShipTypes, "one row per ship");
 
 // Banking frame sets, loaded left before right: kBankStages per direction
 // from consecutive indices.
@@ -59,71 +40,11 @@ constexpr sBankDirection kBankSets[] = {
 };
 static_assert(cPlayer::kBankRight + kBankStages == cPlayer::kNumFrameSets, "sets fill the array");
 
-// One projectile of a pattern, relative to the ship. Speeds derive from the
-// speed S of its type: dirx = dirxSign * S, diry = S + diryExtra.
-struct sShot {
-  ProjectileType type;
-  int dx;
-  int dy;
-  int dirxSign;
-  int diryExtra;
-};
-constexpr int kMaxShots = 3;
-struct sPattern {
-  int count;
-  sShot shot[kMaxShots];
-};
-
-// Normal shots by weapon level.
-struct sLevel {
-  GunLevel level;  // the row's own level, checked below
-  sPattern pattern;
-};
-constexpr sLevel kLevels[] = {
-    {Gun::kBanshee7,
-     {2, {{Shot::kBansheeLevel7, 9, 6, 0, 0}, {Shot::kBansheeLevel7, 47, 6, 0, 0}}}},
-    {Gun::kBanshee8,
-     {2, {{Shot::kBansheeLevel8, 5, 2, 0, 0}, {Shot::kBansheeLevel8, 43, 2, 0, 0}}}},
-    {Gun::kBanshee9,
-     {3,
-      {{Shot::kBansheeLevel9, 19, 2, 0, 0},
-       {Shot::kBansheeLevel9Left, 5, 2, 1, -150},
-       {Shot::kBansheeLevel9Right, 43, 2, -1, -150}}}},
-    {Gun::kRage10, {2, {{Shot::kRageLevel10, 10, 6, 0, 0}, {Shot::kRageLevel10, 48, 6, 0, 0}}}},
-    {Gun::kRage11, {2, {{Shot::kRageLevel11, 9, 5, 0, 0}, {Shot::kRageLevel11, 47, 5, 0, 0}}}},
-    {Gun::kRage12, {2, {{Shot::kRageLevel12, 0, 1, 0, 0}, {Shot::kRageLevel12, 38, 1, 0, 0}}}},
-    {Gun::kFury13, {2, {{Shot::kFuryLevel13, 8, 4, 0, 0}, {Shot::kFuryLevel13, 46, 4, 0, 0}}}},
-    {Gun::kFury14, {2, {{Shot::kFuryLevel14, 2, 5, 0, 0}, {Shot::kFuryLevel14, 40, 5, 0, 0}}}},
-    {Gun::kFury15, {1, {{Shot::kFuryLevel15, 0, -5, 0, 0}}}},
-};
-static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == kNumGunLevels, "one row per weapon level");
-
-constexpr const sPattern &levelpattern(int level) {
-  return kLevels[level - number(Gun::kBanshee7)].pattern;
-}
-
-constexpr bool levelsinorder() {
-  for (int i = 0; i < kNumGunLevels; i++) {
-    if (number(kLevels[i].level) != number(Gun::kBanshee7) + i) return false;
-  }
-  return true;
-}
-static_assert(levelsinorder(), "each row sits at its level's place");
-
-// Specials by ship type.
-constexpr sPattern kSpecials[] = {
-    {1, {{Shot::kRageSpecial, 22, -10, 0, 0}}},  // 0 rage
-    {3,
-     {{Shot::kFurySpecial, 2, 2, 0, 0},
-      {Shot::kFurySpecial, 48, 2, 0, 0},
-      {Shot::kFurySpecial, 24, -6, 0, 0}}},       // 1 fury
-    {1, {{Shot::kBansheeSpecial, 12, 0, 0, 0}}},  // 2 banshee
-};
-static_assert(sizeof(kSpecials) / sizeof(kSpecials[0]) == kNumShipTypes, "one special per ship");
-
 Sint32 now() { return static_cast<Sint32>(cClock::now()); }
 
-bool validtype(int type) { return type >= 0 && type < kNumShipTypes; }
+bool validtype(int type) { return validkind<ShipType>(type); }
+
+const sShipType &shipof(int type) { return kShipTypes[kindof<ShipType>(type)]; }
 
 // Shots may be created only while the match runs.
 bool firingallowed() {
@@ -166,8 +87,8 @@ cPlayer::cPlayer()
       bspecial(false),
       delay_shot(0),
       delay_special(0),
-      typ_player(kDefaultType),
-      typ_weapon(number(Gun::kBanshee7)),
+      typ_player(number(kDefaultType)),
+      typ_weapon(number(GunLevel::kBanshee7)),
       delay_mg(kFullCharge),
       delay_mg_act(0),
       score(0),
@@ -185,9 +106,9 @@ void cPlayer::sDisplayDelete::operator()(cDisplay *display) const { TRACKED_DELE
 cPlayer::~cPlayer() = default;
 
 bool cPlayer::load(int type) {
-  // The menu offers only the three ship types; anything else loads nothing.
+  // The menu offers only the table's ship types; anything else loads nothing.
   if (!validtype(type)) return false;
-  const sShipType &ship = kShipTypes[type];
+  const sShipType &ship = shipof(type);
   typ_player = type;
   typ_weapon = number(ship.firstLevel);
   // A missing shield bitmap does not stop the ship; it is then not drawn.
@@ -303,10 +224,10 @@ void cPlayer::updateshield() {
 
 void cPlayer::addshots() {
   if (shieldstate == kShieldHit || !firingallowed() || !validtype(typ_player)) return;
-  const sShipType &ship = kShipTypes[typ_player];
+  const sShipType &ship = shipof(typ_player);
   // A level of another ship type fires nothing.
   if (typ_weapon < number(ship.firstLevel) || typ_weapon > number(ship.lastLevel)) return;
-  shot_gefeuert += fire(levelpattern(typ_weapon), posx, posy, nr);
+  shot_gefeuert += fire(ship.levels[typ_weapon - number(ship.firstLevel)], posx, posy, nr);
   cSound::getInstance()->playwav(ship.sample);
 }
 
@@ -314,11 +235,11 @@ void cPlayer::addspecial() {
   if (!firingallowed() || !validtype(typ_player)) return;
   if (specials <= 0 || shieldstate == kShieldHit) return;
   specials--;
-  shot_gefeuert += fire(kSpecials[typ_player], posx, posy, nr);
+  shot_gefeuert += fire(shipof(typ_player).special, posx, posy, nr);
 }
 
 void cPlayer::addpwgun() {
-  if (validtype(typ_player) && typ_weapon < number(kShipTypes[typ_player].lastLevel)) {
+  if (validtype(typ_player) && typ_weapon < number(shipof(typ_player).lastLevel)) {
     typ_weapon++;
   }
 }

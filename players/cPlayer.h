@@ -5,27 +5,9 @@
 
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
+#include "players/ShipTable.h"
 #include "players/cDisplay.h"
 #include "players/cWeapon.h"
-
-// Weapon levels, three per ship type; a power-up raises a ship's level by one.
-enum class GunLevel : int {
-  kBanshee7 = 7,
-  kBanshee8,
-  kBanshee9,
-  kRage10,
-  kRage11,
-  kRage12,
-  kFury13,
-  kFury14,
-  kFury15,
-};
-constexpr int kNumGunLevels = 9;
-constexpr int number(GunLevel level) { return static_cast<int>(level); }
-static_assert(number(GunLevel::kBanshee9) == 9 && number(GunLevel::kRage10) == 10 &&
-                  number(GunLevel::kRage12) == 12 && number(GunLevel::kFury13) == 13 &&
-                  number(GunLevel::kFury15) == 15,
-              "banshee 7-9, rage 10-12, fury 13-15");
 
 // One player's ship: movement along the bottom row, banking, firing, specials,
 // score and lives, the hit/shield sequence, and its HUD.

@@ -28,7 +28,9 @@ void cWeapon::update() {
   posx += step(static_cast<float>(dirx));
   posy += step(static_cast<float>(diry));
   anim_sprite.update();
-  if (!WeaponVars::validtype(typ_sprite) || !WeaponVars::kRows[typ_sprite].steers) return;
+  if (!WeaponVars::validtype(typ_sprite) ||
+      !WeaponVars::row(kindof<ProjectileType>(typ_sprite)).steers)
+    return;
   int px = cPlayerMan::getInstance()->getposx(playertarget);
   if (px > posx) {
     posx += step(kSteerSpeed);

@@ -1,55 +1,10 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <iterator>
+
 #include "media/cSpriteAnim.h"
-
-// Projectile types: each selects a frame set, a speed and a damage.
-enum class ProjectileType : int {
-  kEnemyShot0,  // enemy shots: the type equals the firing enemy's type
-  kEnemyShot1,  // steers
-  kEnemyShot2,
-  kEnemyShot3,
-  kEnemyShot4,
-  kEnemyShot5,  // steers
-  kEnemyShot6,
-  kBansheeLevel7,
-  kBansheeLevel8,
-  kBansheeLevel9,
-  kBansheeLevel9Left,  // side shots of level 9
-  kBansheeLevel9Right,
-  kRageLevel10,
-  kRageLevel11,
-  kRageLevel12,
-  kFuryLevel13,
-  kFuryLevel14,
-  kFuryLevel15,
-  kBansheeSpecial,  // bursts on a hit
-  kBansheeFragmentRight,
-  kFragment,     // the banshee's left fragment and the rage's four diagonals
-  kRageSpecial,  // bursts on a hit
-  kFurySpecial,
-};
-constexpr int kNumProjectileTypes = 23;
-
-constexpr int number(ProjectileType t) { return static_cast<int>(t); }
-
-// Saved replays and the frame files count projectile types by these numbers.
-static_assert(number(ProjectileType::kEnemyShot0) == 0 && number(ProjectileType::kEnemyShot6) == 6,
-              "enemy shots are 0 to 6");
-static_assert(number(ProjectileType::kBansheeLevel7) == 7 &&
-                  number(ProjectileType::kBansheeLevel9Left) == 10 &&
-                  number(ProjectileType::kBansheeLevel9Right) == 11 &&
-                  number(ProjectileType::kRageLevel10) == 12 &&
-                  number(ProjectileType::kFuryLevel13) == 15 &&
-                  number(ProjectileType::kFuryLevel15) == 17,
-              "ship shots are 7 to 17");
-static_assert(number(ProjectileType::kBansheeSpecial) == 18 &&
-                  number(ProjectileType::kBansheeFragmentRight) == 19 &&
-                  number(ProjectileType::kFragment) == 20 &&
-                  number(ProjectileType::kRageSpecial) == 21 &&
-                  number(ProjectileType::kFurySpecial) == 22,
-              "specials and fragments are 18 to 22");
-static_assert(number(ProjectileType::kFurySpecial) + 1 == kNumProjectileTypes, "23 types");
+#include "players/ProjectileType.h"
 
 // What one projectile type is made of.
 struct sProjectileInfo {
@@ -64,6 +19,7 @@ struct sProjectileInfo {
 // deal no damage: a hit on a ship costs a life whatever the energy.
 struct WeaponVars {
   using T = ProjectileType;
+  // A plain array still: bench/ indexes it by number.
   static constexpr sProjectileInfo kRows[] = {
       {T::kEnemyShot0, "gfx/schuss/0/ani.txt", 300, 0, false},
       {T::kEnemyShot1, "gfx/schuss/1/ani.txt", 500, 0, true},
@@ -95,16 +51,16 @@ struct WeaponVars {
   };
 
   static constexpr const sProjectileInfo &row(ProjectileType t) { return kRows[number(t)]; }
-  static constexpr bool validtype(int type) { return type >= 0 && type < kNumProjectileTypes; }
+  static constexpr bool validtype(int type) { return validkind<ProjectileType>(type); }
 
   static constexpr bool rowsinorder() {
-    for (int i = 0; i < kNumProjectileTypes; i++) {
-      if (number(kRows[i].type) != i) return false;
+    for (ProjectileType t : allkinds<ProjectileType>()) {
+      if (row(t).type != t) return false;
     }
     return true;
   }
 };
-static_assert(sizeof(WeaponVars::kRows) / sizeof(WeaponVars::kRows[0]) == kNumProjectileTypes,
+static_assert(std::size(WeaponVars::kRows) == enumcount<ProjectileType>(),
               "one row per projectile type");
 static_assert(WeaponVars::rowsinorder(), "each row sits at its type's index");
 

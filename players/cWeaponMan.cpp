@@ -36,16 +36,17 @@ constexpr int kEnemyBurstDy = 50;
 // Explosion, particle burst and flash of a destroyed ship or enemy at (x, y).
 void blast(int x, int y, int burstdy) {
   cEffectMan *fx = cEffectMan::getInstance();
-  fx->add(kEffectExplosion, x, y);
-  fx->add(kEffectBurst, x + kBurstDx, y + burstdy);
-  fx->add(kEffectFlash, 0, 0);
+  fx->add(EffectType::kExplosion, x, y);
+  fx->add(EffectType::kBurst, x + kBurstDx, y + burstdy);
+  fx->add(EffectType::kFlash, 0, 0);
 }
 
 }  // namespace
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
-    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::kRows[t].frames))) return false;
+    if (!gfx_sprite[t].load(cDataDir::path(WeaponVars::row(kindof<ProjectileType>(t)).frames)))
+      return false;
     gfx_sprite[t].setColorKey(0, 0, 0);
   }
   printf("weapon graphics succesfully loaded\n");
@@ -140,16 +141,17 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
     enemy->setenergy(enemy->getenergy() - shot.getenergy());
     if (enemy->getenergy() > 0) {
       pm->addscore(owner, kHitScore);
-      cEffectMan::getInstance()->add(kEffectSparks, shot.getposx(), shot.getposy());
+      cEffectMan::getInstance()->add(EffectType::kSparks, shot.getposx(), shot.getposy());
     } else {
       const int x = enemy->getposx();
       const int y = enemy->getposy();
-      if (enemy->getpowerup() != 0) cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);
+      cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);  // none drops nothing
       enemy->setalive(false);
       blast(x, y, kEnemyBurstDy);
       cSound::getInstance()->playwav(cSound::kSampleKill);
       const int type = enemy->getsprite();
-      if (EnemyVars::validtype(type)) pm->addscore(owner, EnemyVars::Score[type]);
+      if (EnemyVars::validtype(type))
+        pm->addscore(owner, EnemyVars::Score[kindof<EnemyType>(type)]);
     }
     addspecial(shot.getsprite(), shot.getposx(), shot.getposy());
     return true;

@@ -2,9 +2,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "core/cSettings.h"
 #include "core/cUtil.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
@@ -147,6 +152,118 @@ TEST_F(PlayerConfig, SetValueRefusesWhatCannotBeStoredAndLosesNothing) {
   unsetenv("HOME");
   EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
   setenv("HOME", saved.c_str(), 1);
+}
+
+// Settings read as typed values: the registry's type, fallback and range.
+TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
+  struct Case {
+    Setting setting;
+    const char *line;  // the installed file's line, or null for none
+    int number;
+  };
+  const Case cases[] = {
+      {Setting::kScreen, nullptr, 0},  // no line: a window
+      {Setting::kScreen, "SCREEN=0\r\n", 0},
+      {Setting::kScreen, "SCREEN=yes\n", 1},
+      {Setting::kScreen, "SCREEN=\n", 1},  // anything but 0
+      {Setting::kSoundSystem, nullptr, 1},
+      {Setting::kSoundSystem, "SOUNDSYSTEM=0=1\n", 0},
+      {Setting::kScale, "SCALE=3\n", 3},
+      {Setting::kScale, "SCALE=7\n", 0},  // beyond 4: the desktop chooses
+      {Setting::kScale, "SCALE=x\n", 0},
+      {Setting::kMusicVolume, nullptr, 128},
+      {Setting::kMusicVolume, "MUSIC_VOLUME=200\n", 128},  // the nearest end
+      {Setting::kMusicVolume, "MUSIC_VOLUME=-5\n", 0},
+      {Setting::kMusicVolume, "MUSIC_VOLUME= 64 loud\n", 64},
+      {Setting::kFlash, "FLASH=2\n", 2},
+      {Setting::kFlash, "FLASH=0\n", 0},
+      {Setting::kFlash, "FLASH=02\n", 1},  // only a choice's own number counts
+      {Setting::kFlash, "FLASH=9\n", 1},
+      {Setting::kP1Left, nullptr, SDLK_LEFT},
+      {Setting::kP1Shot, "P1_SHOT=305,32\n", SDLK_RCTRL},
+      {Setting::kP1Left, "P1_LEFT=a\n", 0},  // as the key maps read it
+      {Setting::kP2JoyPause, nullptr, 7},
+      {Setting::kP2JoyPause, "P2_JOY_PAUSE=40\n", 7},  // no such button
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line != nullptr ? c.line : cSettings::row(c.setting).key);
+    tree.write("config.cfg", c.line != nullptr ? c.line : "#\n");
+    EXPECT_EQ(cSettings::number(c.setting), c.number);
+    if (cSettings::row(c.setting).type == cSettings::eType::kFlag)
+      EXPECT_EQ(cSettings::flag(c.setting), c.number != 0);
+  }
+  tree.write("config.cfg", "FLASH=2\r\nSCREEN=\n");
+  EXPECT_EQ(cSettings::text(Setting::kFlash), "2");
+  EXPECT_EQ(cSettings::text(Setting::kScreen), "");
+  EXPECT_EQ(cSettings::text(Setting::kScale), std::nullopt);
+  EXPECT_EQ(cSettings::choicename(Setting::kFlash, 2), "ALL");
+  EXPECT_EQ(cSettings::choicename(Setting::kFlash, 0), "OFF");
+  EXPECT_EQ(cSettings::choicename(Setting::kScale, 2), "");
+}
+
+TEST_F(PlayerConfig, AnOverrideWinsForTheRunAndIsNeverSaved) {
+  tree.write("config.cfg", "SOUNDSYSTEM=1\n");
+  tree.write(TempTree::kPlayerConfig, "SOUNDSYSTEM=1\n");
+  EXPECT_FALSE(cSettings::override("NO_SUCH_KEY", "1"));
+  ASSERT_TRUE(cSettings::override("SOUNDSYSTEM", "0\n"));
+  EXPECT_FALSE(cSettings::flag(Setting::kSoundSystem));
+  // Readers that compare a file's line see it as such a line.
+  EXPECT_EQ(cUtil::configvalue("SOUNDSYSTEM"), "0\n");
+  ASSERT_TRUE(cSettings::save(Setting::kMusicVolume, "64"));
+  EXPECT_EQ(tree.read(TempTree::kPlayerConfig), "SOUNDSYSTEM=1\nMUSIC_VOLUME=64\n");
+  cSettings::clearoverrides();
+  EXPECT_TRUE(cSettings::flag(Setting::kSoundSystem));
+}
+
+// The folder this file sits in, two levels below the source tree.
+std::string sourcetree() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/core/"));
+}
+
+std::string readsource(const std::string &rel) {
+  std::ifstream in(sourcetree() + "/" + rel);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every KEY-like word that `pattern`'s first group finds in `text`.
+std::set<std::string> keysin(const std::string &text, const std::string &pattern) {
+  std::set<std::string> keys;
+  const std::regex word(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
+       ++it)
+    keys.insert((*it)[1]);
+  return keys;
+}
+
+// What players read and what the fuzzer tries list the registry's keys, no
+// more and no fewer.
+TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
+  std::set<std::string> registry;
+  for (Setting s : allkinds<Setting>()) {
+    EXPECT_EQ(cSettings::find(cSettings::row(s).key), s);
+    EXPECT_NE(*cSettings::row(s).label, '\0');
+    EXPECT_NE(*cSettings::row(s).help, '\0');
+    registry.insert(cSettings::row(s).key);
+  }
+  ASSERT_EQ(registry.size(), enumcount<Setting>()) << "keys are unique";
+  const std::string readme = readsource("README.md");
+  const size_t table = readme.find("| key | value |");
+  ASSERT_NE(table, std::string::npos);
+  const std::string rows = readme.substr(table, readme.find("\n\n", table) - table);
+  EXPECT_EQ(keysin(rows, "`([A-Z][A-Z0-9_]+)`"), registry) << "README.md's config table";
+  // The man page: the words that head each entry of its CONFIGURATION section.
+  const std::string man = readsource("dist/vantorix.6.in");
+  const size_t section = man.find("\n.SH CONFIGURATION");
+  ASSERT_NE(section, std::string::npos);
+  const std::string entries = man.substr(section, man.find("\n.SH ", section + 1) - section);
+  std::string heads;
+  for (const std::string &head : keysin(entries, "\n\\.T[PQ]\n\\.B[IR] ([^\n]*)"))
+    heads += head + "\n";
+  EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entries";
+  EXPECT_EQ(keysin(readsource("fuzz/config.dict"), "\n\"([A-Z][A-Z0-9_]+)\""), registry);
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {

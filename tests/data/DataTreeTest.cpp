@@ -22,6 +22,7 @@
 
 #include "core/cDataDir.h"
 #include "enemies/cEnemy.h"
+#include "players/ShipTable.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ std::string enemy_anim(int t) {
 
 std::vector<std::string> all_anim_files() {
   std::vector<std::string> a;
-  for (const char *c : {"r", "f", "b"}) {
-    const std::string d = std::string("gfx/player/") + c + "/";
+  for (const sShipType &ship : kShipTypes) {
+    const std::string d = std::string("gfx/player/") + ship.letter + "/";
     a.push_back(d + "normal.txt");
     for (int i = 1; i <= 3; ++i) {
       a.push_back(d + "links" + std::to_string(i) + ".txt");
@@ -144,9 +145,9 @@ TEST(DataTree, EveryAnimWordIsALoadableBitmapUnderTheInstalledPrefix) {
 }
 
 TEST(DataTree, SpritesFitWhereTheGameDrawsThem) {
-  for (const char *c : {"r", "f", "b"}) {
-    SCOPED_TRACE(c);
-    const auto [w, h] = anim_size(std::string("gfx/player/") + c + "/normal.txt");
+  for (const sShipType &ship : kShipTypes) {
+    SCOPED_TRACE(ship.name);
+    const auto [w, h] = anim_size(std::string("gfx/player/") + ship.letter + "/normal.txt");
     // Ships clamp at x 590 and fire from offsets up to 48 plus the shot's width.
     EXPECT_GE(w, 56);
     EXPECT_LE(w, 64);
@@ -198,11 +199,14 @@ TEST(DataTree, SpritesFitWhereTheGameDrawsThem) {
   const auto [tw, th] = bmp_size("gfx/display/timer.bmp");
   EXPECT_GE(284 + tw, 302 + 20) << "two digits must fit in the frame";
   EXPECT_GE(4 + th, 8 + 16);
-  for (const char *s : {"gfx/display/gameover.bmp", "gfx/display/nextwave.bmp",
-                        "gfx/display/timer.bmp", "gfx/hit/1.bmp", "gfx/menu/cursor.bmp",
-                        "gfx/player/shield/rage.bmp", "gfx/player/shield/fury.bmp",
-                        "gfx/player/shield/banshee.bmp", "gfx/display/l0.bmp", "gfx/icon.bmp"})
+  for (const char *s :
+       {"gfx/display/gameover.bmp", "gfx/display/nextwave.bmp", "gfx/display/timer.bmp",
+        "gfx/hit/1.bmp", "gfx/menu/cursor.bmp", "gfx/icon.bmp"})
     expect_keyed_sprite(cDataDir::path(s));
+  for (ShipType t : allkinds<ShipType>()) {
+    expect_keyed_sprite(cDataDir::path(kShipTypes[t].shield));
+    expect_keyed_sprite(cDataDir::path("gfx/display/l" + std::to_string(number(t)) + ".bmp"));
+  }
   const auto [iw, ih] = bmp_size("gfx/icon.bmp");
   EXPECT_TRUE(iw == 48 && ih == 48) << "the window's icon is " << iw << "x" << ih;
   const auto [pw, ph] = bmp_size("gfx/hit/1.bmp");
@@ -225,8 +229,10 @@ TEST(DataTree, MenuPicturesFitTheirScreens) {
   }
   // Stage and ship pictures at (150, 8), inside a frame whose top edge is on
   // the screen, stay above the arrows from y 230.
-  for (const char *s : {"s1", "s2", "s3", "s4", "s5", "rage", "fury", "banshee"}) {
-    const auto [w, h] = bmp_size(std::string("gfx/menu/") + s + ".bmp");
+  std::vector<std::string> pictures = {"s1", "s2", "s3", "s4", "s5"};
+  for (const sShipType &ship : kShipTypes) pictures.push_back(ship.name);
+  for (const std::string &s : pictures) {
+    const auto [w, h] = bmp_size("gfx/menu/" + s + ".bmp");
     EXPECT_GT(w, 0) << s;
     EXPECT_LE(150 + w, kScreenW) << s;
     EXPECT_LT(8 + h, 230) << s;
@@ -300,7 +306,7 @@ TEST(DataTree, StagesAreValidAndGetHarderGroupByGroup) {
       EXPECT_LE(r.x + sizes[r.type][0], kScreenW);
       EXPECT_GE(r.y, 0);
       EXPECT_LT(r.y + sizes[r.type][1], 360) << "home at or below the dive turn";
-      group_energy[(n - 1) / 5] += EnemyVars::Energy[r.type];
+      group_energy[(n - 1) / 5] += EnemyVars::Energy[kindof<EnemyType>(r.type)];
       if (r.powerup == 4) group_lives[(n - 1) / 5]++;
       if (r.powerup == 1) gun = true;
     }

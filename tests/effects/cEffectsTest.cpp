@@ -71,7 +71,7 @@ TEST_F(EffectsTest, LoadNeedsExplosionFramesAndParticleBitmap) {
 
 TEST_F(EffectsTest, OneFrameExplosionIsDrawnOnceAndGoesAtTheNextUpdate) {
   ASSERT_TRUE(load(1));
-  effects()->add(kEffectExplosion, 100, 100);
+  effects()->add(EffectType::kExplosion, 100, 100);
   ASSERT_EQ(effects()->geteffects().size(), 1u);
   video.clear();
   effects()->render(video.screen());
@@ -86,7 +86,7 @@ TEST_F(EffectsTest, OneFrameExplosionIsDrawnOnceAndGoesAtTheNextUpdate) {
 
 TEST_F(EffectsTest, ExplosionShowsItsLastFrameForOneDrawing) {
   ASSERT_TRUE(load(3));
-  effects()->add(kEffectExplosion, 0, 0);
+  effects()->add(EffectType::kExplosion, 0, 0);
   // Never rewound: the first update moves on at once, then one frame per 100 ms.
   const Uint32 start = FakeClock::now();
   Uint32 gone = 0;
@@ -101,7 +101,7 @@ TEST_F(EffectsTest, ExplosionShowsItsLastFrameForOneDrawing) {
 TEST_F(EffectsTest, FlashRequestsInOneFrameGiveOneWhiteFrame) {
   ASSERT_TRUE(load(1));
   EXPECT_FALSE(drawnwhite());
-  for (int i = 0; i < 3; ++i) effects()->add(kEffectFlash, 10 * i, 20 * i);
+  for (int i = 0; i < 3; ++i) effects()->add(EffectType::kFlash, 10 * i, 20 * i);
   EXPECT_TRUE(drawnwhite());
   effects()->update();
   EXPECT_FALSE(drawnwhite());
@@ -138,11 +138,11 @@ TEST_F(EffectsTest, FlashSettingLimitsFlashesToThreeASecond) {
       const bool loaded = load(1);
       testing::internal::GetCapturedStdout();
       ASSERT_TRUE(loaded);
-      effects()->add(kEffectFlash, 0, 0);
+      effects()->add(EffectType::kFlash, 0, 0);
       EXPECT_EQ(drawnwhite(), c.first);
       effects()->update();
       FakeClock::advance(gaps[g]);
-      effects()->add(kEffectFlash, 0, 0);
+      effects()->add(EffectType::kFlash, 0, 0);
       EXPECT_EQ(drawnwhite(), c.second[g]);
       effects()->update();
     }
@@ -158,7 +158,7 @@ TEST_F(EffectsTest, UnknownTypesCreateNothing) {
 
 TEST_F(EffectsTest, ParticlesAreDrawnWithTheParticleBitmap) {
   ASSERT_TRUE(load(1));
-  effects()->add(kEffectBurst, 250, 150);
+  effects()->add(EffectType::kBurst, 250, 150);
   FakeClock::advance(16);
   effects()->update();
   const auto &particles = effects()->getparticlesystems().front().getparticles();
@@ -176,9 +176,9 @@ TEST_F(EffectsTest, ParticlesAreDrawnWithTheParticleBitmap) {
 // list still moves in the update that removes them.
 TEST_F(EffectsTest, FinishedSystemInTheMiddleLeavesTheNextOneUpdated) {
   ASSERT_TRUE(load(1));
-  effects()->add(kEffectBurst, 100, 100);
-  effects()->add(kEffectSparks, 300, 300);
-  effects()->add(kEffectBurst, 500, 100);
+  effects()->add(EffectType::kBurst, 100, 100);
+  effects()->add(EffectType::kSparks, 300, 300);
+  effects()->add(EffectType::kBurst, 500, 100);
   auto positions = [] {
     std::string s;
     for (const cParticle &p : cEffectMan::getInstance()->getparticlesystems().back().getparticles())

@@ -68,7 +68,7 @@ TEST_F(PowerupTest, EachTypeGivesItsEffectAfterThousandPoints) {
 
 TEST_F(PowerupTest, PlayerZeroWinsATie) {
   players()->setposx(1, 100);
-  powerups()->add(3, 110, 430);
+  powerups()->add(PowerupType::kPoints, 110, 430);
   powerups()->update();
   EXPECT_EQ(ship(0).getscore(), 11000);
   EXPECT_EQ(ship(1).getscore(), 0);
@@ -90,7 +90,7 @@ TEST_F(PowerupTest, LeavesTheScreenOnlyBelowRow480) {
   for (const Case &c : cases) {
     const int score = ship(0).getscore();
     players()->setposy(0, c.shipy);
-    powerups()->add(1, 110, c.posy);
+    powerups()->add(PowerupType::kGun, 110, c.posy);
     powerups()->update();
     EXPECT_EQ(!powerups()->getpowerups().empty(), c.kept) << c.posy << "/" << c.shipy;
     EXPECT_EQ(ship(0).getscore() - score, c.score) << c.posy << "/" << c.shipy;
@@ -100,7 +100,7 @@ TEST_F(PowerupTest, LeavesTheScreenOnlyBelowRow480) {
 }
 
 TEST_F(PowerupTest, FallsAtHundredPixelsPerSecondTruncated) {
-  powerups()->add(2, 300, 100);
+  powerups()->add(PowerupType::kSpecial, 300, 100);
   int expected = 100;
   for (int ms : {9, 10, 16, 50, 5}) {
     tick(ms);
@@ -113,7 +113,7 @@ TEST_F(PowerupTest, FallsAtHundredPixelsPerSecondTruncated) {
 
 TEST_F(PowerupTest, NothingIsTakenWhileTheGameIsOver) {
   cSystemProbe::bgameover() = true;
-  powerups()->add(4, 110, 420);
+  powerups()->add(PowerupType::kLife, 110, 420);
   tick(100);
   powerups()->update();
   ASSERT_EQ(powerups()->getpowerups().size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(PowerupTest, NothingIsTakenWhileTheGameIsOver) {
 
 // A drop far outside the screen must not wrap onto a ship through the 16-bit rectangle.
 TEST_F(PowerupTest, FarOffScreenDropIsNeverTaken) {
-  for (int x : {65536 + 110, -65536 + 110}) powerups()->add(1, x, 420);
+  for (int x : {65536 + 110, -65536 + 110}) powerups()->add(PowerupType::kGun, x, 420);
   powerups()->update();
   EXPECT_EQ(powerups()->getpowerups().size(), 2u);
   EXPECT_EQ(ship(0).getscore(), 0);
@@ -141,7 +141,7 @@ TEST_F(PowerupTest, TypesOutsideOneToFourDropNothing) {
 }
 
 TEST_F(PowerupTest, DrawnInTheirTypesFrames) {
-  powerups()->add(1, 200, 100);
+  powerups()->add(PowerupType::kGun, 200, 100);
   video.clear();
   powerups()->render(video.screen());
   EXPECT_EQ(video.pixel(210, 110), video.mapped(255, 255, 0));

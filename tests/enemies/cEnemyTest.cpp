@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/cPowerup.h"
 #include "media/cSound.h"
 #include "tests/enemies/EnemyWorld.h"
 
@@ -15,6 +16,10 @@ void heard(int index) { g_samples.push_back(index); }
 namespace {
 constexpr int kHomeX = 200;
 constexpr int kHomeY = 50;
+// Enemies and power-ups go into slots by number, as a stage file gives them.
+constexpr int kMite = number(EnemyType::kMite);
+constexpr int kBrute = number(EnemyType::kBrute);
+constexpr int kNoPowerup = number(PowerupType::kNone);
 
 class EnemyTest : public EnemyWorld {
  protected:
@@ -30,7 +35,7 @@ class EnemyTest : public EnemyWorld {
 };
 
 TEST_F(EnemyTest, SwayTurnsOnlyAfterPassingFifty) {
-  enemies()->add(0, kHomeX, kHomeY, 0, 0);
+  enemies()->add(0, kHomeX, kHomeY, kMite, kNoPowerup);
   enemies()->setenemyattack(true);  // keeps it hovering
   int lowest = 0, highest = 0;
   for (int i = 0; i < 400; ++i) {
@@ -54,7 +59,7 @@ TEST_F(EnemyTest, SwayStepIsTruncatedPerFrame) {
   for (const Case &c : cases) {
     enemies()->destroy();
     enemies()->create();
-    enemies()->add(0, kHomeX, kHomeY, 0, 0);
+    enemies()->add(0, kHomeX, kHomeY, kMite, kNoPowerup);
     enemies()->setenemyattack(true);
     frame(c.ms);
     enemy(0)->update();
@@ -65,7 +70,7 @@ TEST_F(EnemyTest, SwayStepIsTruncatedPerFrame) {
 TEST_F(EnemyTest, DiveTurnsPastRow359AndFliesHome) {
   srand(7);
   cPlayerMan::getInstance()->setposx(0, 500);
-  enemies()->add(0, kHomeX, kHomeY, 0, 0);
+  enemies()->add(0, kHomeX, kHomeY, kMite, kNoPowerup);
 
   for (int dive = 0; dive < 2; ++dive) {  // a second attack in the wave is a full one too
     ASSERT_TRUE(waitforattack(20000)) << "dive " << dive;
@@ -106,7 +111,7 @@ TEST_F(EnemyTest, DiveTurnsPastRow359AndFliesHome) {
 
 TEST_F(EnemyTest, EnemyBelowRow359TurnsInItsFirstDiveFrame) {
   srand(3);
-  enemies()->add(0, kHomeX, 360, 0, 0);
+  enemies()->add(0, kHomeX, 360, kMite, kNoPowerup);
   ASSERT_TRUE(waitforattack(20000));
   frame(16);
   enemy(0)->update();
@@ -133,7 +138,8 @@ class EnemyManTest : public EnemyWorld {
 
 TEST_F(EnemyManTest, NoDiveStartsWhileTheLockIsHeld) {
   srand(11);
-  for (int i = 0; i < kEnemySlots; ++i) enemies()->add(i, 20 * i, 30 + (i % 3) * 40, i % 7, 0);
+  for (int i = 0; i < kEnemySlots; ++i)
+    enemies()->add(i, 20 * i, 30 + (i % 3) * 40, i % kEnemyTypes, kNoPowerup);
   int starts = 0;
   for (int f = 0; f < 4000; ++f) {
     const bool locked = enemies()->getenemyattack();
@@ -155,8 +161,8 @@ TEST_F(EnemyManTest, NoDiveStartsWhileTheLockIsHeld) {
 
 TEST_F(EnemyManTest, LockFreesMoreThan3000msAfterADestroyedAttackerSetIt) {
   srand(5);
-  enemies()->add(0, 100, 50, 0, 0);
-  enemies()->add(1, 300, 50, 0, 0);
+  enemies()->add(0, 100, 50, kMite, kNoPowerup);
+  enemies()->add(1, 300, 50, kMite, kNoPowerup);
   Uint32 locked_at = 0;
   int attacker = -1;
   for (int f = 0; f < 100000 && attacker < 0; ++f) {
@@ -206,7 +212,7 @@ TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
   srand(1);
   g_samples.clear();
   cSound::setplayobserver(&heard);
-  enemies()->add(0, 100, 50, c.type, 0);
+  enemies()->add(0, 100, 50, c.type, kNoPowerup);
   const auto &shots = cWeaponMan::getInstance()->getweapons();
   for (int f = 0; f < 200000 && shots.empty(); ++f) {
     FakeClock::advance(1);
@@ -230,14 +236,27 @@ TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, FiringTest,
-    ::testing::Values(FiringCase{0, 300, {{132, 66, 0}}},  // middle of the 64 x 32 frame
-                      FiringCase{3, 350, {{111, 82, -100}, {151, 82, 100}}},
-                      FiringCase{4, 300, {{129, 87, 0}, {155, 87, 0}}},
-                      FiringCase{6, 600, {{122, 89, 0}, {149, 89, 0}}}));
+    ::testing::Values(
+        FiringCase{number(EnemyType::kMite), 300, {{132, 66, 0}}},  // middle of the 64 x 32 frame
+        FiringCase{number(EnemyType::kCrescent), 350, {{111, 82, -100}, {151, 82, 100}}},
+        FiringCase{number(EnemyType::kBastion), 300, {{129, 87, 0}, {155, 87, 0}}},
+        FiringCase{number(EnemyType::kWarden), 600, {{122, 89, 0}, {149, 89, 0}}}));
+
+// The enemy table's energies, as every type starts a wave with them.
+TEST_F(EnemyManTest, EveryTypeStartsWithItsEnergy) {
+  const int energy[] = {5, 10, 15, 20, 25, 30, 35};
+  static_assert(std::size(energy) == kEnemyTypes, "one figure per type");
+  for (EnemyType type : allkinds<EnemyType>()) {
+    enemies()->add(number(type), 100, 50, number(type), kNoPowerup);
+    EXPECT_EQ(enemy(number(type))->getenergy(), energy[number(type)]) << kEnemyTable[type].name;
+  }
+  EXPECT_FALSE(EnemyVars::validtype(kEnemyTypes));
+  EXPECT_FALSE(EnemyVars::validtype(-1));
+}
 
 TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
   srand(2);
-  enemies()->add(0, 100, 50, 0, 0);
+  enemies()->add(0, 100, 50, kMite, kNoPowerup);
   const auto &shots = cWeaponMan::getInstance()->getweapons();
   const Uint32 periods = 40;
   for (Uint32 ms = 0; ms < periods * 500; ++ms) {
@@ -250,10 +269,10 @@ TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
 
 TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {
   EXPECT_TRUE(enemies()->checkenemies());
-  enemies()->add(3, 100, 40, 2, 1);
+  enemies()->add(3, 100, 40, kBrute, number(PowerupType::kGun));
   EXPECT_FALSE(enemies()->checkenemies());
   EXPECT_EQ(enemy(3)->getenergy(), 15);
-  EXPECT_EQ(enemy(3)->getpowerup(), 1);
+  EXPECT_EQ(enemy(3)->getpowerup(), number(PowerupType::kGun));
   const SDL_Rect r = enemies()->getcolrect(3);
   EXPECT_EQ(r.x, 100);
   EXPECT_EQ(r.y, 40);
@@ -263,10 +282,10 @@ TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {
   // Edges beyond SDL_Rect's 16 bits must not wrap back onto the screen.
   const SDL_Rect screen = cUtil::edgerect(0, 0, 639, 479);
   for (int x : {65536 + 100, -65536 + 100}) {
-    enemies()->add(4, x, 40, 2, 0);
+    enemies()->add(4, x, 40, kBrute, kNoPowerup);
     EXPECT_FALSE(cUtil::collision(enemies()->getcolrect(4), screen)) << x;
   }
-  enemies()->add(4, -40, 40, 2, 0);  // partly off the left edge
+  enemies()->add(4, -40, 40, kBrute, kNoPowerup);  // partly off the left edge
   EXPECT_TRUE(cUtil::collision(enemies()->getcolrect(4), screen));
   enemy(4)->setalive(false);
 
@@ -274,10 +293,10 @@ TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {
   EXPECT_TRUE(enemy(3)->getalive());
 
   // Out-of-range slots and types never reach the array.
-  enemies()->add(30, 1, 1, 0, 0);
-  enemies()->add(-1, 1, 1, 0, 0);
-  enemies()->add(4, 1, 1, 7, 0);
-  enemies()->add(5, 1, 1, -1, 0);
+  enemies()->add(30, 1, 1, kMite, kNoPowerup);
+  enemies()->add(-1, 1, 1, kMite, kNoPowerup);
+  enemies()->add(4, 1, 1, kEnemyTypes, kNoPowerup);
+  enemies()->add(5, 1, 1, -1, kNoPowerup);
   EXPECT_EQ(enemies()->getenemy(30), nullptr);
   EXPECT_FALSE(enemy(4)->getalive());
   EXPECT_FALSE(enemy(5)->getalive());

@@ -78,7 +78,7 @@ class SceneTest : public World {
 
     ASSERT_TRUE(cPowerupMan::getInstance()->load());
     ASSERT_TRUE(cEffectMan::getInstance()->load());
-    ships(2, 0, 2);
+    ships(2, ShipType::kRage, ShipType::kBanshee);
     cPlayerMan::getInstance()->setposx(1, 400);
     ASSERT_TRUE(loadwave());
   }
@@ -134,7 +134,8 @@ TEST_F(SceneTest, TenThousandFramesOfFullWaves) {
   int waves = 1;
   size_t most_systems = 0;
   for (int f = 0; f < kFrames; ++f) {
-    if (f % 300 == 0) cEffectMan::getInstance()->add(2, rand() % 640, rand() % 480);
+    if (f % 300 == 0)
+      cEffectMan::getInstance()->add(EffectType::kBurst, rand() % 640, rand() % 480);
     playframe(true, f);
 
     const int alive = living();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -30,13 +31,17 @@ struct Colour {
 
 // Menu bitmaps, each 8 x 8 in a colour of its own (so a pixel tells which
 // one was drawn), the cursor aside.
-const char *const kBitmaps[] = {
-    "sbild.bmp",   "start.bmp",   "credits.bmp",  "modi.bmp",     "1p.bmp",
-    "2p.bmp",      "zselect.bmp", "pselect1.bmp", "pselect2.bmp", "hs.bmp",
-    "mirelux.bmp", "s1.bmp",      "s2.bmp",       "s3.bmp",       "s4.bmp",
-    "s5.bmp",      "rage.bmp",    "fury.bmp",     "banshee.bmp",
-};
-const int kNumBitmaps = sizeof kBitmaps / sizeof *kBitmaps;
+// The ship pictures, named after the ships, come last.
+std::vector<std::string> menubitmaps() {
+  std::vector<std::string> files = {"sbild.bmp",    "start.bmp", "credits.bmp", "modi.bmp",
+                                    "1p.bmp",       "2p.bmp",    "zselect.bmp", "pselect1.bmp",
+                                    "pselect2.bmp", "hs.bmp",    "mirelux.bmp", "s1.bmp",
+                                    "s2.bmp",       "s3.bmp",    "s4.bmp",      "s5.bmp"};
+  for (const sShipType &ship : kShipTypes) files.push_back(std::string(ship.name) + ".bmp");
+  return files;
+}
+const std::vector<std::string> kBitmaps = menubitmaps();
+const int kNumBitmaps = static_cast<int>(kBitmaps.size());
 
 Colour colourOf(const std::string &bitmap) {
   for (int i = 0; i < kNumBitmaps; i++) {
@@ -460,11 +465,12 @@ TEST_F(Menu, StageAndShipStopAtTheirLimits) {
   Probe::clearSamples();
   click(kPrevious);
   EXPECT_EQ(menu()->getplayerselected(0), 0);
-  for (int expected : {1, 2, 2}) {
+  // Up to the table's last ship, and once more.
+  for (int next = 1; next <= kNumShipTypes; next++) {
     click(kNext);
-    EXPECT_EQ(menu()->getplayerselected(0), expected);
+    EXPECT_EQ(menu()->getplayerselected(0), std::min(next, kNumShipTypes - 1));
   }
-  EXPECT_EQ(clicks(), 4);
+  EXPECT_EQ(clicks(), 1 + kNumShipTypes);
 
   // The stage screen opens on the group chosen last.
   key(SDLK_ESCAPE);
@@ -568,14 +574,15 @@ TEST_F(Menu, CreditsRollWhileShown) {
 }
 
 TEST_F(Menu, LoadStopsAtTheFirstMissingFile) {
+  const std::string kLastShipPicture = "gfx/menu/" + kBitmaps.back();
   struct Case {
     const char *missing;
     const char *notReached;  // loaded after it, so never asked for
   };
   const Case cases[] = {
-      {"gfx/menu/cursor.bmp", "sbild.bmp"},  {"gfx/menu/sbild.bmp", "start.bmp"},
-      {"gfx/menu/mirelux.bmp", "s1.bmp"},    {"gfx/menu/s5.bmp", "rage.bmp"},
-      {"gfx/menu/banshee.bmp", "hishcores"}, {"credits", "sfx/menu.ogg"},
+      {"gfx/menu/cursor.bmp", "sbild.bmp"},    {"gfx/menu/sbild.bmp", "start.bmp"},
+      {"gfx/menu/mirelux.bmp", "s1.bmp"},      {"gfx/menu/s5.bmp", "rage.bmp"},
+      {kLastShipPicture.c_str(), "hishcores"}, {"credits", "sfx/menu.ogg"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.missing);

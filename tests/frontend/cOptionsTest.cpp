@@ -205,7 +205,7 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   EXPECT_EQ(options()->getfocus(), 1);
 
   // The mouse takes the focus, and a click chooses the row under it.
-  const SDL_Rect flash = cOptions::rowrect(cOptions::kRowFlash);
+  const SDL_Rect flash = options()->rowrect(cOptions::kRowFlash);
   Input::mouseMove(flash.x + 10, flash.y + 4);
   Input::mouseDown(flash.x + 10, flash.y + 4);
   stdoutOf([this] { frame(); });
@@ -233,6 +233,34 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   Input::keyDown(SDLK_ESCAPE);
   frame();
   EXPECT_FALSE(alive) << "Escape leaves the screen";
+}
+
+// Whatever the number of rows, the focused one shows between the title and the
+// message line, and no two rows on the screen overlap.
+TEST_F(Options, TheFocusedRowAlwaysShowsAboveTheMessageLine) {
+  constexpr int kTitleBottom = 30, kMessageY = 428;
+  for (int focus = 0; focus < cOptions::kNumRows + 2; focus++) {
+    SCOPED_TRACE(focus);
+    const SDL_Rect rect = options()->rowrect(options()->getfocus());
+    EXPECT_TRUE(options()->rowshown(options()->getfocus()));
+    EXPECT_GT(rect.y, kTitleBottom);
+    EXPECT_LT(rect.h, kMessageY);
+    int lastbottom = -1;
+    for (int row = 0; row < cOptions::kNumRows; row++) {
+      if (!options()->rowshown(row)) continue;
+      EXPECT_GT(options()->rowrect(row).y, lastbottom) << "row " << row;
+      lastbottom = options()->rowrect(row).h;
+    }
+    // Without a message, the line under the rows tells what the focused one does.
+    Probe::clearTexts();
+    options()->render(video.screen());
+    const Probe::Text *help = Probe::findText(cOptions::helptext(options()->getfocus()));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->y, kMessageY);
+    EXPECT_GE(help->x, 0) << "fits the screen";
+    key(SDLK_DOWN);
+  }
+  EXPECT_EQ(options()->getfocus(), 2) << "round once, and two more";
 }
 
 TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {

@@ -1,5 +1,6 @@
 #include "tests/harness/GameTree.h"
 
+#include "players/ShipTable.h"
 #include "tests/harness/StartupTree.h"
 
 namespace {
@@ -15,24 +16,23 @@ void anim(const TempTree &tree, const std::string &rel, const std::string &bmp, 
 
 void writeShips(const TempTree &tree) {
   tree.bitmap("gfx/frames/ship.bmp", 50, 50, 200, 200, 60);
-  for (const char *letter : {"r", "f", "b"}) {
-    const std::string dir = std::string("gfx/player/") + letter + "/";
+  for (const sShipType &ship : kShipTypes) {
+    const std::string dir = std::string("gfx/player/") + ship.letter + "/";
     anim(tree, dir + "normal.txt", "gfx/frames/ship.bmp", 2);
     for (int s = 1; s <= 3; ++s) {
       anim(tree, dir + "links" + std::to_string(s) + ".txt", "gfx/frames/ship.bmp", 2);
       anim(tree, dir + "rechts" + std::to_string(s) + ".txt", "gfx/frames/ship.bmp", 2);
     }
   }
-  for (const char *name : {"rage", "fury", "banshee"}) {
-    tree.bitmap(std::string("gfx/player/shield/") + name + ".bmp", 50, 50, 0, 0, 250);
-  }
+  for (const sShipType &ship : kShipTypes) tree.bitmap(ship.shield, 50, 50, 0, 0, 250);
 }
 
 void writeHud(const TempTree &tree) {
   for (int i = 0; i <= 4; ++i) tree.bitmap("gfx/display/m" + std::to_string(i) + ".bmp", 20, 16);
   tree.bitmap("gfx/display/score1.bmp", 30, 20);
   tree.bitmap("gfx/display/score2.bmp", 30, 20);
-  for (int i = 0; i <= 2; ++i) tree.bitmap("gfx/display/l" + std::to_string(i) + ".bmp", 20, 20);
+  for (int i = 0; i < kNumShipTypes; ++i)
+    tree.bitmap("gfx/display/l" + std::to_string(i) + ".bmp", 20, 20);
   tree.bitmap("gfx/frames/special.bmp", 16, 16);
   anim(tree, "gfx/display/special.txt", "gfx/frames/special.bmp", 2);
 }

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "players/ShipTable.h"
+
 const char *const kTestFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 namespace {
@@ -16,8 +18,7 @@ const char *const kBitmaps[] = {
     "gfx/menu/2p.bmp",          "gfx/menu/zselect.bmp",     "gfx/menu/pselect1.bmp",
     "gfx/menu/pselect2.bmp",    "gfx/menu/hs.bmp",          "gfx/menu/mirelux.bmp",
     "gfx/menu/s1.bmp",          "gfx/menu/s2.bmp",          "gfx/menu/s3.bmp",
-    "gfx/menu/s4.bmp",          "gfx/menu/s5.bmp",          "gfx/menu/rage.bmp",
-    "gfx/menu/fury.bmp",        "gfx/menu/banshee.bmp",
+    "gfx/menu/s4.bmp",          "gfx/menu/s5.bmp",
 };
 
 void put32(std::string &s, uint32_t v) {
@@ -56,5 +57,7 @@ void writeStartupTree(const TempTree &tree, const std::string &config) {
   tree.write("arial.ttf", bytes.str());
   for (int i = 1; i <= 10; ++i) tree.write("sfx/" + std::to_string(i) + ".wav", wavBytes());
   for (const char *bmp : kBitmaps) tree.bitmap(bmp, 8, 8);
+  for (const sShipType &ship : kShipTypes)
+    tree.bitmap(std::string("gfx/menu/") + ship.name + ".bmp", 8, 8);
   tree.write("credits", "Vantorix\r\n\r\nwritten by the Vantorix team\r\n");
 }

@@ -31,7 +31,7 @@ class DisplayTest : public World {
 
 TEST_F(DisplayTest, PlayerOneLayoutWithFullRows) {
   cDisplay hud;
-  ASSERT_TRUE(hud.load(1, 0));
+  ASSERT_TRUE(hud.load(number(ShipType::kFury), 0));
   hud.setleben(5);
   hud.setpowerup(3);
   hud.setdelay(4);
@@ -61,7 +61,7 @@ TEST_F(DisplayTest, PlayerOneLayoutWithFullRows) {
 
 TEST_F(DisplayTest, PlayerTwoUsesTheRightColumnAndItsOwnLabelWithEmptyRows) {
   cDisplay hud;
-  ASSERT_TRUE(hud.load(0, 1));
+  ASSERT_TRUE(hud.load(number(ShipType::kRage), 1));
   hud.setdelay(0);
   hud.setscore(1234567);
   video.clear();
@@ -78,7 +78,7 @@ TEST_F(DisplayTest, PlayerTwoUsesTheRightColumnAndItsOwnLabelWithEmptyRows) {
 }
 
 TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
-  ships(1, 0);
+  ships(1, ShipType::kRage);
   cPlayer &p = ship(0);
   p.addscore(250);
   p.dellife();

@@ -5,7 +5,7 @@
 namespace {
 std::vector<EffectLog::Effect> g_added;
 
-void record(int type, int posx, int posy) { g_added.push_back({type, posx, posy}); }
+void record(EffectType type, int posx, int posy) { g_added.push_back({type, posx, posy}); }
 }  // namespace
 
 namespace EffectLog {

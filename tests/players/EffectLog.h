@@ -1,11 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "effects/cEffects.h"
+
 // The effects the game asked for, in order, as cEffectMan's add observer
 // hears of them; the effects themselves are carried out as usual.
 namespace EffectLog {
 struct Effect {
-  int type, x, y;
+  EffectType type;
+  int x, y;
   bool operator==(const Effect &o) const { return type == o.type && x == o.x && y == o.y; }
 };
 const std::vector<Effect> &added();

@@ -22,6 +22,7 @@ size_t particles() { return cEffectMan::getInstance()->getparticlesystems().size
 bool flash() { return cEffectMan::getInstance()->getflash(); }
 size_t inflight() { return wm()->getweapons().size(); }
 using Effects = std::vector<EffectLog::Effect>;
+using E = EffectType;
 }  // namespace
 
 // Projectiles are placed so that one 20 ms frame of motion brings them onto
@@ -30,7 +31,7 @@ class HitTest : public World {
  protected:
   void SetUp() override {
     World::SetUp();
-    ships(2, 2, 0);
+    ships(2, ShipType::kBanshee, ShipType::kRage);
     EffectLog::listen();
     pm()->setposx(0, 100);  // ship 0 box with insets 10: (110, 430)-(140, 460)
     pm()->setposx(1, 400);
@@ -61,13 +62,13 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
   }
   EXPECT_FALSE(slot(3)->getalive());
   // Sparks where each shot struck (moved to y 129), then the kill around the enemy.
-  EXPECT_EQ(EffectLog::added(), (Effects{{3, 210, 129},
-                                         {3, 210, 129},
-                                         {3, 210, 129},
-                                         {3, 210, 129},
-                                         {0, 200, 100},
-                                         {2, 250, 150},
-                                         {1, 0, 0}}));
+  EXPECT_EQ(EffectLog::added(), (Effects{{E::kSparks, 210, 129},
+                                         {E::kSparks, 210, 129},
+                                         {E::kSparks, 210, 129},
+                                         {E::kSparks, 210, 129},
+                                         {E::kExplosion, 200, 100},
+                                         {E::kBurst, 250, 150},
+                                         {E::kFlash, 0, 0}}));
   EXPECT_EQ(pm()->getscore(0), 40 + 100);
   EXPECT_EQ(pm()->getshot_treffer(0), 5);
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit, cSound::kSampleKill}));
@@ -81,7 +82,7 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
 TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
   const int score[] = {100, 250, 500, 600, 700, 800, 900};
   int total = 0;
-  for (int type = 0; type < 7; type++) {
+  for (int type = 0; type < kEnemyTypes; type++) {
     SCOPED_TRACE(::testing::Message() << "enemy type " << type);
     enemy(type, 50 + 80 * type, 100, type, type % 4 + 1);
     wm()->add(Shot::kFurySpecial, 60 + 80 * type, 135, 0, -400, 1, 50);  // fury special, no burst
@@ -90,7 +91,7 @@ TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
     total += score[type];
     EXPECT_EQ(pm()->getscore(1), total);
     const cPowerup &drop = cPowerupMan::getInstance()->getpowerups().back();
-    EXPECT_EQ(drop.gettype(), type % 4 + 1);
+    EXPECT_EQ(number(drop.gettype()), type % 4 + 1);
     EXPECT_EQ(drop.getposx(), 50 + 80 * type);
     EXPECT_EQ(drop.getposy(), 100);
   }
@@ -122,7 +123,8 @@ TEST_F(HitTest, EnemyShotOnAnUnshieldedShipCostsALife) {
   EXPECT_EQ(pm()->getshieldstate(0), cPlayer::kShieldHit);
   EXPECT_EQ(pm()->getplayer(1)->getlives(), 3);
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleKill}));
-  EXPECT_EQ(EffectLog::added(), (Effects{{0, 100, 420}, {2, 150, 445}, {1, 0, 0}}));
+  EXPECT_EQ(EffectLog::added(),
+            (Effects{{E::kExplosion, 100, 420}, {E::kBurst, 150, 445}, {E::kFlash, 0, 0}}));
   EXPECT_EQ(explosions(), 1u);
   EXPECT_EQ(particles(), 1u);
   EXPECT_TRUE(flash());

@@ -242,53 +242,53 @@ struct ShotRow {
   int x, y, dirx, diry, energy;
 };
 struct LevelCase {
-  int ship;
+  ShipType ship;
   int level;
   int sample;
   std::vector<ShotRow> shots;
 };
 const LevelCase kLevelCases[] = {
-    {2,
+    {ShipType::kBanshee,
      7,
      cSound::kSampleShot,
      {{Shot::kBansheeLevel7, 109, 426, 0, -300, 1}, {Shot::kBansheeLevel7, 147, 426, 0, -300, 1}}},
-    {2,
+    {ShipType::kBanshee,
      8,
      cSound::kSampleShot,
      {{Shot::kBansheeLevel8, 105, 422, 0, -300, 2}, {Shot::kBansheeLevel8, 143, 422, 0, -300, 2}}},
-    {2,
+    {ShipType::kBanshee,
      9,
      cSound::kSampleShot,
      {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
       {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 3},
       {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 3}}},
-    {0,
+    {ShipType::kRage,
      10,
      cSound::kSampleRageShot,
      {{Shot::kRageLevel10, 110, 426, 0, -300, 1}, {Shot::kRageLevel10, 148, 426, 0, -300, 1}}},
-    {0,
+    {ShipType::kRage,
      11,
      cSound::kSampleRageShot,
      {{Shot::kRageLevel11, 109, 425, 0, -300, 2}, {Shot::kRageLevel11, 147, 425, 0, -300, 2}}},
-    {0,
+    {ShipType::kRage,
      12,
      cSound::kSampleRageShot,
      {{Shot::kRageLevel12, 100, 421, 0, -300, 3}, {Shot::kRageLevel12, 138, 421, 0, -300, 3}}},
-    {1,
+    {ShipType::kFury,
      13,
      cSound::kSampleShot,
      {{Shot::kFuryLevel13, 108, 424, 0, -300, 1}, {Shot::kFuryLevel13, 146, 424, 0, -300, 1}}},
-    {1,
+    {ShipType::kFury,
      14,
      cSound::kSampleShot,
      {{Shot::kFuryLevel14, 102, 425, 0, -300, 2}, {Shot::kFuryLevel14, 140, 425, 0, -300, 2}}},
-    {1, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
+    {ShipType::kFury, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {
-    {2, 0, -1, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
-    {0, 0, -1, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
-    {1,
+    {ShipType::kBanshee, 0, -1, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
+    {ShipType::kRage, 0, -1, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
+    {ShipType::kFury,
      0,
      -1,
      {{Shot::kFurySpecial, 102, 422, 0, -400, 50},
@@ -333,7 +333,7 @@ TEST_F(WeaponLevelTest, EveryLevelFiresItsPattern) {
 
 TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
   for (const LevelCase &c : kSpecialCases) {
-    SCOPED_TRACE(::testing::Message() << "ship type " << c.ship);
+    SCOPED_TRACE(::testing::Message() << "ship " << kShipTypes[c.ship].name);
     ships(1, c.ship);
     cPlayer &p = ship(0);
     p.setposx(100);
@@ -348,7 +348,7 @@ TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
 }
 
 TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
-  ships(1, 0);
+  ships(1, ShipType::kRage);
   cPlayer &p = ship(0);
   p.setshieldstate(cPlayer::kShieldHit);
   p.addspecial();
@@ -387,7 +387,7 @@ TEST_F(PlayerManTest, CreateNumbersTheShipsAndReplacesEarlierOnes) {
 }
 
 TEST_F(PlayerManTest, ShipWithoutLivesIsNeitherUpdatedNorDrawnButStillAnswers) {
-  ships(2, 0, 1);
+  ships(2, ShipType::kRage, ShipType::kFury);
   cPlayerMan *pm = cPlayerMan::getInstance();
   pm->setposx(1, 300);
   pm->addscore(1, 700);
@@ -501,12 +501,13 @@ TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShie
   cPlayerMan *pm = cPlayerMan::getInstance();
   ASSERT_TRUE(pm->create(2));
   tree.remove("gfx/player/shield/fury.bmp");
-  EXPECT_TRUE(pm->load(0, 1));
+  EXPECT_TRUE(pm->load(0, number(ShipType::kFury)));
   tree.remove("gfx/player/r/rechts2.txt");
-  EXPECT_FALSE(pm->load(1, 0));
+  EXPECT_FALSE(pm->load(1, number(ShipType::kRage)));
   tree.remove("gfx/display/score2.bmp");
-  EXPECT_FALSE(pm->load(1, 2)) << "player 2's label is missing";
-  EXPECT_FALSE(pm->load(0, 3)) << "no ship type 3";
+  EXPECT_FALSE(pm->load(1, number(ShipType::kBanshee))) << "player 2's label is missing";
+  EXPECT_FALSE(pm->load(0, kNumShipTypes)) << "no such ship type";
+  EXPECT_FALSE(pm->load(0, -1));
 
   // The shieldless fury still flies and shows no shield.
   pm->setshieldstate(0, cPlayer::kShieldUp);
@@ -551,7 +552,7 @@ TEST_F(PlayerManTest, LoadersOpenTheirFilesInOrderAndSayWhenDone) {
   expected.push_back(anim("gfx/display/special.txt"));
   expected.push_back("display graphics succesfully loaded");
   expected.push_back("player graphics succesfully loaded");
-  EXPECT_EQ(loadsteps(stdoutOf([&] { ok = pm->load(1, 1); })), expected);
+  EXPECT_EQ(loadsteps(stdoutOf([&] { ok = pm->load(1, number(ShipType::kFury)); })), expected);
   EXPECT_TRUE(ok);
 
   cWeaponMan::delInstance();

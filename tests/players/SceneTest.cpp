@@ -43,12 +43,15 @@ class SceneTest : public World {
 
 TEST_F(SceneTest, EveryShipFiresEveryLevelAndTheSceneDraws) {
   struct Ship {
-    int type, first, last;
+    ShipType type;
+    int first, last;
   };
-  const Ship kShips[] = {{0, 10, 12}, {1, 13, 15}, {2, 7, 9}};
+  const Ship kShips[] = {
+      {ShipType::kRage, 10, 12}, {ShipType::kFury, 13, 15}, {ShipType::kBanshee, 7, 9}};
+  static_assert(std::size(kShips) == kNumShipTypes, "every ship");
   for (const Ship &s : kShips) {
-    SCOPED_TRACE(::testing::Message() << "ship type " << s.type);
-    ships(2, s.type, (s.type + 1) % 3);
+    SCOPED_TRACE(::testing::Message() << "ship " << kShipTypes[s.type].name);
+    ships(2, s.type, kindof<ShipType>((number(s.type) + 1) % kNumShipTypes));
     cPlayerMan *pm = cPlayerMan::getInstance();
     pm->setposx(1, 400);
     for (int level = s.first; level <= s.last; level++) {
@@ -68,7 +71,8 @@ TEST_F(SceneTest, EveryShipFiresEveryLevelAndTheSceneDraws) {
       int damaged = 0;
       for (int i = 0; i < 30; i++) {
         cEnemy *e = cEnemyMan::getInstance()->getenemy(i);
-        damaged += !e->getalive() || e->getenergy() < EnemyVars::Energy[e->getsprite()];
+        damaged +=
+            !e->getalive() || e->getenergy() < EnemyVars::Energy[kindof<EnemyType>(e->getsprite())];
       }
       EXPECT_GT(damaged, 0) << "enemies were hit";
       // Enemy shots may have hidden it just now; shown again, it is drawn.

@@ -30,24 +30,22 @@ void anim(const TempTree &tree, const std::string &rel, int frames, int w, int h
 void writeData(const TempTree &tree) {
   tree.write("config.cfg", "SOUNDSYSTEM=1\n");
   for (int i = 1; i <= 10; i++) tree.write("sfx/" + std::to_string(i) + ".wav", wavBytes(64 * i));
-  for (const char *letter : {"r", "f", "b"}) {
-    const std::string dir = std::string("gfx/player/") + letter + "/";
+  for (const sShipType &ship : kShipTypes) {
+    const std::string dir = std::string("gfx/player/") + ship.letter + "/";
     anim(tree, dir + "normal.txt", 2, 50, 50, 200);
     for (int s = 1; s <= 3; s++) {
       anim(tree, dir + "links" + std::to_string(s) + ".txt", 2, 50, 50, 150);
       anim(tree, dir + "rechts" + std::to_string(s) + ".txt", 2, 50, 50, 100);
     }
   }
-  for (const char *name : {"rage", "fury", "banshee"}) {
-    tree.bitmap(std::string("gfx/player/shield/") + name + ".bmp", 50, 50, 0, 0, 250);
-  }
+  for (const sShipType &ship : kShipTypes) tree.bitmap(ship.shield, 50, 50, 0, 0, 250);
   for (int i = 0; i <= 4; i++) {
     tree.bitmap("gfx/display/m" + std::to_string(i) + ".bmp", 20, 16,
                 static_cast<unsigned char>(50 * i + 50), 10, 10);
   }
   tree.bitmap("gfx/display/score1.bmp", 30, 20, 10, 200, 10);
   tree.bitmap("gfx/display/score2.bmp", 30, 20, 10, 10, 200);
-  for (int i = 0; i <= 2; i++) {
+  for (int i = 0; i < kNumShipTypes; i++) {
     tree.bitmap("gfx/display/l" + std::to_string(i) + ".bmp", 20, 20, 220, 220,
                 static_cast<unsigned char>(60 * i + 10));
   }
@@ -103,12 +101,12 @@ void World::loadfont() {
   ASSERT_TRUE(cFont::getInstance()->load(kTestFont, 14));
 }
 
-void World::ships(int num, int type0, int type1) {
+void World::ships(int num, ShipType type0, ShipType type1) {
   cPlayerMan *pm = cPlayerMan::getInstance();
   ASSERT_TRUE(pm->create(num));
-  ASSERT_TRUE(pm->load(0, type0));
+  ASSERT_TRUE(pm->load(0, number(type0)));
   if (num > 1) {
-    ASSERT_TRUE(pm->load(1, type1));
+    ASSERT_TRUE(pm->load(1, number(type1)));
   }
 }
 

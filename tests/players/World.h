@@ -26,7 +26,7 @@ class World : public ::testing::Test {
   // Starts SDL_ttf and opens a real font, for tests that draw texts.
   void loadfont();
   // Creates `num` ships and loads them with `types`.
-  void ships(int num, int type0 = 2, int type1 = 2);
+  void ships(int num, ShipType type0 = ShipType::kBanshee, ShipType type1 = ShipType::kBanshee);
   cPlayer &ship(int nr);
   // One frame of `ms`: the clock, the frame boundary, then the ship and
   // projectile updates in the main loop's order.

@@ -1,8 +1,8 @@
 // Enemy frame sets: four looping frames each (lights and engines pulse).
 #include "Sections.h"
+#include "enemies/EnemyTable.h"
 
 namespace {
-constexpr int kEnemyTypes = 7;
 constexpr int kEnemyFrames = 4;
 }  // namespace
 

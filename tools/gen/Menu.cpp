@@ -299,17 +299,7 @@ Image sector_picture(const Context &cx, const Fonts &f, int group) {
   return out;
 }
 
-struct ShipBlurb {
-  const char *name, *role, *special;
-  int power, spread, burst;  // 1..5 bars: top gun level's damage, its reach, the special
-};
-// Top levels: rage two heavy plasma shots, fury one wave as wide as the ship,
-// banshee three shots fanning out; specials burst into four, three or two.
-const ShipBlurb kBlurbs[3] = {{"RAGE", "heavy gunship", "special: scatter missile", 4, 2, 5},
-                              {"FURY", "strike fighter", "special: triple missile", 4, 5, 3},
-                              {"BANSHEE", "interceptor", "special: nova sphere", 5, 4, 3}};
-
-Image ship_picture(const Context &cx, const Fonts &f, int type) {
+Image ship_picture(const Context &cx, const Fonts &f, ShipType type) {
   Image out(kPicW, kPicH);
   for (int y = 0; y < kPicH; ++y)
     for (int x = 0; x < kPicW; ++x) {
@@ -321,12 +311,12 @@ Image ship_picture(const Context &cx, const Fonts &f, int type) {
       if ((x % 20 == 0 || y % 20 == 0) && y > 40) c = c + Col(0.05f, 0.08f, 0.12f);
       out.at(x, y) = Col(c.r, c.g, c.b, 1);
     }
-  const Image ship = big_ship(cx, kShips[type], 3.0f);
+  const Image ship = big_ship(cx, kShipTypes[type], 3.0f);
   blit_keyed(out, ship, 95 - ship.w() / 2, 110 - ship.h() / 2);
-  const ShipBlurb &b = kBlurbs[type];
-  const Col accent = cx.col(std::string("shield_") + kShips[type].name);
+  const sShipBlurb &b = kShipTypes[type].blurb;
+  const Col accent = cx.col(std::string("shield_") + kShipTypes[type].name);
   // The longest name, BANSHEE, must fit between the ship and the right edge.
-  draw_text(out, f.name, b.name, 192, 20, style(Col(1, 1, 1), accent));
+  draw_text(out, f.name, b.title, 192, 20, style(Col(1, 1, 1), accent));
   TextStyle t = style(Col(0.85f, 0.9f, 1), Col(0.85f, 0.9f, 1), 1);
   draw_text(out, f.tiny, b.role, 198, 58, t);
   const char *stat[3] = {"POWER", "SPREAD", "SPECIAL"};
@@ -381,13 +371,15 @@ Image credits_screen(const Context &cx) {
       img.at(x, y) = img.at(x, y) * band;
     }
   // Ships in formation along the side margins.
-  for (int i = 0; i < 3; ++i) {
+  int i = 0;
+  for (const sShipType &ship : kShipTypes) {
     ShapeView v;
     v.scale = 0.9f;
     const Image s =
-        render_shape(shape_or_die(cx, std::string("gfx/ships/") + kShips[i].name + ".shape"), v);
+        render_shape(shape_or_die(cx, std::string("gfx/ships/") + ship.name + ".shape"), v);
     blit_keyed(img, s, 6 + (i % 2) * 6, 70 + i * 140);
     blit_keyed(img, s, kW - 6 - s.w() - (i % 2) * 6, 140 + i * 120);
+    ++i;
   }
   return img;
 }
@@ -397,10 +389,10 @@ Image title_screen(const Context &cx, const Fonts &f) {
   logo(img, f, 36);
   TextStyle s = style(Col(0.9f, 0.95f, 1), Col(0.6f, 0.75f, 0.95f), 2);
   draw_text_centered(img, f.small, "AN ARCADE SHOOTER FOR ONE OR TWO PILOTS", kW / 2, 128, s);
-  const Image hero = big_ship(cx, kShips[2], 3.4f, -0.15f);
+  const Image hero = big_ship(cx, kShipTypes[ShipType::kBanshee], 3.4f, -0.15f);
   blit_keyed(img, hero, kW / 2 - hero.w() / 2, 170);
-  const Image wing1 = big_ship(cx, kShips[0], 1.6f, 0.2f),
-              wing2 = big_ship(cx, kShips[1], 1.6f, -0.2f);
+  const Image wing1 = big_ship(cx, kShipTypes[ShipType::kRage], 1.6f, 0.2f),
+              wing2 = big_ship(cx, kShipTypes[ShipType::kFury], 1.6f, -0.2f);
   blit_keyed(img, wing1, 120, 270);
   blit_keyed(img, wing2, kW - 120 - wing2.w(), 270);
   // Keep the band behind "PRESS SPACE" (printed at 250, 460) dark.
@@ -480,8 +472,8 @@ bool gen_menu(const Context &cx) {
     return false;
   for (int g = 0; g < 5; ++g)
     if (!pic("s" + std::to_string(g + 1) + ".bmp", sector_picture(cx, f, g))) return false;
-  for (int t = 0; t < 3; ++t)
-    if (!pic(std::string(kShips[t].name) + ".bmp", ship_picture(cx, f, t))) return false;
+  for (ShipType t : allkinds<ShipType>())
+    if (!pic(std::string(kShipTypes[t].name) + ".bmp", ship_picture(cx, f, t))) return false;
   if (!cx.sprite(m + "cursor.bmp", cursor())) return false;
   if (!cx.preview.empty())
     for (size_t i = 0; i < sheet.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "../common/Shape.h"
 #include "Context.h"
+#include "players/ShipTable.h"
 
 // Each section writes one part of the data tree; false stops the generator.
 bool gen_ships(const Context &cx);    // player ships, shields, life icons
@@ -19,9 +20,5 @@ Shape shape_or_die(const Context &cx, const std::string &rel);
 // A background of stage `stage` (1..25); shared with the menu's stage pictures.
 Image stage_background(const Context &cx, int stage);
 
-struct ShipInfo {
-  const char *name;  // rage, fury, banshee
-  char letter;       // r, f, b
-  int type;          // ship type 0..2
-};
-extern const ShipInfo kShips[3];
+// The ship types are the game's own table.
+using ShipInfo = sShipType;

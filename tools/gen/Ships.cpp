@@ -6,8 +6,6 @@
 
 #include "Sections.h"
 
-const ShipInfo kShips[3] = {{"rage", 'r', 0}, {"fury", 'f', 1}, {"banshee", 'b', 2}};
-
 namespace {
 
 constexpr float kDeg = 3.14159265f / 180.0f;
@@ -56,7 +54,8 @@ Shape shape_or_die(const Context &cx, const std::string &rel) {
 
 bool gen_ships(const Context &cx) {
   std::vector<Image> sheet;
-  for (const ShipInfo &ship : kShips) {
+  for (ShipType type : allkinds<ShipType>()) {
+    const ShipInfo &ship = kShipTypes[type];
     const Shape s = shape_or_die(cx, std::string("gfx/ships/") + ship.name + ".shape");
     const std::string dir = std::string("gfx/player/") + ship.letter + "/";
     std::vector<Image> level;
@@ -83,7 +82,7 @@ bool gen_ships(const Context &cx) {
     ShapeView small;
     small.scale = 0.36f;
     const Image icon = render_shape(s, small);
-    if (!cx.sprite("gfx/display/l" + std::to_string(ship.type) + ".bmp", icon)) return false;
+    if (!cx.sprite("gfx/display/l" + std::to_string(number(type)) + ".bmp", icon)) return false;
     sheet.push_back(icon);
   }
   cx.sheet("ships", sheet, 3);

@@ -178,7 +178,7 @@ sWave playwave(int stage, const Pilot &pilot, double limit_s) {
   cPlayer *p = pm->getplayer(0);
   sWave w{false, false, p->getlives(), p->getlives(), 0};
   if (!cSystem::loadwave(stage)) return w;
-  pm->setshieldstate(0, 2);
+  pm->setshieldstate(0, cPlayer::kShieldUp);
   pm->shot_reset(0);
   // As the game set-up does: the first frame measures from here, not from
   // whenever the clock last stood.
@@ -221,7 +221,7 @@ double dps(int ship, int level, int stage, double seconds) {
   const int before = enemyenergy();
   const Uint32 start = SDL_GetTicks();
   while (SDL_GetTicks() - start < seconds * 1000 && !cEnemyMan::getInstance()->checkenemies()) {
-    pm->setshieldstate(0, 2);
+    pm->setshieldstate(0, cPlayer::kShieldUp);
     think(keys, pm, false);
     frame();
   }

@@ -73,7 +73,13 @@ int run(int ship, int first, int last, bool verbose) {
 
 int lastwave(int group) { return cSystem::firstwave(group) + cSystem::kWavesPerGroup - 1; }
 
-const char *const kNames[3] = {"rage", "fury", "banshee"};
+const char *shipname(int ship) { return kShipTypes[kindof<ShipType>(ship)].name; }
+
+// Gun level steps of a ship: its first level is step 0.
+int gunsteps(int ship) {
+  const sShipType &row = kShipTypes[kindof<ShipType>(ship)];
+  return number(row.lastLevel) - number(row.firstLevel) + 1;
+}
 
 // Every gun level against full waves, the ship kept alive, averaged over a
 // few clock offsets (the enemies' fire and dives follow rand()).
@@ -83,8 +89,8 @@ void dpstable() {
   constexpr double kSeconds = 8;
   std::printf("damage per second, %g s against waves 4, 10 and 20, %d runs each\n", kSeconds,
               kOffsets);
-  for (int ship = 0; ship < 3; ++ship)
-    for (int level = 0; level < 3; ++level) {
+  for (int ship = 0; ship < kNumShipTypes; ++ship)
+    for (int level = 0; level < gunsteps(ship); ++level) {
       double avg[3];
       for (int i = 0; i < 3; ++i) {
         double sum = 0;
@@ -99,7 +105,7 @@ void dpstable() {
         }
         avg[i] = sum / kOffsets;
       }
-      std::printf("  %-8s gun %d: %6.1f %6.1f %6.1f\n", kNames[ship], level + 1, avg[0], avg[1],
+      std::printf("  %-8s gun %d: %6.1f %6.1f %6.1f\n", shipname(ship), level + 1, avg[0], avg[1],
                   avg[2]);
     }
 }
@@ -110,7 +116,7 @@ void beginnertable(int only_wave) {
   constexpr int kSeeds = 20;
   constexpr double kLimitS = 90;
   std::printf("beginner bot, %d seeded runs, first wave of a sector with a fresh ship\n", kSeeds);
-  for (int ship = 0; ship < 3; ++ship)
+  for (int ship = 0; ship < kNumShipTypes; ++ship)
     for (int g = 0; g < 2; ++g) {
       if (only_wave > 0 && cSystem::firstwave(g) != only_wave) continue;
       int survived = 0, cleared = 0, lost = 0;
@@ -127,7 +133,7 @@ void beginnertable(int only_wave) {
         lost += w.lives_before - w.lives_after;
       }
       std::printf("  %-8s wave %2d: survived %2d/%d  cleared %2d/%d  lives lost %.2f a run\n",
-                  kNames[ship], cSystem::firstwave(g), survived, kSeeds, cleared, kSeeds,
+                  shipname(ship), cSystem::firstwave(g), survived, kSeeds, cleared, kSeeds,
                   lost / double(kSeeds));
     }
 }
@@ -143,7 +149,6 @@ int main(int argc, char **argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!cSystem::getInstance()->init()) return 1;
-  const char *const *names = kNames;
   if (argc > 1 && std::string(argv[1]) == "dps") {
     dpstable();
     cSystem::delInstance();
@@ -157,17 +162,21 @@ int main(int argc, char **argv) {
   // "vtx_playtest SHIP SECTOR": that sector's runs wave by wave.
   if (argc > 2) {
     const int ship = std::atoi(argv[1]), g = std::atoi(argv[2]) - 1;
+    if (!validkind<ShipType>(ship)) {
+      std::fprintf(stderr, "no ship type %s\n", argv[1]);
+      return 1;
+    }
     for (int r = 0; r < 4; ++r) {
       sim_ms += 104729;
-      std::printf("%s, sector %d, run %d:\n", names[ship], g + 1, r + 1);
+      std::printf("%s, sector %d, run %d:\n", shipname(ship), g + 1, r + 1);
       run(ship, cSystem::firstwave(g), lastwave(g), true);
     }
     cSystem::delInstance();
     return 0;
   }
-  for (int ship = 0; ship < 3; ++ship) {
+  for (int ship = 0; ship < kNumShipTypes; ++ship) {
     if (argc > 1 && std::atoi(argv[1]) != ship) continue;
-    std::printf("%s, story from wave 1:\n", names[ship]);
+    std::printf("%s, story from wave 1:\n", shipname(ship));
     int total = run(ship, 1, 25, true);
     for (int r = 1; r < kRuns; ++r) {
       sim_ms += 7919 * r;

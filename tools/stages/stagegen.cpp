@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyTable.h"
+
 namespace {
 
 constexpr int kScreenW = 640;
@@ -34,23 +36,22 @@ constexpr int kSway = 51;        // an enemy sways up to 51 pixels to each side 
 constexpr int kHomeLimit = 360;  // dives turn at y 359: homes stay above
 constexpr int kTopMargin = 24;
 constexpr int kStages = 25;
-constexpr int kTypes = 7;
+constexpr int kTypes = kEnemyTypes;
 constexpr int kWavesPerGroup = 5;
 
 // The measure of a wave: how much fire it throws (every enemy's threat added)
 // times how long it takes to shoot down (every enemy's energy added), / 10.
 // Threat of a type: shots per volley x shot speed / 300 px/s, x 1.5 when the
 // shots home in. Energy as the game's enemy table.
-constexpr double kThreat[kTypes] = {
-    1.0,   // 0 mite: one shot, 300
-    2.5,   // 1 wasp: one homing shot, 500
-    1.0,   // 2 brute: one shot, 300
-    2.33,  // 3 crescent: a spreading pair, 350
-    2.0,   // 4 bastion: a pair, 300
-    2.5,   // 5 specter: one homing orb, 500
-    4.0,   // 6 warden: a pair of rails, 600
-};
-constexpr int kEnergy[kTypes] = {5, 10, 15, 20, 25, 30, 35};
+constexpr EnumArray<EnemyType, double> kThreat{{
+    1.0,   // mite: one shot, 300
+    2.5,   // wasp: one homing shot, 500
+    1.0,   // brute: one shot, 300
+    2.33,  // crescent: a spreading pair, 350
+    2.0,   // bastion: a pair, 300
+    2.5,   // specter: one homing orb, 500
+    4.0,   // warden: a pair of rails, 600
+}};
 // The curve: inside a group every wave measures at least its predecessor and
 // at most kMaxRise times it; a group's first wave, which teaches, at most
 // kTeachShare of its group's last; every group's mean at least the one before.
@@ -134,7 +135,8 @@ bool parse_file(const std::string &path, std::map<int, Stage> &stages) {
       continue;
     }
     int type = -1;
-    if (!(ss >> type) || type < 0 || type >= kTypes) return fail("enemy type 0..6 expected");
+    if (!(ss >> type) || type < 0 || type >= kTypes)
+      return fail("enemy type 0.." + std::to_string(kTypes - 1) + " expected");
     const int w = sizes[type][0];
     std::vector<Enemy> made;
     if (cmd == "enemy") {
@@ -215,8 +217,8 @@ bool check(int n, const Stage &s) {
 double measure(const Stage &s) {
   double threat = 0, energy = 0;
   for (const Enemy &e : s.enemies) {
-    threat += kThreat[e.type];
-    energy += kEnergy[e.type];
+    threat += kThreat[kindof<EnemyType>(e.type)];
+    energy += kEnemyTable[kindof<EnemyType>(e.type)].energy;
   }
   return threat * energy / 10;
 }

@@ -1,0 +1,122 @@
+#include "core/cSettings.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "core/cUtil.h"
+#include "core/cVideo.h"
+#include "media/cGamepad.h"
+#include "media/cSound.h"
+
+using settingstable::kSettings;
+
+// The registry states its ranges as numbers so that it stays readable on its
+// own; these keep them equal to the owners' limits.
+static_assert(settingstable::kMaxButton == cGamepad::kMaxButtons - 1, "pad buttons");
+static_assert(settingstable::kMaxVolume == cSound::kMaxVolume, "volumes");
+static_assert(settingstable::kMaxScale == cVideo::kMaxScale, "window scales");
+
+namespace {
+// Run-only values by key; a small map, filled before start-up reads anything.
+std::map<std::string, std::string> &overrides() {
+  static std::map<std::string, std::string> values;
+  return values;
+}
+
+std::string withoutlineend(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The decimal number at the start of `text` (blanks and a sign allowed), if any.
+std::optional<long> leadingnumber(const std::string &text) {
+  char *end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return std::nullopt;
+  return n;
+}
+}  // namespace
+
+const cSettings::sRow &cSettings::row(Setting setting) { return kSettings[setting]; }
+
+std::optional<Setting> cSettings::find(const std::string &key) {
+  for (const sRow &r : kSettings) {
+    if (key == r.key) return r.setting;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> cSettings::text(Setting setting) {
+  const std::optional<std::string> value = cUtil::configvalue(row(setting).key);
+  if (!value) return std::nullopt;
+  return withoutlineend(*value);
+}
+
+bool cSettings::flag(Setting setting) {
+  const std::optional<std::string> value = text(setting);
+  return value ? *value != "0" : row(setting).fallback != 0;
+}
+
+int cSettings::normalised(Setting setting, int value) {
+  const sRow &r = row(setting);
+  if (value >= r.min && value <= r.max) return value;
+  if (r.outside == eOutside::kFallback) return r.fallback;
+  return value < r.min ? r.min : r.max;
+}
+
+int cSettings::number(Setting setting) {
+  const sRow &r = row(setting);
+  const std::optional<std::string> value = text(setting);
+  if (!value) return r.fallback;
+  switch (r.type) {
+    case eType::kFlag:
+      return *value != "0" ? 1 : 0;
+    case eType::kChoice:
+      // Only a choice's own number counts: "02" or "2x" is no choice.
+      for (int n = r.min; n <= r.max; n++) {
+        if (*value == std::to_string(n)) return n;
+      }
+      return r.fallback;
+    case eType::kKeys:
+      // As the key maps read it: the first code, 0 without digits.
+      return std::atoi(value->c_str());
+    case eType::kNumber:
+    case eType::kButton:
+      break;
+  }
+  const std::optional<long> n = leadingnumber(*value);
+  if (!n) return r.fallback;
+  return normalised(setting, static_cast<int>(std::clamp<long>(*n, INT_MIN, INT_MAX)));
+}
+
+std::string cSettings::choicename(Setting setting, int value) {
+  const sRow &r = row(setting);
+  if (r.type != eType::kChoice || r.choices == nullptr || value < r.min || value > r.max) return "";
+  std::string names = r.choices;
+  for (int n = r.min; n < value; n++) names.erase(0, names.find('|') + 1);
+  return names.substr(0, names.find('|'));
+}
+
+bool cSettings::save(Setting setting, const std::string &value) {
+  return cUtil::setconfigvalue(row(setting).key, value);
+}
+
+bool cSettings::reset(Setting setting) { return cUtil::unsetconfigvalue(row(setting).key); }
+
+bool cSettings::override(const std::string &key, const std::string &value) {
+  if (!find(key)) return false;
+  overrides()[key] = withoutlineend(value);
+  return true;
+}
+
+void cSettings::clearoverrides() { overrides().clear(); }
+
+void cSettings::dropoverride(const std::string &key) { overrides().erase(key); }
+
+std::optional<std::string> cSettings::overridden(const std::string &key) {
+  const auto it = overrides().find(key);
+  if (it == overrides().end()) return std::nullopt;
+  return it->second;
+}

@@ -1,0 +1,155 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "core/EnumArray.h"
+
+// Every config.cfg key of the game, in the order the options screen lists them.
+enum class Setting : int {
+  kScreen,
+  kScale,
+  kSoundSystem,
+  kMusicVolume,
+  kSfxVolume,
+  kFlash,
+  kP1Left,
+  kP1Right,
+  kP1Shot,
+  kP1Special,
+  kP2Left,
+  kP2Right,
+  kP2Shot,
+  kP2Special,
+  kP1JoyShot,
+  kP1JoySpecial,
+  kP1JoyPause,
+  kP2JoyShot,
+  kP2JoySpecial,
+  kP2JoyPause,
+  kCount
+};
+
+// The settings registry: each config.cfg key once, with how its value reads,
+// what it is without a line, its range, its options-screen label and its help
+// line for the documentation. Values are read from the player's config.cfg
+// over the installed one (cUtil::configvalue), line end dropped; a run-only
+// override comes before both.
+class cSettings {
+ public:
+  enum class eType {
+    kFlag,    // 0 off, any other text on
+    kNumber,  // a decimal number in [min, max]
+    kChoice,  // exactly one of the numbers min..max, each with a name
+    kKeys,    // SDL 1.2 key codes, comma-separated; read by cSystem's key maps
+    kButton,  // a gamepad button number in [min, max]
+  };
+  // What a number outside [min, max] reads as.
+  enum class eOutside { kFallback, kNearest };
+
+  struct sRow {
+    Setting setting;  // the row's own kind, checked
+    const char *key;
+    eType type;
+    int fallback;  // the value when no file has the key (keys: the first code)
+    int min;
+    int max;
+    eOutside outside;
+    int step;             // options screen: change per Left/Right (numbers)
+    const char *choices;  // kChoice: the names of min..max, '|'-separated
+    const char *label;    // options screen row
+    const char *help;     // one line for README.md and the man page
+  };
+
+  static const sRow &row(Setting setting);
+  // The setting a config.cfg key names, if any.
+  static std::optional<Setting> find(const std::string &key);
+
+  // The value's text as configured, without its line end; nothing when no
+  // file has the key or its line has no text after '='.
+  static std::optional<std::string> text(Setting setting);
+  // Typed readings of flags, numbers, choices and buttons, the fallback when
+  // the text is missing or does not read as the type.
+  static bool flag(Setting setting);
+  static int number(Setting setting);
+  // The name of a choice's value, "" for other types.
+  static std::string choicename(Setting setting, int value);
+  // A number as the setting would read it (within its range, else as eOutside says).
+  static int normalised(Setting setting, int value);
+
+  // Stored in the player's config.cfg (cUtil::setconfigvalue); false when it cannot be.
+  static bool save(Setting setting, const std::string &value);
+  // Dropped from the player's config.cfg, so the installed value applies again.
+  static bool reset(Setting setting);
+
+  // For this run only, before every file; never saved. False for a key that
+  // is no setting. The command line's overrides land here.
+  static bool override(const std::string &key, const std::string &value);
+  static void clearoverrides();
+  // The player chose a value of their own: the run-only one gives way.
+  static void dropoverride(const std::string &key);
+  // The override of `key`, if the run has one (cUtil::configvalue asks first).
+  static std::optional<std::string> overridden(const std::string &key);
+};
+
+namespace settingstable {
+using S = Setting;
+using T = cSettings::eType;
+using O = cSettings::eOutside;
+constexpr int kMaxButton = 31;  // cGamepad::kMaxButtons - 1
+constexpr int kMaxVolume = 128;
+constexpr int kMaxScale = 4;
+// clang-format off
+constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
+    {S::kScreen, "SCREEN", T::kFlag, 0, 0, 1, O::kFallback, 1, nullptr, "FULL SCREEN",
+     "0 plays in a window, any other value full screen (no line: a window)"},
+    {S::kScale, "SCALE", T::kNumber, 0, 0, kMaxScale, O::kFallback, 1, nullptr, "WINDOW SCALE",
+     "1 to 4: the window that many times 640x480; 0: the largest that fits the desktop"},
+    {S::kSoundSystem, "SOUNDSYSTEM", T::kFlag, 1, 0, 1, O::kFallback, 1, nullptr, "SOUND",
+     "0 switches sound and music off, any other value on; read at start-up"},
+    {S::kMusicVolume, "MUSIC_VOLUME", T::kNumber, kMaxVolume, 0, kMaxVolume, O::kNearest, 16,
+     nullptr, "MUSIC VOLUME", "the music's volume, 0 silent to 128 full (the default)"},
+    {S::kSfxVolume, "SFX_VOLUME", T::kNumber, kMaxVolume, 0, kMaxVolume, O::kNearest, 16, nullptr,
+     "EFFECTS VOLUME", "the sound effects' volume, 0 silent to 128 full (the default)"},
+    {S::kFlash, "FLASH", T::kChoice, 1, 0, 2, O::kFallback, 1, "OFF|LIMITED|ALL", "SCREEN FLASHES",
+     "the white flash of a kill or hit: 0 never, 1 at most three a second, 2 every one"},
+    {S::kP1Left, "P1_LEFT", T::kKeys, SDLK_LEFT, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE LEFT",
+     "player one's key to move left (default the left arrow)"},
+    {S::kP1Right, "P1_RIGHT", T::kKeys, SDLK_RIGHT, 0, 0, O::kFallback, 0, nullptr,
+     "PLAYER ONE RIGHT", "player one's key to move right (default the right arrow)"},
+    {S::kP1Shot, "P1_SHOT", T::kKeys, SDLK_RCTRL, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE FIRE",
+     "player one's fire key (default right Ctrl)"},
+    {S::kP1Special, "P1_SPECIAL", T::kKeys, SDLK_RSHIFT, 0, 0, O::kFallback, 0, nullptr,
+     "PLAYER ONE SPECIAL", "player one's special weapon key (default right Shift)"},
+    {S::kP2Left, "P2_LEFT", T::kKeys, SDLK_LEFT, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO LEFT",
+     "player two's key to move left (default the left arrow)"},
+    {S::kP2Right, "P2_RIGHT", T::kKeys, SDLK_RIGHT, 0, 0, O::kFallback, 0, nullptr,
+     "PLAYER TWO RIGHT", "player two's key to move right (default the right arrow)"},
+    {S::kP2Shot, "P2_SHOT", T::kKeys, SDLK_RCTRL, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO FIRE",
+     "player two's fire key (default right Ctrl)"},
+    {S::kP2Special, "P2_SPECIAL", T::kKeys, SDLK_RSHIFT, 0, 0, O::kFallback, 0, nullptr,
+     "PLAYER TWO SPECIAL", "player two's special weapon key (default right Shift)"},
+    {S::kP1JoyShot, "P1_JOY_SHOT", T::kButton, 0, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER ONE PAD FIRE", "the first pad's fire button, counted from 0 (default 0)"},
+    {S::kP1JoySpecial, "P1_JOY_SPECIAL", T::kButton, 1, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER ONE PAD SPECIAL", "the first pad's special weapon button (default 1)"},
+    {S::kP1JoyPause, "P1_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER ONE PAD PAUSE", "the first pad's pause button (default 7)"},
+    {S::kP2JoyShot, "P2_JOY_SHOT", T::kButton, 0, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER TWO PAD FIRE", "the second pad's fire button (default 0)"},
+    {S::kP2JoySpecial, "P2_JOY_SPECIAL", T::kButton, 1, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER TWO PAD SPECIAL", "the second pad's special weapon button (default 1)"},
+    {S::kP2JoyPause, "P2_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
+     "PLAYER TWO PAD PAUSE", "the second pad's pause button (default 7)"},
+}};
+// clang-format on
+
+constexpr bool rowsinorder() {
+  for (Setting s : allkinds<Setting>()) {
+    if (kSettings[s].setting != s) return false;
+  }
+  return true;
+}
+static_assert(rowsinorder(), "each row sits at its setting's place");
+}  // namespace settingstable
