@@ -11,9 +11,9 @@
 
 namespace {
 constexpr int kBursts = 20;
-constexpr Uint32 kFrameMs = 20;      // one paced frame of game time
-constexpr int kSettleFrames = 120;   // enough for the first bursts to run out
-constexpr int kBurstSpacingX = 29;   // px between neighbouring burst centres
+constexpr Uint32 kFrameMs = 20;     // one paced frame of game time
+constexpr int kSettleFrames = 120;  // enough for the first bursts to run out
+constexpr int kBurstSpacingX = 29;  // px between neighbouring burst centres
 constexpr int kBurstSpacingY = 17;
 constexpr int kFieldLeft = 40;
 constexpr int kFieldTop = 40;
