@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,8 +36,9 @@ struct sStamp {
   int w = 0;
   int h = 0;
   int bytes = 0;
-  Uint32 value[kMaxStampSide * kMaxStampSide] = {};
-  bool drawn[kMaxStampSide * kMaxStampSide] = {};
+  bool solid = false;  // every pixel drawn, none to test
+  Uint8 pixels[kMaxStampSide][kMaxStampSide * sizeof(Uint32)] = {};
+  bool drawn[kMaxStampSide][kMaxStampSide] = {};
 };
 
 Uint32 readpixel(const Uint8 *at, int bytes) {
@@ -48,15 +50,6 @@ Uint32 readpixel(const Uint8 *at, int bytes) {
   Uint32 v = 0;
   std::memcpy(&v, at, sizeof v);
   return v;
-}
-
-void writepixel(Uint8 *at, int bytes, Uint32 value) {
-  if (bytes == 2) {
-    const auto v = static_cast<Uint16>(value);
-    std::memcpy(at, &v, sizeof v);
-  } else {
-    std::memcpy(at, &value, sizeof value);
-  }
 }
 
 // The picture drawn once over all-clear and once over all-set bits in the
@@ -86,35 +79,54 @@ bool capture(SDL_Surface *screen, cSprite *sprite, sStamp *stamp) {
   stamp->w = w;
   stamp->h = h;
   stamp->bytes = bytes;
+  stamp->solid = true;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const auto *a = reinterpret_cast<const Uint8 *>(clear) + y * pitch + x * bytes;
       const auto *b = reinterpret_cast<const Uint8 *>(full) + y * pitch + x * bytes;
       const Uint32 over_clear = readpixel(a, bytes);
       const Uint32 over_full = readpixel(b, bytes);
-      const int i = y * kMaxStampSide + x;
-      stamp->drawn[i] = over_clear == over_full;
-      stamp->value[i] = over_clear;
-      if (!stamp->drawn[i] && (over_clear != 0 || over_full != set)) return false;
+      const bool drawn = over_clear == over_full;
+      if (!drawn && (over_clear != 0 || over_full != set)) return false;
+      stamp->drawn[y][x] = drawn;
+      stamp->solid = stamp->solid && drawn;
+      std::memcpy(&stamp->pixels[y][x * bytes], a, bytes);
     }
   }
   return true;
 }
 
-// Where a blit to (x, y) would land, clipped as SDL clips it.
-void stamp_at(SDL_Surface *screen, const sStamp &stamp, int x, int y) {
+// Each particle where a blit to its place would land, clipped as SDL clips;
+// a blit's destination is 16-bit, so positions wrap the same way here.
+template <int Bytes, bool Solid>
+void stamp_all(SDL_Surface *screen, const sStamp &stamp, const std::vector<cParticle> &particles) {
   const SDL_Rect &clip = screen->clip_rect;
-  const int left = std::max(x, static_cast<int>(clip.x));
-  const int top = std::max(y, static_cast<int>(clip.y));
-  const int right = std::min(x + stamp.w, clip.x + clip.w);
-  const int bottom = std::min(y + stamp.h, clip.y + clip.h);
-  for (int row = top; row < bottom; ++row) {
-    Uint8 *line = static_cast<Uint8 *>(screen->pixels) + row * screen->pitch;
-    const int first = (row - y) * kMaxStampSide - x;
-    for (int col = left; col < right; ++col) {
-      if (stamp.drawn[first + col])
-        writepixel(line + col * stamp.bytes, stamp.bytes, stamp.value[first + col]);
+  auto *pixels = static_cast<Uint8 *>(screen->pixels);
+  for (const cParticle &particle : particles) {
+    const int x = static_cast<Sint16>(particle.getposx());
+    const int y = static_cast<Sint16>(particle.getposy());
+    const int left = std::max(x, static_cast<int>(clip.x));
+    const int top = std::max(y, static_cast<int>(clip.y));
+    const int right = std::min(x + stamp.w, clip.x + clip.w);
+    const int bottom = std::min(y + stamp.h, clip.y + clip.h);
+    for (int row = top; row < bottom; ++row) {
+      Uint8 *line = pixels + row * screen->pitch;
+      for (int col = left; col < right; ++col) {
+        // Fixed-size copies: the compiler makes them plain stores.
+        if (Solid || stamp.drawn[row - y][col - x])
+          std::memcpy(line + col * Bytes, &stamp.pixels[row - y][(col - x) * Bytes], Bytes);
+      }
     }
+  }
+}
+
+void stamp_all(SDL_Surface *screen, const sStamp &stamp, const std::vector<cParticle> &particles) {
+  if (stamp.bytes == 2) {
+    stamp.solid ? stamp_all<2, true>(screen, stamp, particles)
+                : stamp_all<2, false>(screen, stamp, particles);
+  } else {
+    stamp.solid ? stamp_all<4, true>(screen, stamp, particles)
+                : stamp_all<4, false>(screen, stamp, particles);
   }
 }
 }  // namespace
@@ -168,6 +180,7 @@ void cParticleSys::emit(int now) {
   angle = cRandom::draw() % kDegrees;
   particle.setdiry(static_cast<float>(sin(angle * kDegToRad) + spread(r, speed_vary)));
   particle.setlifetime(time_life);
+  if (lParticles.empty()) lParticles.reserve(static_cast<size_t>(std::max(particles_max, 0)));
   lParticles.push_back(particle);
   ++particles_act;
 }
@@ -187,16 +200,20 @@ void cParticleSys::update() {
   }
   time_act = now;
 
+  // Moved, then dropped once expired; the survivors close up in their order.
   cUtil *util = cUtil::getInstance();
-  for (auto it = lParticles.begin(); it != lParticles.end();) {
-    it->setposx(static_cast<int>(it->getposx() + static_cast<double>(util->sync(it->getdirx()))));
-    it->setposy(static_cast<int>(it->getposy() + static_cast<double>(util->sync(it->getdiry()))));
-    if (now - it->getstarttime() > it->getlifetime()) {
-      it = lParticles.erase(it);
-    } else {
-      ++it;
-    }
+  size_t kept = 0;
+  for (size_t i = 0; i < lParticles.size(); ++i) {
+    cParticle &particle = lParticles[i];
+    particle.setposx(
+        static_cast<int>(particle.getposx() + static_cast<double>(util->sync(particle.getdirx()))));
+    particle.setposy(
+        static_cast<int>(particle.getposy() + static_cast<double>(util->sync(particle.getdiry()))));
+    if (now - particle.getstarttime() > particle.getlifetime()) continue;
+    if (kept != i) lParticles[kept] = particle;
+    ++kept;
   }
+  lParticles.erase(lParticles.begin() + static_cast<std::ptrdiff_t>(kept), lParticles.end());
 
   if (lParticles.empty() && !bemit) bactive = false;
 }
@@ -205,10 +222,7 @@ void cParticleSys::render(SDL_Surface *screen, cSprite *sprite) {
   if (lParticles.empty()) return;
   sStamp stamp;
   if (capture(screen, sprite, &stamp) && (!SDL_MUSTLOCK(screen) || SDL_LockSurface(screen) == 0)) {
-    // A blit's destination is 16-bit: positions wrap the same way here.
-    for (const cParticle &particle : lParticles)
-      stamp_at(screen, stamp, static_cast<Sint16>(particle.getposx()),
-               static_cast<Sint16>(particle.getposy()));
+    stamp_all(screen, stamp, lParticles);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return;
   }
