@@ -6,13 +6,13 @@
 # down to its ship's first changed pixel. Not part of the suite: the peer must
 # be installed (apt-get install kobodeluxe, and purge it afterwards).
 #   scripts/latency.sh [build dir] [runs] [samples per run]
-# e.g. scripts/latency.sh build-test 5 5
+# e.g. scripts/latency.sh build-test 8 3
 # VTX_LATENCY_ARGS passes options to the tool, e.g. --lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
-runs=${2:-5}
-samples=${3:-5}
+runs=${2:-8}
+samples=${3:-3}
 peer=/usr/games/kobodl
 [ -x "$peer" ] || { echo "peer $peer not found: apt-get install kobodeluxe" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target vantorix vtx_latency vantorix_data >/dev/null
@@ -55,13 +55,16 @@ export DISPLAY=":$display"
 # The ship's rectangle is its hull between the blinking gun tips and the
 # flickering engines, in root pixels; the window sits at the root's corner.
 ours="@1500,space@100,space@700,Return@700,Return@700,Return@700,@1000"
-# The peer: past the intro, the name, Start game, the first skill, then the
-# countdown; its ship sits in the middle of the view, which follows it.
-theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@5000"
+# The peer: past the intro, the name, Start game, the first skill. Its ship
+# sits in the middle of the view, which follows it, with stars showing
+# between its hull and its pods: only the hull's core is watched. A few
+# samples a run, early in the wave: later its enemies reach the ship, and
+# what flies over it would count as a change.
+theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@1500"
 # shellcheck disable=SC2086  # the options are words
 "$build/tools/vtx_latency" --runs "$runs" --samples "$samples" ${VTX_LATENCY_ARGS:-} \
   -- --name vantorix-x1 --enter "$ours" --region 8,430,44,26 --move Right,Left \
   env XDG_CONFIG_HOME="$work/scale1" "$work/stage/bin/vantorix" \
   -- --name vantorix-x2 --enter "$ours" --region 16,860,88,52 --move Right,Left \
   env XDG_CONFIG_HOME="$work/scale2" "$work/stage/bin/vantorix" \
-  -- --name kobodl --enter "$theirs" --region 254,230,14,26 --move Left,Right "$work/peer.sh"
+  -- --name kobodl --enter "$theirs" --region 258,232,8,22 --move Left,Right "$work/peer.sh"
