@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include <list>
+#include <vector>
 
 #include "effects/cParticle.h"
 #include "media/cSprite.h"
@@ -28,7 +28,7 @@ class cParticleSys {
   void render(SDL_Surface *screen, cSprite *sprite);
   bool active() const { return bactive; }
   bool emitting() const { return bemit; }
-  const std::list<cParticle> &getparticles() const { return lParticles; }
+  const std::vector<cParticle> &getparticles() const { return lParticles; }
 
  private:
   int emissioncount(int elapsed) const;
@@ -47,5 +47,8 @@ class cParticleSys {
   int start_posy;
   bool bactive;
   bool bemit;
-  std::list<cParticle> lParticles;
+  // In emission order. A burst's particles live as long as each other, so the
+  // expired ones leave from the front; a vector walks them without a pointer
+  // chase per particle, twice a frame.
+  std::vector<cParticle> lParticles;
 };

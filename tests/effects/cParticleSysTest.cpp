@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cParticleSys.h"
+#include "media/cSprite.h"
 #include "tests/harness/FakeClock.h"
+#include "tests/harness/SdlVideo.h"
+#include "tests/harness/TempTree.h"
 
 namespace {
 class ParticleTest : public ::testing::Test {
@@ -179,5 +185,141 @@ TEST_F(ParticleTest, EmptySystemEndsInItsFirstUpdateThatWouldEmit) {
   s.update();
   EXPECT_FALSE(s.emitting());
   EXPECT_FALSE(s.active());
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A w x h 24-bit bitmap whose pixel (x, y) is colour(x, y), saved where cSprite can load it.
+template <typename Colour>
+void patternbitmap(const std::string &path, int w, int h, Colour colour) {
+  SurfacePtr img(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF, 0xFF00, 0xFF0000, 0),
+                 SDL_FreeSurface);
+  ASSERT_NE(img, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const SDL_Color c = colour(x, y);
+      Uint8 *at = static_cast<Uint8 *>(img->pixels) + y * img->pitch + x * 3;
+      at[0] = c.r;
+      at[1] = c.g;
+      at[2] = c.b;
+    }
+  ASSERT_EQ(SDL_SaveBMP(img.get(), path.c_str()), 0);
+}
+
+// Every pixel a different mix, so that a pixel left alone, one drawn over and
+// one blended all tell apart.
+void noise(SDL_Surface *s) {
+  Uint32 v = 12345;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      v = v * 1103515245u + 12345u;
+      Uint8 *at = static_cast<Uint8 *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+      std::memcpy(at, &v, s->format->BytesPerPixel);
+    }
+}
+
+SurfacePtr copyof(SDL_Surface *s) {
+  const SDL_PixelFormat *f = s->format;
+  SurfacePtr c(SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                    f->Bmask, f->Amask),
+               SDL_FreeSurface);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(static_cast<Uint8 *>(c->pixels) + y * c->pitch,
+                static_cast<Uint8 *>(s->pixels) + y * s->pitch,
+                static_cast<size_t>(s->w) * f->BytesPerPixel);
+  SDL_SetClipRect(c.get(), &s->clip_rect);
+  return c;
+}
+
+int differing(SDL_Surface *a, SDL_Surface *b) {
+  int n = 0;
+  const size_t bytes = a->format->BytesPerPixel;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      n += std::memcmp(static_cast<Uint8 *>(a->pixels) + y * a->pitch + x * bytes,
+                       static_cast<Uint8 *>(b->pixels) + y * b->pitch + x * bytes, bytes) != 0;
+  return n;
+}
+
+// However a system draws its particles, the screen must come out as one blit
+// of the picture per particle leaves it: colour-keyed holes, clipping at the
+// screen's edge and at a clip rectangle, pictures too big or translucent for
+// a shortcut, a 16-bit screen and a 32-bit one.
+TEST_F(ParticleTest, BurstDrawsExactlyWhatOneBlitPerParticleDraws) {
+  SdlVideo video;
+  ASSERT_TRUE(video.ok()) << SDL_GetError();
+  TempTree tree;
+  // The game's particle: four lit pixels; a ring with a keyed (black) hole and corner.
+  patternbitmap(tree.path("dot.bmp"), 2, 2, [](int x, int y) {
+    return SDL_Color{static_cast<Uint8>(255 - 60 * x), static_cast<Uint8>(200 - 90 * y), 40, 0};
+  });
+  patternbitmap(tree.path("ring.bmp"), 3, 3, [](int x, int y) {
+    const bool hole = (x == 1 && y == 1) || (x == 2 && y == 0);
+    return hole ? SDL_Color{0, 0, 0, 0}
+                : SDL_Color{static_cast<Uint8>(80 * x), 255, static_cast<Uint8>(100 * y), 0};
+  });
+  patternbitmap(tree.path("big.bmp"), 12, 12, [](int x, int y) {
+    return SDL_Color{static_cast<Uint8>(20 * x), static_cast<Uint8>(20 * y), 0, 0};
+  });
+  enum class Picture { kDot, kRing, kBig, kTranslucent };
+  struct Case {
+    const char *name;
+    Picture picture;
+    int depth;
+    int centrex, centrey;  // the burst straddles this screen corner or clip corner
+    bool clipped;          // a clip rectangle of (100, 100) 200 x 150
+  };
+  const Case cases[] = {
+      {"dot at the top left, 16-bit", Picture::kDot, 16, 3, 3, false},
+      {"dot at the bottom right, 32-bit", Picture::kDot, 32, 637, 477, false},
+      {"ring across the clip's top left, 16-bit", Picture::kRing, 16, 100, 100, true},
+      {"dot across the clip's bottom right, 32-bit", Picture::kDot, 32, 300, 250, true},
+      {"ring at the bottom right, 32-bit", Picture::kRing, 32, 637, 477, false},
+      {"big picture across a clip edge, 16-bit", Picture::kBig, 16, 300, 250, true},
+      {"translucent plate at the top left, 16-bit", Picture::kTranslucent, 16, 3, 3, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    cSprite sprite;
+    switch (c.picture) {
+      case Picture::kDot:
+        ASSERT_TRUE(sprite.loadBMP(tree.path("dot.bmp")));
+        break;
+      case Picture::kRing:
+        ASSERT_TRUE(sprite.loadBMP(tree.path("ring.bmp")));
+        break;
+      case Picture::kBig:
+        ASSERT_TRUE(sprite.loadBMP(tree.path("big.bmp")));
+        break;
+      case Picture::kTranslucent:
+        ASSERT_TRUE(sprite.createplate(2, 2, 250, 250, 250, 128));
+        break;
+    }
+    sprite.setColorKey(0, 0, 0);
+    SurfacePtr own(nullptr, SDL_FreeSurface);
+    SDL_Surface *screen = video.screen();
+    if (c.depth == 32) {
+      own.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+      screen = own.get();
+    }
+    SDL_Rect clip{100, 100, 200, 150};
+    SDL_SetClipRect(screen, c.clipped ? &clip : nullptr);
+    noise(screen);
+    const SurfacePtr background = copyof(screen);
+    const SurfacePtr expected = copyof(screen);
+
+    cParticleSys s = single(5000, 1000, 300, 40);
+    s.setstartpos(c.centrex, c.centrey);
+    frame(100);
+    s.update();
+    ASSERT_EQ(s.getparticles().size(), 100u);
+    s.render(screen, &sprite);
+    for (const cParticle &p : s.getparticles())
+      sprite.render(expected.get(), p.getposx(), p.getposy());
+
+    EXPECT_EQ(differing(screen, expected.get()), 0);
+    EXPECT_GT(differing(expected.get(), background.get()), 20);
+    SDL_SetClipRect(screen, nullptr);
+  }
 }
 }  // namespace
