@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,7 +49,9 @@ const int kRowY[] = {
 };
 static_assert(sizeof kRowY / sizeof *kRowY == cHScore::kNumRows, "one y per table row");
 
-const int kTitleX = 240, kTitleY = 80;
+// The title's text box (16 pixels high) fills the band between the frame's
+// border and the first row's stripe, y 78 to 94 of the picture.
+const int kTitleX = 240, kTitleY = 78;
 // The name entry's prompt, under the picture's hints, and its cursor under
 // the letter being typed.
 const char kEntryPrompt[] = "TYPE YOUR NAME, RETURN TO SAVE";
@@ -298,7 +301,27 @@ cReplay::sRow replayrow(int table, const SCOREENTRY &entry) {
 }
 std::string installedscores() { return cDataDir::path(kScoreFile); }
 
-bool isletter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The character a key types into a name, 0 for keys that type none. Letters
+// come in capitals with Shift or Caps Lock (not both); digits, '-' and '.' from
+// the main keys unshifted, as Shift turns those into other signs, and from the
+// keypad either way.
+char namechar(int code, bool shift, bool caps) {
+  if (code >= SDLK_a && code <= SDLK_z) {
+    const char letter = static_cast<char>('a' + (code - SDLK_a));
+    return shift != caps ? static_cast<char>(letter - 'a' + 'A') : letter;
+  }
+  if (code >= SDLK_KP0 && code <= SDLK_KP9) return static_cast<char>('0' + (code - SDLK_KP0));
+  if (code == SDLK_KP_MINUS) return '-';
+  if (code == SDLK_KP_PERIOD) return '.';
+  if (code == SDLK_SPACE) return ' ';
+  if (shift) return 0;
+  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<char>('0' + (code - SDLK_0));
+  if (code == SDLK_MINUS) return '-';
+  if (code == SDLK_PERIOD) return '.';
+  return 0;
+}
+
+bool allblank(const std::string &text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // One whole token as an integer with base detection (0x hex, 0 octal).
 bool parsenumber(const std::string &token, long &value) {
@@ -325,6 +348,7 @@ VTX_SINGLETON_DEFINE(cHScore)
 cHScore::cHScore()
     : showmode(0),
       bnewscore(false),
+      bplaceholder(false),
       namepos(0),
       scorepos(0),
       entrytable(0),
@@ -616,6 +640,9 @@ void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
   bnewscore = true;
   scorepos = row;
   entrytable = gmode;
+  // The offered name is a placeholder: the first character typed replaces it.
+  bplaceholder = true;
+  namepos = 0;
   // Every row holds a result, so there is always a free record: at most one per row.
   int slot = 0;
   while (slot < numown && rowof(own[slot].id, own[slot].table) >= 0) slot++;
@@ -625,31 +652,68 @@ void cHScore::checkfornewentry(long tscore, int ratio, int waves, int gmode) {
 
 void cHScore::update() {
   if (!bnewscore) return;
-  char *name = score[entrytable][scorepos].name;
   const cKeyboard *keyboard = cKeyboard::getInstance();
-  const char *lastkey = keyboard->getlastkey();
-  if (strlen(lastkey) == 1 && isletter(lastkey[0])) {
-    name[namepos] = lastkey[0];
-    if (namepos <= kNameLen - 2) namepos++;
-  }
-  if (keyboard->keypressed(SDLK_BACKSPACE)) {
-    name[namepos] = ' ';
-    if (namepos > 0) namepos--;
-  }
-  if (keyboard->keypressed(SDLK_SPACE)) {
-    name[namepos] = ' ';
-    if (namepos <= kNameLen - 2) namepos++;
-  }
-  if (keyboard->keypressed(SDLK_RETURN)) {
-    finishentry();
-    cSound::getInstance()->playwav(cSound::kSampleName);
+  // Every press of the frame in the order made, so that quick typing loses no letter.
+  for (const SDL_Event &event : keyboard->taken()) {
+    if (event.type != SDL_KEYDOWN) continue;
+    const int code = event.key.keysym.sym;
+    if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+      finishentry();
+      cSound::getInstance()->playwav(cSound::kSampleName);
+      return;
+    }
+    editname(code, keyboard->shifted(code), (event.key.keysym.mod & KMOD_CAPS) != 0);
   }
 }
 
+void cHScore::editname(int code, bool shift, bool caps) {
+  SCOREENTRY &entry = score[entrytable][scorepos];
+  std::string name = bplaceholder ? std::string() : getname(entrytable, scorepos);
+  size_t at = std::min(static_cast<size_t>(namepos), name.size());
+  const std::string before = name;
+  const size_t from = at;
+  switch (code) {
+    case SDLK_BACKSPACE:
+      if (at > 0) name.erase(--at, 1);
+      break;
+    case SDLK_DELETE:
+      if (at < name.size()) name.erase(at, 1);
+      break;
+    case SDLK_LEFT:
+      if (at > 0) at--;
+      break;
+    case SDLK_RIGHT:
+      if (at < name.size()) at++;
+      break;
+    case SDLK_HOME:
+      at = 0;
+      break;
+    case SDLK_END:
+      at = name.size();
+      break;
+    default: {
+      const char c = namechar(code, shift, caps);
+      if (c != 0 && name.size() < static_cast<size_t>(kNameLen)) name.insert(at++, 1, c);
+      break;
+    }
+  }
+  if (name == before && at == from) return;
+  // With every character gone the placeholder is back, and the next one typed replaces it.
+  bplaceholder = name.empty();
+  setname(entry, bplaceholder ? kNewEntryName : name);
+  namepos = static_cast<Sint32>(at);
+  // The name's own table comes back into view, its cursor with it.
+  showmode = entrytable;
+}
+
 void cHScore::finishentry() {
+  // A name of blanks alone would leave the row nameless: it keeps the placeholder.
+  if (bnewscore && allblank(getname(entrytable, scorepos)))
+    setname(score[entrytable][scorepos], kNewEntryName);
   namepos = 0;
   scorepos = 0;
   bnewscore = false;
+  bplaceholder = false;
 }
 
 void cHScore::render(SDL_Surface *screen) {
@@ -687,9 +751,10 @@ void cHScore::render(SDL_Surface *screen) {
     }
     font->print(screen, kScoreX, y, "%ld", entry.score);
     if (showmode == kEndlessTable) {
-      font->print(screen, kThirdX, y, "%d WAVES", static_cast<int>(entry.waves));
+      const int waves = static_cast<int>(entry.waves);
+      font->print(screen, kThirdX, y, "%d %s", waves, waves == 1 ? "WAVE" : "WAVES");
     } else {
-      font->print(screen, kThirdX, y, "%d %%HIT RATIO", static_cast<int>(entry.hitratio));
+      font->print(screen, kThirdX, y, "%d%% HIT RATIO", static_cast<int>(entry.hitratio));
     }
   }
   font->setcolor(255, 255, 255);

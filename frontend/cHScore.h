@@ -46,7 +46,9 @@ class cHScore {
   // Shows table `mode` - 1 (mode counted 1..3).
   void setmode(int mode) { showmode = mode - 1; }
   bool entername() const { return bnewscore; }
-  // One frame of name entry.
+  // One frame of name entry: each key pressed this frame, in order. The
+  // offered name is a placeholder the first character replaces; Return keeps
+  // what is shown.
   void update();
   // Ends the name entry with the name as typed so far, as Return does.
   void finishentry();
@@ -96,6 +98,9 @@ class cHScore {
     Sint32 twin;           // below this many rows identical to it
   };
 
+  // One key of name entry: a character typed at the cursor, Backspace and
+  // Delete, or the cursor moved by Left, Right, Home and End.
+  void editname(int code, bool shift, bool caps);
   static void readline(const std::string &line, SCOREENTRY &entry);
   static bool readtables(const std::string &path, Tables &tables);
   static std::string formattables(const Tables &tables);
@@ -135,6 +140,7 @@ class cHScore {
   SCOREENTRY score[kNumTables][kNumRows];
   Sint32 showmode;
   bool bnewscore;
+  bool bplaceholder;  // the entry still shows the offered name, nothing typed
   Sint32 namepos;
   Sint32 scorepos;
   // Name entry edits this table, whichever one a click shows meanwhile.

@@ -776,7 +776,14 @@ void cMenu::update_highscore() {
   cHScore *hscore = cHScore::getInstance();
   cKeyboard *keyboard = cKeyboard::getInstance();
   const bool naming = hscore->entername();
+  const int namedtable = hscore->getentrytable(), namedrow = hscore->getscorepos();
   if (naming) hscore->update();
+  if (naming && !hscore->entername()) {
+    // The row just named takes the focus: Return on it plays its game again.
+    scoreselected = namedtable + 1;
+    hscore->setmode(scoreselected);
+    scorerow = namedrow;
+  }
   if (keyboard->keypressed(SDLK_ESCAPE)) {
     hscore->save();
     menustate = kStateMain;
@@ -794,13 +801,14 @@ void cMenu::update_highscore() {
     }
     pagetables(1);
   }
-  // Up and Down walk the rows that can be watched; the other focus keys page
-  // through the tables. Return and Space belong to the name entry while it runs.
+  // While a name is typed every key belongs to it. Otherwise Up and Down walk
+  // the rows that can be watched and the other focus keys page through the tables.
+  if (naming) return;
   const int rowsteps = downsteps();
   const int steps = acrosssteps();
   if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
   if (steps != 0) pagetables(steps);
-  if (!naming && scorerow >= 0 && choosepressed()) watch(table, scorerow);
+  if (scorerow >= 0 && choosepressed()) watch(table, scorerow);
 }
 
 void cMenu::pagetables(int steps) {

@@ -789,7 +789,7 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
         x, [&](const Picture &p) { return highlightedrow(p) >= 0; }, kSuicideTimeout);
     ASSERT_TRUE(entry.held) << "the game did not end with a name to type";
     row = highlightedrow(entry.last);
-    x.type("quitter");  // seven of the nine letters of "NEW ENTRY"
+    x.type("quitter");  // replaces "NEW ENTRY" whole
   }
   request(how);
   checkcleanend();
@@ -806,7 +806,7 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
   const int entry = row >= 0 ? kRows + row : -1;
   for (int r = 0; r < static_cast<int>(after.size()); ++r) {
     if (r == entry) {
-      EXPECT_EQ(after[r].name, "quitterRY") << "the name as typed so far";
+      EXPECT_EQ(after[r].name, "quitter") << "the name as typed so far";
       EXPECT_EQ(after[r].score, 0);
     } else if (entry < 0 || r < entry) {
       EXPECT_EQ(after[r].name, before[r].name) << "row " << r;

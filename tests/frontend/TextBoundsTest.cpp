@@ -131,7 +131,8 @@ TEST_F(TextBounds, HoverTextsStayOnScreenAndOffTheEntries) {
 TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
   // Inside the frame's 6-pixel border, (36, 72)-(604, 462) edges included.
   constexpr int kX0 = 42, kY0 = 78, kX1 = 599, kY1 = 457;
-  constexpr int kEntryMode = 2;  // whose table gets the new entry
+  constexpr int kFirstStripe = 94;  // the picture's stripe behind row 0 starts here
+  constexpr int kEntryMode = 2;     // whose table gets the new entry
   cHScore *hs = cHScore::getInstance();
   menu()->setmenustate(cMenu::kStateHighscore);
   for (bool entry : {false, true}) {
@@ -149,6 +150,8 @@ TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
       for (const Box &b : g_boxes) {
         if (b.text == "TYPE YOUR NAME, RETURN TO SAVE") {
           EXPECT_TRUE(inside(b, 0, 0, kScreenW, kY0));
+        } else if (b.text.rfind("GAME MODE: ", 0) == 0) {
+          EXPECT_TRUE(inside(b, kX0, kY0, kX1, kFirstStripe)) << "the title leaves its band";
         } else {
           EXPECT_TRUE(inside(b, kX0, kY0, kX1, kY1));
         }

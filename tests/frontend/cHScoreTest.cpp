@@ -279,7 +279,7 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   // Another game enters 950 meanwhile.
   std::vector<Row> theirs = kTable0;
-  theirs.insert(theirs.begin() + 3, {"aEW ENTRY", 850, 1, 2});
+  theirs.insert(theirs.begin() + 3, {"a", 850, 1, 2});
   theirs.insert(theirs.begin() + 1, {"OTHER", 950, 5, 5});
   theirs.resize(10);
   EXPECT_EQ(tree.read(TempTree::kPlayerScores),
@@ -289,9 +289,9 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
   press(SDLK_b);
   press(SDLK_RETURN);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
-  theirs[4].name = "abW ENTRY";
+  theirs[4].name = "ab";
   EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(theirs));
-  EXPECT_EQ(hs->getname(0, 4), "abW ENTRY");
+  EXPECT_EQ(hs->getname(0, 4), "ab");
   EXPECT_EQ(hs->getname(0, 1), "OTHER");
 }
 
@@ -365,36 +365,142 @@ TEST_F(HScore, NewEntryTakesItsPlaceBelowEqualScores) {
   }
 }
 
-TEST_F(HScore, NameEntryEditsInPlace) {
+// Keys of a name-entry script: a-z, 0-9, '-', '.' and the space are those
+// keys, A-Z a letter with Shift held; '<' Backspace, '>' Delete, '{' Left,
+// '}' Right, '^' Home, '$' End, '!' Shift+1, '_' Shift+minus, '*' Caps Lock on
+// for the next key, '#' the keypad's key of the next character, '+' the next
+// key in the same frame as the one before, '%' Escape, '?' the left Shift key
+// alone.
+struct ScriptKey {
+  SDLKey key;
+  SDLMod mod;
+  bool sameframe;
+};
+std::vector<ScriptKey> script(const std::string &text) {
+  std::vector<ScriptKey> keys;
+  bool caps = false, keypad = false, same = false;
+  for (char c : text) {
+    SDLKey key = SDLK_UNKNOWN;
+    int mod = KMOD_NONE;
+    switch (c) {
+      case '*':
+        caps = true;
+        continue;
+      case '#':
+        keypad = true;
+        continue;
+      case '+':
+        same = true;
+        continue;
+      case '<':
+        key = SDLK_BACKSPACE;
+        break;
+      case '>':
+        key = SDLK_DELETE;
+        break;
+      case '{':
+        key = SDLK_LEFT;
+        break;
+      case '}':
+        key = SDLK_RIGHT;
+        break;
+      case '^':
+        key = SDLK_HOME;
+        break;
+      case '$':
+        key = SDLK_END;
+        break;
+      case '!':
+        key = SDLK_1;
+        mod = KMOD_LSHIFT;
+        break;
+      case '_':
+        key = SDLK_MINUS;
+        mod = KMOD_LSHIFT;
+        break;
+      case '%':
+        key = SDLK_ESCAPE;
+        break;
+      case '?':
+        key = SDLK_LSHIFT;
+        break;
+      default:
+        if (c >= 'A' && c <= 'Z') {
+          key = static_cast<SDLKey>(SDLK_a + (c - 'A'));
+          mod = KMOD_LSHIFT;
+        } else if (keypad && c >= '0' && c <= '9') {
+          key = static_cast<SDLKey>(SDLK_KP0 + (c - '0'));
+        } else if (keypad) {
+          key = c == '-' ? SDLK_KP_MINUS : SDLK_KP_PERIOD;
+        } else {
+          key = static_cast<SDLKey>(c);  // SDL's codes of these keys are their characters
+        }
+    }
+    if (caps) mod |= KMOD_CAPS;
+    keys.push_back({key, static_cast<SDLMod>(mod), same});
+    caps = keypad = same = false;
+  }
+  return keys;
+}
+
+// What is typed, then Return, is the row, the line the file gets and the name
+// a later run reads back; the shown placeholder is kept until a character
+// replaces it whole.
+TEST_F(HScore, NameEntrySavesWhatWasTyped) {
   struct Case {
     const char *what;
-    std::vector<SDLKey> keys;
-    const char *name;
-    int namepos;
+    const char *keys;
+    const char *saved;
+    int namepos;  // before Return
   };
   const Case cases[] = {
-      {"letters", {SDLK_a, SDLK_b, SDLK_c}, "abc ENTRY", 3},
-      {"ten letters fill the field, an eleventh replaces the tenth",
-       {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k},
-       "abcdefghik",
-       9},
-      {"backspace at 0 blanks and stays", {SDLK_BACKSPACE}, " EW ENTRY", 0},
-      {"backspace blanks then moves left",
-       {SDLK_a, SDLK_b, SDLK_BACKSPACE, SDLK_x},
-       "ax  ENTRY",
-       2},
-      {"space blanks and moves right", {SDLK_a, SDLK_SPACE, SDLK_b}, "a b ENTRY", 3},
-      {"other keys are ignored", {SDLK_1, SDLK_LSHIFT, SDLK_PERIOD}, "NEW ENTRY", 0},
+      {"Return at once keeps the placeholder", "", "NEW ENTRY", 0},
+      {"the first letter replaces the placeholder whole", "bob", "bob", 3},
+      {"Shift gives capitals", "BoB", "BoB", 3},
+      {"Caps Lock gives capitals, with Shift small letters", "*a*Bc", "Abc", 3},
+      {"digits, minus, dot and blanks", "r2-d2. x", "r2-d2. x", 8},
+      {"the keypad's digits, minus and dot", "a#1#-#9#.", "a1-9.", 5},
+      {"two presses in one frame both count", "ab+c", "abc", 3},
+      {"Shift turns digits and minus into signs a name does not take", "a!_b", "ab", 2},
+      {"keys that type nothing, Escape among them", "?%", "NEW ENTRY", 0},
+      {"backspace takes the character before the cursor, the rest moves left", "abc{<x", "axc", 2},
+      {"backspace and delete at the name's ends do nothing", "ab$>^<c", "cab", 1},
+      {"delete takes the character under the cursor", "abc^>", "bc", 0},
+      {"home and end, left and right stop at the name's ends", "bc^{{a$}}d", "abcd", 4},
+      {"editing keys leave the placeholder alone", "<>{}^$", "NEW ENTRY", 0},
+      {"a name erased whole shows the placeholder again", "ab<<c", "c", 1},
+      {"erased whole and confirmed keeps the placeholder", "ab<<", "NEW ENTRY", 0},
+      {"blanks alone keep the placeholder", "   ", "NEW ENTRY", 3},
+      {"ten characters at most, the eleventh is refused", "abcdefghijk", "abcdefghij", 10},
+      {"a character inserted into a full name is refused", "abcdefghij^x", "abcdefghij", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
+    cKeyboard::delInstance();  // no Shift held from the case before
+    tree.write(TempTree::kPlayerScores, file(kTable0));
     cHScore *hs = loaded(file(kTable0));
     hs->checkfornewentry(650, 1, 1, 0);
-    for (SDLKey key : c.keys) press(key);
-    EXPECT_EQ(hs->getname(0, 5), c.name);
+    const std::vector<ScriptKey> keys = script(c.keys);
+    for (size_t i = 0; i < keys.size(); i++) {
+      Input::keyDown(keys[i].key, keys[i].mod);
+      if (i + 1 < keys.size() && keys[i + 1].sameframe) continue;
+      cKeyboard::getInstance()->update();
+      hs->update();
+    }
     EXPECT_EQ(hs->getnamepos(), c.namepos);
     EXPECT_TRUE(hs->entername());
     EXPECT_TRUE(Probe::samples().empty());
+    press(SDLK_RETURN);
+    EXPECT_FALSE(hs->entername());
+    EXPECT_EQ(Probe::samples(), std::vector<int>{cSound::kSampleName});
+    Probe::clearSamples();
+    EXPECT_EQ(hs->getname(0, 5), c.saved);
+    stdoutOf([&] { EXPECT_TRUE(hs->save()); });
+    std::vector<Row> rows = kTable0;
+    rows.insert(rows.begin() + 5, {c.saved, 650, 1, 1});
+    rows.resize(10);
+    EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(rows));
+    EXPECT_EQ(loaded(tree.read(TempTree::kPlayerScores))->getname(0, 5), c.saved);
   }
 }
 
@@ -404,14 +510,14 @@ TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   press(SDLK_z);
   press(SDLK_RETURN);
   EXPECT_FALSE(hs->entername());
-  EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 5), "z");
   EXPECT_EQ(hs->getnamepos(), 0);
   EXPECT_EQ(hs->getscorepos(), 0);
   EXPECT_EQ(Probe::samples(), std::vector<int>{3});
 
   hs->checkfornewentry(650, 1, 1, 0);
   press(SDLK_RETURN);  // at once: the name stays as offered, below the equal older score
-  EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 5), "z");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
 }
 
@@ -421,9 +527,16 @@ TEST_F(HScore, EntryIsEditedInItsOwnTableAndTheNewestWins) {
   hs->checkfornewentry(950, 1, 1, 0);  // row 1; the older entry moves to row 6
   hs->setmode(3);                      // a click shows the story table meanwhile
   press(SDLK_q);
-  EXPECT_EQ(hs->getname(0, 1), "qEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 1), "q");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
   for (int row = 0; row < 10; row++) EXPECT_EQ(hs->getname(2, row), "BOB");
+  EXPECT_EQ(hs->getshowmode(), 0) << "typing shows the name's own table again";
+  // The older entry is final as it stood: a new result's name starts afresh.
+  press(SDLK_RETURN);
+  hs->checkfornewentry(640, 1, 1, 0);
+  EXPECT_EQ(hs->getnamepos(), 0);
+  press(SDLK_r);
+  EXPECT_EQ(hs->getname(0, 7), "r");
 }
 
 TEST_F(HScore, DrawsTheShownTable) {
@@ -436,9 +549,9 @@ TEST_F(HScore, DrawsTheShownTable) {
     const char *name, *score, *third;  // row 0
   };
   const Case cases[] = {
-      {1, "GAME MODE: SUICIDE", "ACE", "5000", "87 %HIT RATIO"},
+      {1, "GAME MODE: SUICIDE", "ACE", "5000", "87% HIT RATIO"},
       {2, "GAME MODE: ENDLESS", "BOB", "2000", "11 WAVES"},
-      {3, "GAME MODE: STORY", "BOB", "1000", "20 %HIT RATIO"},
+      {3, "GAME MODE: STORY", "BOB", "1000", "20% HIT RATIO"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.title);
@@ -449,7 +562,7 @@ TEST_F(HScore, DrawsTheShownTable) {
     ASSERT_EQ(t.size(), 31u);
     EXPECT_EQ(t[0].text, c.title);
     EXPECT_EQ(std::make_tuple(t[0].x, t[0].y, t[0].r, t[0].g, t[0].b),
-              std::make_tuple(240, 80, 255, 0, 0));
+              std::make_tuple(240, 78, 255, 0, 0));
     EXPECT_EQ(std::make_tuple(t[1].text, t[2].text, t[3].text),
               std::make_tuple(std::string(c.name), std::string(c.score), std::string(c.third)));
     for (int j = 0; j < 10; j++) {
@@ -462,6 +575,19 @@ TEST_F(HScore, DrawsTheShownTable) {
       }
     }
   }
+
+  // One wave is counted in the singular.
+  for (const auto &[waves, third] :
+       {std::pair<int, std::string>{0, "0 WAVES"}, {1, "1 WAVE"}, {2, "2 WAVES"}}) {
+    hs->checkfornewentry(1000000 + waves, 1, waves, 1);  // row 0 of the endless table
+    hs->finishentry();
+    hs->setmode(2);
+    Probe::clearTexts();
+    hs->render(video.screen());
+    ASSERT_EQ(Probe::texts().size(), 31u);
+    EXPECT_EQ(Probe::texts()[3].text, third);
+  }
+  hs->setmode(3);
 
   // The new entry's row is cyan, in its own table only.
   hs->checkfornewentry(2500, 1, 1, 2);
@@ -492,9 +618,10 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
     SDLKey key;  // SDLK_UNKNOWN: none
     int namepos;
   };
-  // Letters and blanks move the cursor right, backspace left, up to the tenth place.
-  const Step steps[] = {{SDLK_UNKNOWN, 0},   {SDLK_a, 1}, {SDLK_SPACE, 2},
-                        {SDLK_BACKSPACE, 1}, {SDLK_b, 2}, {SDLK_c, 3}};
+  // On the placeholder's first letter at first; letters and blanks move the
+  // cursor right, Backspace and Left move it left; it stops after the tenth character.
+  const Step steps[] = {{SDLK_UNKNOWN, 0}, {SDLK_a, 1}, {SDLK_SPACE, 2}, {SDLK_BACKSPACE, 1},
+                        {SDLK_b, 2},       {SDLK_c, 3}, {SDLK_LEFT, 2},  {SDLK_END, 3}};
   hs->checkfornewentry(650, 1, 1, 0);
   hs->setmode(1);
   for (const Step &step : steps) {
@@ -516,7 +643,7 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   Probe::clearTexts();
   hs->render(video.screen());
   ASSERT_NE(Probe::findText("_"), nullptr);
-  EXPECT_EQ(Probe::findText("_")->x, nameX + Probe::kCharWidth * 9);
+  EXPECT_EQ(Probe::findText("_")->x, nameX + Probe::kCharWidth * 10) << "after the tenth character";
 
   // Neither is shown over another table, nor once Return ends the entry.
   for (bool entering : {true, false}) {
@@ -564,7 +691,7 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   press(SDLK_RETURN);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   ASSERT_EQ(replayfiles(tree).size(), 1u);
-  EXPECT_EQ(replayfiles(tree)[0], "t1-850-1-2-61455720454e545259.vtxr");  // "aEW ENTRY"
+  EXPECT_EQ(replayfiles(tree)[0], "t1-850-1-2-61.vtxr");  // "a"
 
   hs = loaded(file(kTable0));  // a later run: the player's file has the row
   ASSERT_TRUE(hs->haswatch(0, 3));
@@ -572,7 +699,7 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   ASSERT_TRUE(hs->replayof(0, 3, back));
   ASSERT_EQ(back.lengths.size(), 1u);
   EXPECT_EQ(back.lengths[0], 7u);
-  EXPECT_EQ(back.row.name, "aEW ENTRY");
+  EXPECT_EQ(back.row.name, "a");
 
   // Damaged on disk: one line, and the table as it was.
   const std::string path = hs->replaypath(0, 3);
@@ -582,7 +709,7 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   CaptureStdout();
   EXPECT_FALSE(hs->replayof(0, 3, back));
   EXPECT_EQ(GetCapturedStdout(), "cannot play " + path + ": the replay is damaged\n");
-  EXPECT_EQ(hs->getname(0, 3), "aEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 3), "a");
 
   // Ten better results push the row out; each brings its own replay.
   for (int i = 0; i < cHScore::kNumRows; i++) {

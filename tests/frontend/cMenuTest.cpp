@@ -550,12 +550,12 @@ TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
   }
   EXPECT_TRUE(Probe::samples().empty());
   key(SDLK_k);
-  EXPECT_EQ(hs->getname(0, 0), "kEW ENTRY");
+  EXPECT_EQ(hs->getname(0, 0), "k");
   EXPECT_EQ(hs->getname(1, 0), "BOB");
 
   // Escape saves the name as typed so far; the entry goes on next time.
   stdoutOf([this] { key(SDLK_ESCAPE); });
-  EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 20), "kEW ENTRY 5000 90 9\n");
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 12), "k 5000 90 9\n");
   EXPECT_TRUE(hs->entername());
   menu()->setmenustate(cMenu::kStateHighscore);
   key(SDLK_RETURN);
@@ -807,8 +807,9 @@ TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   }
   hs->checkfornewentry(5000, 90, 9, 0);
   key(SDLK_SPACE);
+  key(SDLK_x);
   key(SDLK_RETURN);
-  EXPECT_EQ(hs->getname(0, 0), " EW ENTRY") << "Space types a blank, Return ends the entry";
+  EXPECT_EQ(hs->getname(0, 0), " x") << "Space types a blank, Return ends the entry";
   EXPECT_EQ(state(), cMenu::kStateHighscore);
   EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});
 }

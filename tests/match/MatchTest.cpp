@@ -125,11 +125,11 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
   // Two kills a wave, enemy type (wave - 1) % 7: 2 x (3 x 3850 + 1450); no bonus.
   EXPECT_EQ(finalScore, 26000);
   const SCOREENTRY &entry = hscore()->getentry(2, 0);
-  EXPECT_EQ(hscore()->getname(2, 0), "vtx ENTRY");
+  EXPECT_EQ(hscore()->getname(2, 0), "vtx");
   EXPECT_EQ(entry.score, 26000);
   EXPECT_EQ(entry.waves, 25);
   EXPECT_EQ(entry.hitratio, 0);
-  EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("vtx ENTRY 26000 0 25\n"),
+  EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("vtx 26000 0 25\n"),
             20 * std::string("QuiLaX@ 666 100 0\n").size());
 
   std::vector<std::string> expected;
@@ -672,7 +672,7 @@ TEST_P(MatchSession, LeakReportAfterSeveralGamesFindsNothing) {
   EXPECT_NE(out.find("failed to open stage file:" + data.path("lvl/stage21.lvl") + "\n"),
             std::string::npos);
   EXPECT_NE(out.find("thanks for playing Vantorix\nwe hope you enjoyed it!\n"), std::string::npos);
-  EXPECT_NE(data.read(TempTree::kPlayerScores).find("abc ENTRY "), std::string::npos)
+  EXPECT_NE(data.read(TempTree::kPlayerScores).find("abc "), std::string::npos)
       << "the story entry";
   // Without the tracker (the sanitizer build) LeakSanitizer judges the session
   // through the exit status above instead.
@@ -751,8 +751,8 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   const bool saved = out.find("highscores saved\n") != std::string::npos;
   EXPECT_EQ(saved, named) << out;
   if (named) {
-    EXPECT_EQ(hscore()->getname(1, 0), "qzW ENTRY");
-    EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("qzW ENTRY "),
+    EXPECT_EQ(hscore()->getname(1, 0), "qz");
+    EXPECT_EQ(tree.read(TempTree::kPlayerScores).find("qz "),
               10 * std::string("QuiLaX@ 666 100 0\n").size())
         << tree.read(TempTree::kPlayerScores);
   } else {
