@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "bench/Clock.h"
-#include "core/cDataDir.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "frontend/cMenu.h"
+#include "platform/cDataDir.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr int kFailStatus = 86;

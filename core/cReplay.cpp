@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
-#include "core/cFileReader.h"
-#include "core/cFileWriter.h"
 #include "frontend/cMenu.h"
+#include "platform/cFileReader.h"
+#include "platform/cFileWriter.h"
 
 namespace {
 constexpr char kMagic[] = "VTXR";

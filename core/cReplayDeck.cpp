@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/cClock.h"
 #include "core/cUtil.h"
 #include "media/cKeyboard.h"
+#include "platform/cClock.h"
 
 VTX_SINGLETON_DEFINE(cReplayDeck)
 

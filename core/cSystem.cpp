@@ -7,14 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
 #include "core/cRandom.h"
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
-#include "core/cSignals.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
@@ -24,6 +20,10 @@
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cSignals.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 

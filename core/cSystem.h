@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/Singleton.h"
 #include "media/cSprite.h"
+#include "platform/Singleton.h"
 
 class cReplay;
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/cSignals.h"
 #include "core/cSystem.h"
+#include "platform/cSignals.h"
 
 namespace {
 constexpr const char *kSupportAddress = "support@vantorix.invalid";

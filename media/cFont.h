@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Singleton.h"
+#include "platform/Singleton.h"
 
 // The game's one TrueType font. The text colour is shared state: a caller
 // that sets none prints in the colour the previous caller left.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/cVideo.h"
+#include "platform/cVideo.h"
 
 namespace {
 // F11 and Alt+Return switch full screen; they are the window's keys and never

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "media/cGamepad.h"
+#include "platform/Singleton.h"
 
 // One key event of a frame.
 typedef struct sKeyEvent {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/cFileReader.h"
-#include "core/cUtil.h"
+#include "platform/cFileReader.h"
+#include "platform/cSettings.h"
 
 constexpr int kAudioRateHz = 22050;
 constexpr int kAudioChannels = 2;        // stereo
@@ -17,7 +17,7 @@ constexpr int kMixingChannels = 32;      // samples that can sound at once
 namespace {
 // A volume setting; nothing when the key is missing or holds no number.
 std::optional<int> configvolume(const char *key) {
-  const std::optional<std::string> value = cUtil::configvalue(key);
+  const std::optional<std::string> value = cSettings::value(key);
   if (!value) return std::nullopt;
   char *end = nullptr;
   const long number = std::strtol(value->c_str(), &end, 10);
@@ -47,7 +47,7 @@ cSound::~cSound() {
 
 bool cSound::init() {
   // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cUtil::configvalue("SOUNDSYSTEM");
+  const auto value = cSettings::value("SOUNDSYSTEM");
   if (value && *value == "0\n") {
     std::printf("sound system switched off\n");
     sound_on = false;

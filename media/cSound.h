@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Singleton.h"
+#include "platform/Singleton.h"
 
 // Background music (one looped Ogg track at a time) and the game's samples.
 // With the sound system switched off in config.cfg, or no audio device to

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/cFileReader.h"
-#include "core/cVideo.h"
+#include "platform/cFileReader.h"
+#include "platform/cVideo.h"
 
 cSprite::cSprite() : image(nullptr) {}
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/cSignals.h"
+#include "platform/cSignals.h"
 #include "tests/harness/TempTree.h"
 
 namespace {

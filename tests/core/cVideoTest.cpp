@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cVideo.h"
 #include "media/cKeyboard.h"
+#include "platform/cVideo.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/SdlVideo.h"
 

@@ -25,7 +25,7 @@ Uint32 readPixel(SDL_Surface *s, int x, int y) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
-  // Test binaries link with SDL_GetTicks/SDL_Delay wrapped; naming the fake
+  // Test binaries link with vtx_clock_ms/vtx_clock_sleep wrapped; naming the fake
   // clock here pulls its definitions into every binary that starts SDL, even
   // when the test itself never touches the clock.
   (void)FakeClock::now();

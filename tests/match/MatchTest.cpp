@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/cSignals.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cSignals.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "core/cDataDir.h"
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "frontend/cMenu.h"
+#include "platform/cDataDir.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"

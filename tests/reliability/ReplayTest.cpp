@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/cPlayerDir.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cPlayerDir.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"

@@ -1,6 +1,6 @@
 // Preloaded into the real game (LD_PRELOAD) so a test can drive it headless:
 // input events are fed from a script by frame number, and the main thread
-// runs on a fake clock that only SDL_Delay advances, so frames take no wall
+// runs on a fake clock that only its sleeps advance, so frames take no wall
 // time and every run sees the same times. Plain static arrays only: nothing
 // here goes through the game's allocation tracker.
 //
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 constexpr int kHangStatus = 86;
@@ -144,18 +145,24 @@ int SDL_Flip(SDL_Surface *screen) {
   return next(screen);
 }
 
-Uint32 SDL_GetTicks(void) {
-  static auto next = real<Uint32 (*)(void)>("SDL_GetTicks");
-  return onmain() ? faketicks : next();
+// The game's clock stands on CLOCK_MONOTONIC (platform/MonotonicClock.cpp):
+// the main thread's readings of it are the fake clock, its sleeps advance it.
+int clock_gettime(clockid_t clock, struct timespec *tp) {
+  static auto next = real<int (*)(clockid_t, struct timespec *)>("clock_gettime");
+  if (clock != CLOCK_MONOTONIC || !onmain()) return next(clock, tp);
+  tp->tv_sec = faketicks / 1000;
+  tp->tv_nsec = static_cast<long>(faketicks % 1000) * 1000000L;
+  return 0;
 }
 
-void SDL_Delay(Uint32 ms) {
-  static auto next = real<void (*)(Uint32)>("SDL_Delay");
-  if (onmain()) {
-    faketicks += ms;
-  } else {
-    next(ms);
-  }
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec *request,
+                    struct timespec *remain) {
+  static auto next =
+      real<int (*)(clockid_t, int, const struct timespec *, struct timespec *)>("clock_nanosleep");
+  if (clock != CLOCK_MONOTONIC || flags != 0 || !onmain())
+    return next(clock, flags, request, remain);
+  faketicks += static_cast<Uint32>(request->tv_sec * 1000 + request->tv_nsec / 1000000);
+  return 0;
 }
 
 }  // extern "C"

@@ -5,9 +5,9 @@
 
 #include "WavePlay.h"
 #include "core/cSystem.h"
-#include "core/cVideo.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 
 namespace {

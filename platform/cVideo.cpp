@@ -1,12 +1,12 @@
-#include "core/cVideo.h"
+#include "platform/cVideo.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/cDataDir.h"
-#include "core/cUtil.h"
+#include "platform/cDataDir.h"
+#include "platform/cSettings.h"
 
 namespace {
 // The X11 class of the window, as the desktop file's StartupWMClass names it.
@@ -246,7 +246,7 @@ bool cVideo::togglefullscreen() {
   const bool was = bfullscreen;
   if (setmode(!was)) {
     // The next start opens as the player left it.
-    cUtil::setconfigvalue("SCREEN", bfullscreen ? "1" : "0");
+    cSettings::store("SCREEN", bfullscreen ? "1" : "0");
     return true;
   }
   std::printf("failed to switch to %s\n", was ? "a window" : "full screen");

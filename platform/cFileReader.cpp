@@ -1,4 +1,4 @@
-#include "core/cFileReader.h"
+#include "platform/cFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
