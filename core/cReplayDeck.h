@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <ctime>
 
 #include "core/cReplay.h"
+#include "platform/Draw.h"
 #include "platform/Singleton.h"
 
 // Records every game and plays recorded ones back on the real game code.

@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <optional>
 #include <string>
 
+#include "platform/Draw.h"
 #include "platform/Singleton.h"
 
 // Shared small services: the frame clock that scales motion to the frame

@@ -1,9 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-#include <SDL/SDL_ttf.h>
+#include <SDL_ttf.h>
 
 #include <string>
 
+#include "platform/Draw.h"
 #include "platform/Singleton.h"
 
 // The game's one TrueType font. The text colour is shared state: a caller

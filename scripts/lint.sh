@@ -6,7 +6,7 @@
 #   scripts/lint.sh clang-tidy <build dir with compile_commands.json>
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=(core media players enemies effects frontend diag)
+game=(platform core media players enemies effects frontend diag)
 others=(tools tests)
 optional=(bench fuzz) # configured only on request, so clang-tidy needs a tree of their own
 sources_in() { find "$@" -name '*.cpp' | sort; }
