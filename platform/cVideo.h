@@ -106,13 +106,16 @@ class cVideo {
   bool attach(SDL_Surface *target, int scale, int x, int y);
 
  private:
+  using Sender = void (cVideo::*)(int x, int y, int w, int h);
   void show();
   bool setmode(bool fullscreen);
+  void converttiles();
+  static bool plain(const SDL_Surface *picture);
   void blankpointer();
   void seticon() const;
   void buildtable();
   void sendall();
-  void sendchanged();
+  void sendchanged(Sender send);
   void convert(int x, int y, int w, int h);
 
   SDL_Surface *screen;  // the window (or a test's target)
