@@ -229,3 +229,24 @@ TEST(KeyName, UnknownOutsideSdlsTable) {
 }
 
 }  // namespace
+
+// A window that loses the keyboard never sees their releases: the held keys
+// come up in that frame, as events the game (and a recording) takes.
+TEST_F(KeyboardTest, FocusLostReleasesTheKeysHeld) {
+  Input::keyDown(kKeyRight);
+  Input::keyDown(kKeyRCtrl);
+  keys()->update();
+  ASSERT_TRUE(keys()->isdown(kKeyRight));
+  Input::focus(false);
+  keys()->update();
+  for (const int key : {kKeyRight, kKeyRCtrl}) {
+    EXPECT_FALSE(keys()->isdown(key)) << key;
+    const auto up = keys()->getkey(key);
+    ASSERT_TRUE(up.has_value()) << key;
+    EXPECT_EQ(up->pressed, -1);
+  }
+  EXPECT_EQ(keys()->taken().size(), 2u);
+  Input::focus(true);
+  keys()->update();
+  EXPECT_FALSE(keys()->getkey(kKeyRight).has_value()) << "nothing more when it comes back";
+}
