@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 // The clock the game sees in the benchmark binaries. vtx_clock_ms and
 // vtx_clock_sleep are wrapped at link time. In real mode they pass through; in fake

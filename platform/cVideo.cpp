@@ -83,7 +83,12 @@ cVideo::cVideo()
       offy(0),
       desktopw(0),
       desktoph(0),
-      desktopbpp(0) {}
+      desktopbpp(0),
+      sdlwindow(nullptr),
+      renderer(nullptr),
+      texture(nullptr) {}
+
+std::string cVideo::title;
 
 int cVideo::scalesetting(const char *value) {
   if (value == nullptr) return 0;
@@ -158,7 +163,7 @@ bool cVideo::togglefullscreen() {
 bool cVideo::setscale(int wanted) {
   const int before = startscale;
   startscale = wanted > 0 ? std::min(wanted, kMaxScale) : windowscale(desktopw, desktoph);
-  if (screen == nullptr || startscale == before || setmode(bfullscreen)) return true;
+  if (game == nullptr || startscale == before || setmode(bfullscreen)) return true;
   std::printf("failed to open the window at scale %d\n", startscale);
   startscale = before;
   return setmode(bfullscreen);
@@ -268,7 +273,7 @@ void cVideo::mapmouse(int wx, int wy, int *gx, int *gy) {
 }
 
 void cVideo::toggle() {
-  if (instance != nullptr && instance->screen != nullptr) instance->togglefullscreen();
+  if (instance != nullptr && instance->game != nullptr) instance->togglefullscreen();
 }
 
 void cVideo::exposed() {
@@ -276,7 +281,10 @@ void cVideo::exposed() {
 }
 
 bool cVideo::drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
-  if (instance == nullptr || instance->bdirect || target == nullptr || target != instance->own)
+  // The dummy driver takes every blit through SDL, as SDL 1.2's direct surface does:
+  // the tests watch them there.
+  if (instance == nullptr || instance->bdirect || instance->bdummy || target == nullptr ||
+      target != instance->own)
     return false;
   const SDL_PixelFormat *from = picture->format;
   const SDL_PixelFormat *to = target->format;

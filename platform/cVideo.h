@@ -1,9 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/Singleton.h"
+
+// SDL 2's window, renderer and texture; null in the SDL 1.2 build.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 // The window and how the game's picture reaches it. The game draws every
 // frame into its own 640x480 16-bit surface, frame(); present() shows it.
@@ -68,6 +74,9 @@ class cVideo {
   bool setscale(int wanted);
   // The window's scale as chosen, also while full screen shows another.
   int getwindowscale() const { return startscale; }
+  // The window's title, now or when it opens.
+  static void settitle(const char *text);
+  static const std::string &gettitle() { return title; }
   // Hides the system's pointer over the window; the menu draws its own.
   void hidepointer() const;
   // The next present() sends the whole window (after an expose).
@@ -81,6 +90,8 @@ class cVideo {
   // For keyboard and sprites, which work with or without an open seam:
   // togame() of the open seam, unchanged positions without one.
   static void mapmouse(int wx, int wy, int *gx, int *gy);
+  // The frame of the open seam; null without one.
+  static SDL_Surface *currentframe() { return instance != nullptr ? instance->game : nullptr; }
   // toggles full screen when a seam is open.
   static void toggle();
   // redraw() when a seam is open.
@@ -110,6 +121,9 @@ class cVideo {
   void show();
   bool setmode(bool fullscreen);
   void converttiles();
+  // SDL 2: the frame's rectangle into the texture; where the picture sits in the window.
+  void upload(int x, int y, int w, int h);
+  void layout();
   static bool plain(const SDL_Surface *picture);
   void blankpointer();
   void seticon() const;
@@ -135,5 +149,9 @@ class cVideo {
   std::vector<Uint32> table;     // kTableHalf entries for the high byte, then the low byte's
   std::vector<Uint16> previous;  // the frame as last presented
   std::vector<SDL_Rect> runs;
+  SDL_Window *sdlwindow;
+  SDL_Renderer *renderer;
+  SDL_Texture *texture;
+  static std::string title;
   static PresentHook presenthook;
 };

@@ -143,3 +143,8 @@ bool cVideo::plain(const SDL_Surface *picture) {
   constexpr Uint32 kNotPlain = SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL;
   return (picture->flags & kNotPlain) == 0;
 }
+
+void cVideo::settitle(const char *text) {
+  title = text;
+  SDL_WM_SetCaption(text, nullptr);
+}

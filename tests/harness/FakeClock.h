@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 // The clock every test binary sees: vtx_clock_ms and vtx_clock_sleep, which the
 // game's cClock stands on, are wrapped at link time (-Wl,--wrap), so the game

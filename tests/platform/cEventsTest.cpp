@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cEvents.h"
 #include "platform/Keys.h"
+#include "platform/cEvents.h"
 #include "tests/harness/SdlVideo.h"
 
 namespace {
@@ -59,9 +59,7 @@ TEST_F(EventsTest, EveryKindOfInputComesBackAsPushed) {
                        e.value = -32768;
                      })},
       {"hat", make(sInputEvent::kPadHat,
-                   [](sInputEvent &e) {
-                     e.value = sInputEvent::kHatLeft | sInputEvent::kHatUp;
-                   })},
+                   [](sInputEvent &e) { e.value = sInputEvent::kHatLeft | sInputEvent::kHatUp; })},
       {"pad button", make(sInputEvent::kPadButtonDown,
                           [](sInputEvent &e) {
                             e.pad = 1;
@@ -78,8 +76,7 @@ TEST_F(EventsTest, EveryKindOfInputComesBackAsPushed) {
     ASSERT_TRUE(cEvents::poll(back));
     EXPECT_TRUE(back == c.event) << "type " << int(back.type) << " key " << back.key << " mod "
                                  << back.mod << " at " << back.x << "," << back.y << " pad "
-                                 << back.pad << " index " << back.index << " value "
-                                 << back.value;
+                                 << back.pad << " index " << back.index << " value " << back.value;
     EXPECT_FALSE(cEvents::poll(back)) << "one event each";
   }
 }
@@ -89,10 +86,17 @@ TEST_F(EventsTest, KeysAreNamedAsSdl12NamesThem) {
     int key;
     const char *name;
   } cases[] = {
-      {kKeyA, "a"},           {kKey1, "1"},       {kKeySpace, "space"},
-      {kKeyReturn, "return"}, {kKeyLeft, "left"}, {kKeyRShift, "right shift"},
-      {kKeyKp5, "[5]"},       {kKeyF11, "f11"},   {kKeyBackspace, "backspace"},
-      {-1, "unknown key"},    {kKeyLast, "unknown key"},
+      {kKeyA, "a"},
+      {kKey1, "1"},
+      {kKeySpace, "space"},
+      {kKeyReturn, "return"},
+      {kKeyLeft, "left"},
+      {kKeyRShift, "right shift"},
+      {kKeyKp5, "[5]"},
+      {kKeyF11, "f11"},
+      {kKeyBackspace, "backspace"},
+      {-1, "unknown key"},
+      {kKeyLast, "unknown key"},
   };
   for (const auto &c : cases) EXPECT_EQ(std::string(cEvents::keyname(c.key)), c.name) << c.key;
 }

@@ -4,7 +4,7 @@
 // dummy drivers, in a home of its own that goes when it ends. The same data
 // tree gives the same file, byte for byte.
 // usage: vtx_demogen OUTFILE      (VANTORIX_DATADIR picks the data tree)
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // clock is whatever vtx_clock_ms and vtx_clock_sleep are wrapped to by the program
 // that links this (the playtest tool's simulated clock, the tests' fake one):
 // every frame waits kFrameMs through vtx_clock_sleep.
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <functional>
 #include <random>
