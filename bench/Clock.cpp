@@ -8,16 +8,16 @@ Uint32 g_ticks = 0;
 }  // namespace
 
 extern "C" {
-Uint32 __real_SDL_GetTicks(void);
-void __real_SDL_Delay(Uint32 ms);
+Uint32 __real_vtx_clock_ms(void);
+void __real_vtx_clock_sleep(Uint32 ms);
 
-Uint32 __wrap_SDL_GetTicks(void) { return g_fake ? g_ticks : __real_SDL_GetTicks(); }
+Uint32 __wrap_vtx_clock_ms(void) { return g_fake ? g_ticks : __real_vtx_clock_ms(); }
 
-void __wrap_SDL_Delay(Uint32 ms) {
+void __wrap_vtx_clock_sleep(Uint32 ms) {
   if (g_fake) {
     g_ticks += ms;
   } else {
-    __real_SDL_Delay(ms);
+    __real_vtx_clock_sleep(ms);
   }
 }
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
+#include <SDL.h>
 
-// The clock the game sees in the benchmark binaries. SDL_GetTicks and
-// SDL_Delay are wrapped at link time. In real mode they pass through; in fake
+// The clock the game sees in the benchmark binaries. vtx_clock_ms and
+// vtx_clock_sleep are wrapped at link time. In real mode they pass through; in fake
 // mode the game's time stands still while a frame is worked out and only a
 // delay moves it on, so a paced frame is always exactly kMinFrame of game time
 // and a frame's CPU cost never changes what the game does next.

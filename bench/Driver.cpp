@@ -10,8 +10,6 @@
 //   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
 //   VTX_PLAY_FRAMES  frames measured by the play session (default 250)
 // Every session also reports its peak resident memory (VmHWM) at exit.
-#include <SDL/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +18,11 @@
 #include <vector>
 
 #include "bench/Clock.h"
-#include "core/cDataDir.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "frontend/cMenu.h"
+#include "platform/Draw.h"
+#include "platform/cDataDir.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr int kFailStatus = 86;
@@ -123,9 +122,9 @@ void click(const int (&at)[2], bool timed = false) {
 
 void titles() {
   menu(cMenu::kStateMaker);
-  tap(SDLK_SPACE);
+  tap(kKeySpace);
   menu(cMenu::kStateTitle);
-  tap(SDLK_SPACE);
+  tap(kKeySpace);
   menu(cMenu::kStateMain);
 }
 
@@ -144,7 +143,7 @@ void twoplayers(const int (&mode)[2]) {
 
 void quitfrommain() {
   menu(cMenu::kStateMain);
-  tap(SDLK_ESCAPE);
+  tap(kKeyEscape);
 }
 
 // Both ships fire and sweep across the screen; one sweep each way.
@@ -158,12 +157,12 @@ void sweep(const int (&left)[2], const int (&right)[2]) {
 }
 
 void build(const std::string &mode) {
-  const int left[2] = {configkey("P1_LEFT", SDLK_LEFT), configkey("P2_LEFT", SDLK_LEFT)};
-  const int right[2] = {configkey("P1_RIGHT", SDLK_RIGHT), configkey("P2_RIGHT", SDLK_RIGHT)};
-  const int shot[2] = {configkey("P1_SHOT", SDLK_RCTRL), configkey("P2_SHOT", SDLK_RCTRL)};
+  const int left[2] = {configkey("P1_LEFT", kKeyLeft), configkey("P2_LEFT", kKeyLeft)};
+  const int right[2] = {configkey("P1_RIGHT", kKeyRight), configkey("P2_RIGHT", kKeyRight)};
+  const int shot[2] = {configkey("P1_SHOT", kKeyRCtrl), configkey("P2_SHOT", kKeyRCtrl)};
   if (mode == "startup") {
     add(Step::kMark, 0, 0, "startup_ns");
-    tap(SDLK_ESCAPE);
+    tap(kKeyEscape);
   } else if (mode == "setup") {
     titles();
     twoplayers(kEndless);
@@ -178,7 +177,7 @@ void build(const std::string &mode) {
     frames(2);
     add(Step::kButton, 0);
     frames(5);
-    tap(SDLK_ESCAPE);  // only a running game goes back to the main menu on Escape
+    tap(kKeyEscape);  // only a running game goes back to the main menu on Escape
     quitfrommain();
   } else if (mode == "wholegame") {
     titles();
@@ -199,8 +198,8 @@ void build(const std::string &mode) {
     add(Step::kLoopUntil, cMenu::kStateHighscore, loop);
     for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
     for (const char *c = "bench"; *c != '\0'; ++c) tap(*c);
-    tap(SDLK_RETURN);
-    tap(SDLK_ESCAPE);
+    tap(kKeyReturn);
+    tap(kKeyEscape);
     quitfrommain();
   } else if (mode == "play") {
     const char *env = std::getenv("VTX_PLAY_FRAMES");
@@ -215,7 +214,7 @@ void build(const std::string &mode) {
     for (int i = 0; i < sweeps; ++i) sweep(left, right);
     add(Step::kCpuStop);
     for (int p = 0; p < 2; ++p) add(Step::kKey, shot[p], 0);
-    tap(SDLK_ESCAPE);
+    tap(kKeyEscape);
     quitfrommain();
   } else if (mode == "menu") {
     // The main menu standing still, the pointer resting on no entry.
@@ -268,7 +267,7 @@ void step() {
         SDL_Event e{};
         e.type = s.b != 0 ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = s.b != 0 ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = static_cast<SDLKey>(s.a);
+        e.key.keysym.sym = static_cast<decltype(e.key.keysym.sym)>(s.a);
         push(e);
         break;
       }

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "bench/Clock.h"
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
+#include "platform/MonotonicClock.h"
+#include "platform/cDataDir.h"
 
 namespace {
 constexpr Uint32 kFakeStartMs = 1000;
@@ -51,7 +52,7 @@ bool start() {
     std::fprintf(stderr, "the game does not start with the data in %s\n", cDataDir::root().c_str());
     return false;
   }
-  benchclock::usefake(SDL_GetTicks() + kFakeStartMs);
+  benchclock::usefake(vtx_clock_ms() + kFakeStartMs);
   g_started = true;
   return true;
 }

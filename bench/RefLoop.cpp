@@ -2,7 +2,7 @@
 // takes at least 20 ms), for comparing CPU shares on a real display. Bare
 // SDL: no game code. Reports like the game's driver: thread and process CPU,
 // wall time and frames over the measured stretch, to $VTX_REPORT.
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 // The bare reference frame: a 640x480 background and 60 colour-keyed 32x32
 // sprites, made with straight SDL calls in the screen's format, as the game

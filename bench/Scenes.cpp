@@ -3,7 +3,6 @@
 #include <string>
 
 #include "bench/Game.h"
-#include "core/cDataDir.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
@@ -11,6 +10,7 @@
 #include "enemies/cStage.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cDataDir.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/SystemProbe.h"

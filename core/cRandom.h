@@ -1,18 +1,3 @@
 #pragma once
-#include <SDL/SDL.h>
-
-// The C library's one random sequence, which the whole game draws from,
-// counted: the seed it was last given and the numbers drawn since tell where
-// the sequence stands, so that a replay can take it up at the same place.
-class cRandom {
- public:
-  // srand(seed).
-  static void seed(unsigned value);
-  // rand().
-  static int draw();
-  static unsigned lastseed();
-  // Numbers drawn since the last seed.
-  static Uint64 drawn();
-  // The sequence where seed `value` and `count` draws leave it.
-  static void restore(unsigned value, Uint64 count);
-};
+// Moved to platform/; kept until every folder includes it from there.
+#include "platform/cRandom.h"

@@ -5,9 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "core/cFileReader.h"
-#include "core/cFileWriter.h"
-#include "frontend/cMenu.h"
+#include "platform/cFileReader.h"
+#include "platform/cFileWriter.h"
 
 namespace {
 constexpr char kMagic[] = "VTXR";
@@ -104,7 +103,7 @@ class cReader {
   std::size_t at, end;
 };
 
-constexpr Sint64 kMaxCode = SDLK_LAST - 1;
+constexpr Sint64 kMaxCode = kKeyLast - 1;
 constexpr Sint64 kMaxInt = 0x7FFFFFFF;
 
 void writecodes(cWriter &out, const sMoreKeys::sCodes &codes) {
@@ -151,7 +150,7 @@ bool readsetup(cReader &in, cReplay::sSetup &s) {
             in.number(s.group, 0, cSystem::kNumStageGroups - 1) &&
             in.number(s.players, 1, cSystem::kNumPlayers);
   for (int p = 0; ok && p < cSystem::kNumPlayers; ++p) {
-    ok = in.number(s.ship[p], 0, cMenu::kNumShipTypes - 1);
+    ok = in.number(s.ship[p], 0, cSystem::kNumShipTypes - 1);
     for (int *key : {&s.keys[p].left, &s.keys[p].right, &s.keys[p].shot, &s.keys[p].special})
       ok = ok && in.number(*key, -kMaxInt, kMaxInt);
     for (auto *codes : {&s.more[p].left, &s.more[p].right, &s.more[p].shot, &s.more[p].special})
@@ -225,70 +224,62 @@ bool readseconds(cReader &in, std::vector<std::time_t> &seconds) {
 
 // A kind number, times two, plus one when a key's modifiers follow: they are
 // nearly always none.
-void writeevent(cWriter &out, const SDL_Event &e) {
+void writeevent(cWriter &out, const sInputEvent &e) {
   const auto kind = [&out](eInput k, bool more) {
     out.number(static_cast<Sint64>(k) * 2 + (more ? 1 : 0));
   };
   switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      kind(e.type == SDL_KEYDOWN ? eInput::kKeyDown : eInput::kKeyUp, e.key.keysym.mod != 0);
-      out.number(e.key.keysym.sym);
-      if (e.key.keysym.mod != 0) out.number(e.key.keysym.mod);
+    case sInputEvent::kKeyDown:
+    case sInputEvent::kKeyUp:
+      kind(e.type == sInputEvent::kKeyDown ? eInput::kKeyDown : eInput::kKeyUp, e.mod != 0);
+      out.number(e.key);
+      if (e.mod != 0) out.number(e.mod);
       break;
-    case SDL_JOYAXISMOTION:
+    case sInputEvent::kPadAxis:
       kind(eInput::kAxis, false);
-      out.number(e.jaxis.which);
-      out.number(e.jaxis.axis);
-      out.number(e.jaxis.value);
+      out.number(e.pad);
+      out.number(e.index);
+      out.number(e.value);
       break;
-    case SDL_JOYHATMOTION:
+    case sInputEvent::kPadHat:
       kind(eInput::kHat, false);
-      out.number(e.jhat.which);
-      out.number(e.jhat.hat);
-      out.number(e.jhat.value);
+      out.number(e.pad);
+      out.number(e.index);
+      out.number(e.value);
       break;
     default:
-      kind(e.type == SDL_JOYBUTTONDOWN ? eInput::kButtonDown : eInput::kButtonUp, false);
-      out.number(e.jbutton.which);
-      out.number(e.jbutton.button);
+      kind(e.type == sInputEvent::kPadButtonDown ? eInput::kButtonDown : eInput::kButtonUp, false);
+      out.number(e.pad);
+      out.number(e.index);
       break;
   }
 }
 
-bool readevent(cReader &in, SDL_Event &e) {
+bool readevent(cReader &in, sInputEvent &e) {
   Sint64 tag = 0;
   if (!in.number(tag, 0, static_cast<Sint64>(eInput::kNumKinds) * 2 - 1)) return false;
   const Sint64 kind = tag / 2;
   const bool withmod = tag % 2 != 0;
   if (withmod && static_cast<eInput>(kind) > eInput::kKeyUp) return false;
-  std::memset(&e, 0, sizeof e);
+  e = sInputEvent{};
   switch (static_cast<eInput>(kind)) {
     case eInput::kKeyDown:
-    case eInput::kKeyUp: {
-      const bool down = static_cast<eInput>(kind) == eInput::kKeyDown;
-      e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-      int sym = 0;
-      if (!in.number(sym, 0, kMaxCode)) return false;
-      if (withmod && !in.number(e.key.keysym.mod, 1, 0xFFFF)) return false;
-      e.key.keysym.sym = static_cast<SDLKey>(sym);
-      return true;
-    }
+    case eInput::kKeyUp:
+      e.type = static_cast<eInput>(kind) == eInput::kKeyDown ? sInputEvent::kKeyDown
+                                                             : sInputEvent::kKeyUp;
+      return in.number(e.key, 0, kMaxCode) && (!withmod || in.number(e.mod, 1, 0xFFFF));
     case eInput::kAxis:
-      e.jaxis.type = SDL_JOYAXISMOTION;
-      return in.number(e.jaxis.which, 0, 0xFF) && in.number(e.jaxis.axis, 0, 0xFF) &&
-             in.number(e.jaxis.value, -32768, 32767);
+      e.type = sInputEvent::kPadAxis;
+      return in.number(e.pad, 0, 0xFF) && in.number(e.index, 0, 0xFF) &&
+             in.number(e.value, -32768, 32767);
     case eInput::kHat:
-      e.jhat.type = SDL_JOYHATMOTION;
-      return in.number(e.jhat.which, 0, 0xFF) && in.number(e.jhat.hat, 0, 0xFF) &&
-             in.number(e.jhat.value, 0, 0xFF);
-    default: {
-      const bool down = static_cast<eInput>(kind) == eInput::kButtonDown;
-      e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-      e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-      return in.number(e.jbutton.which, 0, 0xFF) && in.number(e.jbutton.button, 0, 0xFF);
-    }
+      e.type = sInputEvent::kPadHat;
+      return in.number(e.pad, 0, 0xFF) && in.number(e.index, 0, 0xFF) &&
+             in.number(e.value, 0, 0xFF);
+    default:
+      e.type = static_cast<eInput>(kind) == eInput::kButtonDown ? sInputEvent::kPadButtonDown
+                                                                : sInputEvent::kPadButtonUp;
+      return in.number(e.pad, 0, 0xFF) && in.number(e.index, 0, 0xFF);
   }
 }
 

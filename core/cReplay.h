@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -8,6 +6,8 @@
 
 #include "core/cSystem.h"
 #include "media/cKeyboard.h"
+#include "platform/Draw.h"
+#include "platform/InputEvent.h"
 
 // One recorded game: how it was set up, each frame's length and the input
 // events the frame took, and every wall-clock second the game asked for (its
@@ -17,7 +17,8 @@
 // variable-length numbers, and a CRC-32 of everything before it.
 class cReplay {
  public:
-  static constexpr int kFormat = 1;
+  // 2: input events are the game's own (platform/InputEvent.h), not SDL 1.2's.
+  static constexpr int kFormat = 2;
   // Bytes a replay file may have; a game of hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
@@ -52,7 +53,7 @@ class cReplay {
   // An input event and the frame, counted from 0, that took it.
   struct sInput {
     Uint32 frame;
-    SDL_Event event;
+    sInputEvent event;
   };
   // Why a file was refused.
   enum class eRefusal { kNone, kUnreadable, kTooLarge, kDamaged, kForeign, kOtherRow };

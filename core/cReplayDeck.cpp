@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/cClock.h"
 #include "core/cUtil.h"
 #include "media/cKeyboard.h"
+#include "platform/cClock.h"
 
 VTX_SINGLETON_DEFINE(cReplayDeck)
 
@@ -67,7 +67,7 @@ void cReplayDeck::frame() {
     const auto length = static_cast<Uint32>(util->getsyncdiff());
     const auto frame = static_cast<Uint32>(replay.lengths.size());
     replay.lengths.push_back(length);
-    for (const SDL_Event &event : keyboard->taken()) replay.inputs.push_back({frame, event});
+    for (const sInputEvent &event : keyboard->taken()) replay.inputs.push_back({frame, event});
     hold(gametime + length);
     return;
   }

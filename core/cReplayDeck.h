@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <ctime>
 
-#include "core/Singleton.h"
 #include "core/cReplay.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Records every game and plays recorded ones back on the real game code.
 // While it records or plays, the game's clock is held at each frame's time

@@ -7,14 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cRandom.h"
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
-#include "core/cSignals.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
@@ -24,6 +19,12 @@
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cPlatform.h"
+#include "platform/cRandom.h"
+#include "platform/cSignals.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 
@@ -56,7 +57,7 @@ const char *const kOverlayFiles[] = {
 };
 static_assert(std::size(kOverlayFiles) == cSystem::kNumOverlays);
 
-const KEYMAP kDefaultKeys = {SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
+const KEYMAP kDefaultKeys = {kKeyLeft, kKeyRight, kKeyRCtrl, kKeyRShift};
 const sPadKeys kDefaultPadKeys = {0, 1, 7};
 
 struct KeyBinding {
@@ -243,7 +244,7 @@ cSystem::~cSystem() {
   // The overlays' surfaces must go while the video subsystem still runs.
   for (cSprite &sprite : gfx_sprite) sprite = cSprite();
   cVideo::delInstance();
-  SDL_Quit();
+  cPlatform::stop();
 }
 
 bool cSystem::initSDL() {
@@ -253,12 +254,12 @@ bool cSystem::initSDL() {
     return false;
   }
   cVideo::prepare();
-  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+  if (!cPlatform::start()) {
     std::printf("failed to initialize SDL\n");
     return false;
   }
   // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  cPlatform::startpads();
   const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
   const std::optional<std::string> scale = cUtil::configvalue("SCALE");
   cVideo *video = cVideo::getInstance();
@@ -276,7 +277,7 @@ bool cSystem::init() {
   if (!initSDL()) return false;
   char caption[64];
   std::snprintf(caption, sizeof caption, "Vantorix v%s", kVersion);
-  SDL_WM_SetCaption(caption, nullptr);
+  cPlatform::setcaption(caption);
   if (!cFont::initttf()) return false;
   if (!cFont::getInstance()->load(cDataDir::path(kFontFile), kFontSize)) return false;
   if (!cSound::getInstance()->init()) return false;
@@ -509,7 +510,7 @@ void cSystem::dropplaymanagers() {
 
 void cSystem::control() {
   cKeyboard *keyboard = cKeyboard::getInstance();
-  if (keyboard->keypressed(SDLK_ESCAPE)) {
+  if (keyboard->keypressed(kKeyEscape)) {
     gamestate = kStateMenu;
     cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     leavegame();
@@ -517,7 +518,7 @@ void cSystem::control() {
   const cGamepad &pads = keyboard->pads();
   const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
                         pads.pressed(1, cGamepad::button(padkeys[1].pause));
-  if (keyboard->keypressed(SDLK_p) || padpause) bpause = !bpause;
+  if (keyboard->keypressed(kKeyP) || padpause) bpause = !bpause;
   if (bpause || bgameover || gamestate != kStatePlay) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();

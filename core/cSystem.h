@@ -1,19 +1,18 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 
-#include "core/Singleton.h"
 #include "media/cSprite.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 class cReplay;
 
 // One player's keys, SDL 1.2 key codes as read from config.cfg.
 typedef struct keymap {
-  int left;     // default SDLK_LEFT (276)
-  int right;    // default SDLK_RIGHT (275)
-  int shot;     // default SDLK_RCTRL (305)
-  int special;  // default SDLK_RSHIFT (303)
+  int left;     // default kKeyLeft (276)
+  int right;    // default kKeyRight (275)
+  int shot;     // default kKeyRCtrl (305)
+  int special;  // default kKeyRShift (303)
 } KEYMAP;
 
 // Codes a key entry lists after its first ("P1_SHOT=305,32"); each works as
@@ -45,6 +44,7 @@ class cSystem {
   static constexpr const char *kVersion = "Final";
   static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
   static constexpr int kNumPlayers = 2;
+  static constexpr int kNumShipTypes = 3;  // 0 rage, 1 fury, 2 banshee
   // Game states; the main loop plays in every state but menu and quit.
   static constexpr int kStatePlay = 1;
   static constexpr int kStateMenu = 2;

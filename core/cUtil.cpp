@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
-#include "core/cFileWriter.h"
-#include "core/cPlayerDir.h"
 #include "core/cSettings.h"
+#include "platform/cClock.h"
+#include "platform/cConfigLink.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
+#include "platform/cFileWriter.h"
+#include "platform/cPlayerDir.h"
 
 // Shortest frame. SDL_Flip does not pace a software surface, and motion is
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
@@ -253,3 +254,10 @@ void cUtil::drawpixel(SDL_Surface *screen, int x, int y, Uint8 R, Uint8 G, Uint8
   }
   if (locked) SDL_UnlockSurface(screen);
 }
+
+namespace {
+// The settings reach platform/ and media/ from here, before main runs: every
+// program that links the game links this file with it.
+[[maybe_unused]] const bool g_settingsprovided =
+    (cConfigLink::provide(&cUtil::configvalue, &cUtil::setconfigvalue), true);
+}  // namespace

@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <optional>
 #include <string>
 
-#include "core/Singleton.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Shared small services: the frame clock that scales motion to the frame
 // length, the config.cfg reader, the overlap test of collision rectangles and

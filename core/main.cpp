@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "core/cCommandLine.h"
-#include "core/cSignals.h"
 #include "core/cSystem.h"
+#include "platform/cSignals.h"
 
 namespace {
 constexpr const char *kSupportAddress = "support@vantorix.invalid";

@@ -21,11 +21,11 @@
 #include "core/cFileReader.h"
 #include "core/cFileWriter.h"
 #include "core/cPlayerDir.h"
-#include "core/cSignals.h"
 #include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cSignals.h"
 
 namespace {
 const char kNewEntryName[] = "NEW ENTRY";
@@ -654,15 +654,15 @@ void cHScore::update() {
   if (!bnewscore) return;
   const cKeyboard *keyboard = cKeyboard::getInstance();
   // Every press of the frame in the order made, so that quick typing loses no letter.
-  for (const SDL_Event &event : keyboard->taken()) {
-    if (event.type != SDL_KEYDOWN) continue;
-    const int code = event.key.keysym.sym;
+  for (const sInputEvent &event : keyboard->taken()) {
+    if (event.type != sInputEvent::kKeyDown) continue;
+    const int code = event.key;
     if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
       finishentry();
       cSound::getInstance()->playwav(cSound::kSampleName);
       return;
     }
-    editname(code, keyboard->shifted(code), (event.key.keysym.mod & KMOD_CAPS) != 0);
+    editname(code, keyboard->shifted(code), (event.mod & kModCaps) != 0);
   }
 }
 

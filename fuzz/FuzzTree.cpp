@@ -1,6 +1,6 @@
 #include "fuzz/FuzzTree.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

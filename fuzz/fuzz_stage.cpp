@@ -15,7 +15,7 @@ Uint32 g_ticks = 0;
 }  // namespace
 
 // The enemies' motion runs on this clock: one frame is kFrameMs.
-extern "C" Uint32 __wrap_SDL_GetTicks(void) { return g_ticks; }
+extern "C" Uint32 __wrap_vtx_clock_ms(void) { return g_ticks; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzztree::init();

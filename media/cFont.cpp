@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/cFileReader.h"
+#include "platform/cFileReader.h"
 
 // Each print formats into a buffer of its own that lives for the whole run.
 constexpr int kTextBufferSize = 1024;

@@ -1,10 +1,10 @@
 #pragma once
-#include <SDL/SDL.h>
-#include <SDL/SDL_ttf.h>
+#include <SDL_ttf.h>
 
 #include <string>
 
-#include "core/Singleton.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // The game's one TrueType font. The text colour is shared state: a caller
 // that sets none prints in the colour the previous caller left.

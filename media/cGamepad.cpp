@@ -1,70 +1,50 @@
 #include "media/cGamepad.h"
 
+#include "platform/cPads.h"
+
 namespace {
-constexpr Uint8 kStickX = 0, kStickY = 1;  // axes of the first stick
+constexpr int kStickX = 0, kStickY = 1;  // axes of the first stick
 
 bool validpad(int pad) { return pad >= 0 && pad < cGamepad::kMaxPads; }
 bool validcontrol(int control) { return control >= 0 && control < cGamepad::kNumControls; }
 }  // namespace
 
-cGamepad::cGamepad() : joystick{}, numopen(0), down{}, direction{} {}
+cGamepad::cGamepad() : numopen(0), down{}, direction{} {}
 
-cGamepad::~cGamepad() {
-  // SDL_Quit closes what is still open; after it the handles are gone.
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
-  for (SDL_Joystick *&pad : joystick) {
-    if (pad != nullptr) SDL_JoystickClose(pad);
-    pad = nullptr;
-  }
-}
+cGamepad::~cGamepad() { cPads::close(); }
 
 int cGamepad::open() {
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return 0;
-  const int plugged = SDL_NumJoysticks();
-  numopen = 0;
-  for (int i = 0; i < plugged && i < kMaxPads; ++i) {
-    if (joystick[i] == nullptr) joystick[i] = SDL_JoystickOpen(i);
-    if (joystick[i] != nullptr) ++numopen;
-  }
-  if (numopen > 0) SDL_JoystickEventState(SDL_ENABLE);
+  numopen = cPads::open(kMaxPads);
   return numopen;
 }
 
-bool cGamepad::plugged(int pad) const { return validpad(pad) && joystick[pad] != nullptr; }
+bool cGamepad::plugged(int pad) const { return validpad(pad) && cPads::plugged(pad); }
 
-const char *cGamepad::name(int pad) const {
-  if (!plugged(pad)) return "";
-  const char *text = SDL_JoystickName(pad);
-  return text != nullptr ? text : "";
-}
+const char *cGamepad::name(int pad) const { return validpad(pad) ? cPads::name(pad) : ""; }
 
 int cGamepad::button(int button) {
   return button >= 0 && button < kMaxButtons ? kButton + button : -1;
 }
 
-void cGamepad::handle(const SDL_Event &event) {
+void cGamepad::handle(const sInputEvent &event) {
   switch (event.type) {
-    case SDL_JOYAXISMOTION: {
-      const SDL_JoyAxisEvent &axis = event.jaxis;
-      if (axis.axis != kStickX && axis.axis != kStickY) break;
-      const int low = axis.axis == kStickX ? kLeft : kUp;
-      setdirection(axis.which, kFromStick, low, axis.value < -kDeadZone);
-      setdirection(axis.which, kFromStick, low + 1, axis.value > kDeadZone);
+    case sInputEvent::kPadAxis: {
+      if (event.index != kStickX && event.index != kStickY) break;
+      const int low = event.index == kStickX ? kLeft : kUp;
+      setdirection(event.pad, kFromStick, low, event.value < -kDeadZone);
+      setdirection(event.pad, kFromStick, low + 1, event.value > kDeadZone);
       break;
     }
-    case SDL_JOYHATMOTION: {
-      const SDL_JoyHatEvent &hat = event.jhat;
-      if (hat.hat != 0) break;
-      setdirection(hat.which, kFromHat, kLeft, (hat.value & SDL_HAT_LEFT) != 0);
-      setdirection(hat.which, kFromHat, kRight, (hat.value & SDL_HAT_RIGHT) != 0);
-      setdirection(hat.which, kFromHat, kUp, (hat.value & SDL_HAT_UP) != 0);
-      setdirection(hat.which, kFromHat, kDown, (hat.value & SDL_HAT_DOWN) != 0);
+    case sInputEvent::kPadHat:
+      if (event.index != 0) break;
+      setdirection(event.pad, kFromHat, kLeft, (event.value & sInputEvent::kHatLeft) != 0);
+      setdirection(event.pad, kFromHat, kRight, (event.value & sInputEvent::kHatRight) != 0);
+      setdirection(event.pad, kFromHat, kUp, (event.value & sInputEvent::kHatUp) != 0);
+      setdirection(event.pad, kFromHat, kDown, (event.value & sInputEvent::kHatDown) != 0);
       break;
-    }
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      setcontrol(event.jbutton.which, button(event.jbutton.button),
-                 event.type == SDL_JOYBUTTONDOWN);
+    case sInputEvent::kPadButtonDown:
+    case sInputEvent::kPadButtonUp:
+      setcontrol(event.pad, button(event.index), event.type == sInputEvent::kPadButtonDown);
       break;
     default:
       break;
@@ -102,7 +82,7 @@ cGamepad::sHeld cGamepad::held() const {
   sHeld state{};
   for (int pad = 0; pad < kMaxPads; ++pad) {
     for (int control = 0; control < kNumControls; ++control) {
-      if (down[pad][control]) state.controls[pad] |= Uint64{1} << control;
+      if (down[pad][control]) state.controls[pad] |= std::uint64_t{1} << control;
     }
     for (int source = 0; source < kNumSources; ++source) {
       for (int dir = 0; dir < kButton; ++dir) {

@@ -1,7 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
+#include <cstdint>
 #include <vector>
+
+#include "platform/InputEvent.h"
 
 // The gamepads plugged in at start-up (SDL 1.2 has no hot-plug), up to one per
 // player, seen through the same per-frame questions as the keyboard: which
@@ -32,7 +33,7 @@ class cGamepad {
   // A new frame: the previous frame's events are forgotten, held controls stay.
   void newframe() { events.clear(); }
   // One joystick event (axis, hat or button); others are ignored.
-  void handle(const SDL_Event &event);
+  void handle(const sInputEvent &event);
 
   // +1 when the control's first event of this frame was a press, -1 a
   // release, 0 when it had none.
@@ -46,8 +47,8 @@ class cGamepad {
   // started from. Bit c of `controls` is control c; bit s * 4 + d of
   // `directions` is direction d as stick (s = 0) or hat (s = 1) holds it.
   struct sHeld {
-    Uint64 controls[kMaxPads];
-    Uint8 directions[kMaxPads];
+    std::uint64_t controls[kMaxPads];
+    std::uint8_t directions[kMaxPads];
   };
   sHeld held() const;
   void setheld(const sHeld &state);
@@ -64,7 +65,6 @@ class cGamepad {
   void setdirection(int pad, int source, int dir, bool held);
   void setcontrol(int pad, int control, bool held);
 
-  SDL_Joystick *joystick[kMaxPads];
   int numopen;
   bool down[kMaxPads][kNumControls];
   bool direction[kMaxPads][kNumSources][kButton];

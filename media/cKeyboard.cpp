@@ -2,36 +2,28 @@
 
 #include <cstring>
 
-#include "core/cVideo.h"
+#include "platform/cEvents.h"
+#include "platform/cVideo.h"
 
 namespace {
 // F11 and Alt+Return switch full screen; they are the window's keys and never
 // reach the game.
-bool windowkey(const SDL_keysym &key) {
-  return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
-}
-
-bool keyevent(const SDL_Event &event) {
-  return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
-}
-
-bool padevent(const SDL_Event &event) {
-  return event.type == SDL_JOYAXISMOTION || event.type == SDL_JOYHATMOTION ||
-         event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
+bool windowkey(const sInputEvent &event) {
+  return event.iskey() &&
+         (event.key == kKeyF11 || (event.key == kKeyReturn && (event.mod & kModAlt) != 0));
 }
 
 // What a player does with keys, mouse or pads, the window's keys left out.
-bool playerinput(const SDL_Event &event) {
-  if (keyevent(event)) return !windowkey(event.key.keysym);
-  return padevent(event) || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-         event.type == SDL_MOUSEMOTION;
+bool playerinput(const sInputEvent &event) {
+  if (event.iskey()) return !windowkey(event);
+  return event.ispad() || event.ismouse();
 }
 
 // Presses, not releases nor motion: what ends a replay.
-bool press(const SDL_Event &event) {
-  return (event.type == SDL_KEYDOWN && !windowkey(event.key.keysym)) ||
-         event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN ||
-         (event.type == SDL_JOYHATMOTION && event.jhat.value != SDL_HAT_CENTERED);
+bool press(const sInputEvent &event) {
+  return (event.type == sInputEvent::kKeyDown && !windowkey(event)) ||
+         event.type == sInputEvent::kMouseDown || event.type == sInputEvent::kPadButtonDown ||
+         (event.type == sInputEvent::kPadHat && event.value != sInputEvent::kHatCentred);
 }
 }  // namespace
 
@@ -52,10 +44,7 @@ cKeyboard::cKeyboard()
 
 cKeyboard::~cKeyboard() {}
 
-const char *cKeyboard::keyname(int code) {
-  if (code < 0 || code >= SDLK_LAST) return "unknown key";
-  return SDL_GetKeyName(static_cast<SDLKey>(code));
-}
+const char *cKeyboard::keyname(int code) { return cEvents::keyname(code); }
 
 void cKeyboard::newframe() {
   lKeyEvents.clear();
@@ -71,10 +60,10 @@ void cKeyboard::newframe() {
 
 void cKeyboard::update() {
   newframe();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  sInputEvent event;
+  while (cEvents::poll(event)) {
     if (playerinput(event)) binput = true;
-    if (breplaying && playerinput(event) && event.type != SDL_MOUSEMOTION) {
+    if (breplaying && playerinput(event) && event.type != sInputEvent::kMouseMotion) {
       if (press(event)) binterrupted = true;
       continue;
     }
@@ -82,54 +71,62 @@ void cKeyboard::update() {
   }
 }
 
-void cKeyboard::apply(const SDL_Event &event) {
-  if ((keyevent(event) && !windowkey(event.key.keysym)) || padevent(event))
-    takenevents.push_back(event);
-  if (keyevent(event) && !windowkey(event.key.keysym)) track(event.key);
+void cKeyboard::apply(const sInputEvent &event) {
+  const bool gamekey = event.iskey() && !windowkey(event);
+  if (gamekey || event.ispad()) takenevents.push_back(event);
+  if (gamekey) track(event);
   switch (event.type) {
-    case SDL_KEYDOWN:
-      if (windowkey(event.key.keysym)) {
+    case sInputEvent::kKeyDown:
+      if (windowkey(event)) {
         cVideo::toggle();
         break;
       }
-      addkey(event.key.keysym.sym, +1);
-      lastcode = event.key.keysym.sym;
-      std::strncpy(clastkey, keyname(event.key.keysym.sym), sizeof clastkey - 1);
+      addkey(event.key, +1);
+      lastcode = event.key;
+      std::strncpy(clastkey, keyname(event.key), sizeof clastkey - 1);
       clastkey[sizeof clastkey - 1] = '\0';
       break;
-    case SDL_KEYUP:
-      if (!windowkey(event.key.keysym)) addkey(event.key.keysym.sym, -1);
+    case sInputEvent::kKeyUp:
+      if (!windowkey(event)) addkey(event.key, -1);
       break;
-    case SDL_MOUSEMOTION:
-      cVideo::mapmouse(event.motion.x, event.motion.y, &mousex, &mousey);
+    case sInputEvent::kMouseMotion:
+      mousex = event.x;
+      mousey = event.y;
       mouse_moved = true;
       break;
-    case SDL_VIDEOEXPOSE:
-      cVideo::exposed();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
+    case sInputEvent::kMouseDown:
       mouse_pressed = 1;
       break;
-    case SDL_MOUSEBUTTONUP:
+    case sInputEvent::kMouseUp:
       mouse_pressed = -1;
       break;
-    case SDL_QUIT:
+    case sInputEvent::kQuit:
       bquit = true;
       break;
-    case SDL_JOYAXISMOTION:
-    case SDL_JOYHATMOTION:
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      gamepads.handle(event);
+    case sInputEvent::kFocusLost:
+      // The window that now has the keys gets their releases: a ship would
+      // fly on with the key it held.
+      if (!breplaying) releaseheld();
       break;
     default:
+      if (event.ispad()) gamepads.handle(event);
       break;
+  }
+}
+
+void cKeyboard::releaseheld() {
+  for (int code = 0; code < kKeyLast; ++code) {
+    if (!held[code]) continue;
+    sInputEvent up;
+    up.type = sInputEvent::kKeyUp;
+    up.key = code;
+    apply(up);
   }
 }
 
 cKeyboard::sHeld cKeyboard::heldstate() const {
   sHeld state;
-  for (int code = 0; code < SDLK_LAST; ++code) {
+  for (int code = 0; code < kKeyLast; ++code) {
     if (held[code]) state.keys.push_back(code);
   }
   state.pads = gamepads.held();
@@ -139,37 +136,31 @@ cKeyboard::sHeld cKeyboard::heldstate() const {
 void cKeyboard::setheldstate(const sHeld &state) {
   std::memset(held, 0, sizeof held);
   for (int code : state.keys) {
-    if (code >= 0 && code < SDLK_LAST) held[code] = true;
+    if (code >= 0 && code < kKeyLast) held[code] = true;
   }
   gamepads.setheld(state.pads);
 }
 
-std::optional<sKeyEvent> cKeyboard::getkey(SDLKey searchkey) const {
-  return getkey(static_cast<int>(searchkey));
-}
-
 std::optional<sKeyEvent> cKeyboard::getkey(int searchkey) const {
   for (const sKeyEvent &event : lKeyEvents) {
-    if (static_cast<int>(event.key) == searchkey) return event;
+    if (event.key == searchkey) return event;
   }
   return std::nullopt;
 }
 
 // Held keys and the Shift state that goes with each key event.
-void cKeyboard::track(const SDL_KeyboardEvent &key) {
-  const bool shift =
-      (key.keysym.mod & KMOD_SHIFT) != 0 || isdown(SDLK_LSHIFT) || isdown(SDLK_RSHIFT);
+void cKeyboard::track(const sInputEvent &key) {
+  const bool shift = (key.mod & kModShift) != 0 || isdown(kKeyLShift) || isdown(kKeyRShift);
   lKeyShift.push_back(shift);
-  const int code = key.keysym.sym;
-  if (code >= 0 && code < SDLK_LAST) held[code] = key.type == SDL_KEYDOWN;
+  if (key.key >= 0 && key.key < kKeyLast) held[key.key] = key.type == sInputEvent::kKeyDown;
 }
 
-bool cKeyboard::isdown(int code) const { return code >= 0 && code < SDLK_LAST && held[code]; }
+bool cKeyboard::isdown(int code) const { return code >= 0 && code < kKeyLast && held[code]; }
 
 bool cKeyboard::shifted(int code) const {
   auto shift = lKeyShift.begin();
   for (const sKeyEvent &event : lKeyEvents) {
-    if (static_cast<int>(event.key) == code) return shift != lKeyShift.end() && *shift;
+    if (event.key == code) return shift != lKeyShift.end() && *shift;
     if (shift != lKeyShift.end()) ++shift;
   }
   return false;
@@ -186,4 +177,4 @@ int cKeyboard::getmousepressed() {
   return pressed;
 }
 
-void cKeyboard::addkey(SDLKey key, int pressed) { lKeyEvents.push_back(sKeyEvent{key, pressed}); }
+void cKeyboard::addkey(int key, int pressed) { lKeyEvents.push_back(sKeyEvent{key, pressed}); }

@@ -1,20 +1,20 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 #include <optional>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "media/cGamepad.h"
+#include "platform/InputEvent.h"
+#include "platform/Keys.h"
+#include "platform/Singleton.h"
 
 // One key event of a frame.
 typedef struct sKeyEvent {
-  SDLKey key;
+  int key;      // the game's key number (platform/Keys.h)
   int pressed;  // +1 the key went down, -1 it went up
 } KeyEvent;
 
-// The input of one frame: update() drains SDL's event queue once per frame;
+// The input of one frame: update() drains the event queue once per frame;
 // during the next frame the game asks for key events, the mouse and clicks.
 class cKeyboard {
   VTX_SINGLETON(cKeyboard)
@@ -29,8 +29,6 @@ class cKeyboard {
   void update();
   // The first event of this frame for the key, or nothing. The list is not
   // changed, so every caller in the frame gets the same answer.
-  std::optional<sKeyEvent> getkey(SDLKey searchkey) const;
-  // The same for a key code as the key maps store it (any int).
   std::optional<sKeyEvent> getkey(int searchkey) const;
   // True when the key's first event of this frame is a press.
   bool keypressed(int searchkey) const;
@@ -46,10 +44,9 @@ class cKeyboard {
   const char *getlastkey() const { return clastkey; }
   // The code of that key; -1 when none went down.
   int getlastcode() const { return lastcode; }
-  // True once SDL reported a quit (the window's close button); it stays set.
+  // True once a quit came (the window's close button); it stays set.
   bool quitrequested() const { return bquit; }
-  // SDL's name of a key code; "unknown key" for codes outside SDL's table,
-  // which SDL_GetKeyName would read past.
+  // SDL 1.2's name of a key number; "unknown key" for numbers outside its table.
   static const char *keyname(int code);
 
   // True while the key is held: it went down in this or an earlier frame and
@@ -62,10 +59,10 @@ class cKeyboard {
   const cGamepad &pads() const { return gamepads; }
 
   // Takes one event as update() takes what it polls.
-  void apply(const SDL_Event &event);
+  void apply(const sInputEvent &event);
   // The events of this frame that a game reads (keys and pads, the window's
   // keys left out), as applied: what a replay records.
-  const std::vector<SDL_Event> &taken() const { return takenevents; }
+  const std::vector<sInputEvent> &taken() const { return takenevents; }
   // True when the latest update polled any key, click, mouse or pad event.
   bool anyinput() const { return binput; }
   // While a replay plays, what the player presses is not applied: a key, a
@@ -83,8 +80,9 @@ class cKeyboard {
 
  private:
   void newframe();
-  void addkey(SDLKey key, int pressed);
-  void track(const SDL_KeyboardEvent &key);
+  void addkey(int key, int pressed);
+  void track(const sInputEvent &key);
+  void releaseheld();
 
   std::list<sKeyEvent> lKeyEvents;
   int mousex;
@@ -93,12 +91,12 @@ class cKeyboard {
   char clastkey[kLastKeySize];
   int lastcode;
   bool bquit;
-  bool held[SDLK_LAST];
+  bool held[kKeyLast];
   bool mouse_moved;
   // Shift state of each event in lKeyEvents, in the same order.
   std::list<bool> lKeyShift;
   cGamepad gamepads;
-  std::vector<SDL_Event> takenevents;
+  std::vector<sInputEvent> takenevents;
   bool binput;
   bool breplaying;
   bool binterrupted;

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/cFileReader.h"
-#include "core/cUtil.h"
+#include "platform/cAudio.h"
+#include "platform/cConfigLink.h"
+#include "platform/cFileReader.h"
 
 constexpr int kAudioRateHz = 22050;
 constexpr int kAudioChannels = 2;        // stereo
@@ -17,7 +18,7 @@ constexpr int kMixingChannels = 32;      // samples that can sound at once
 namespace {
 // A volume setting; nothing when the key is missing or holds no number.
 std::optional<int> configvolume(const char *key) {
-  const std::optional<std::string> value = cUtil::configvalue(key);
+  const std::optional<std::string> value = cConfigLink::value(key);
   if (!value) return std::nullopt;
   char *end = nullptr;
   const long number = std::strtol(value->c_str(), &end, 10);
@@ -38,8 +39,8 @@ cSound::cSound()
       effects_volume(kMaxVolume) {}
 
 cSound::~cSound() {
-  for (Mix_Chunk *&chunk : sample) {
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  for (cAudio::Sample *&chunk : sample) {
+    if (chunk != nullptr) cAudio::freesample(chunk);
     chunk = nullptr;
   }
   close();
@@ -47,7 +48,7 @@ cSound::~cSound() {
 
 bool cSound::init() {
   // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cUtil::configvalue("SOUNDSYSTEM");
+  const auto value = cConfigLink::value("SOUNDSYSTEM");
   if (value && *value == "0\n") {
     std::printf("sound system switched off\n");
     sound_on = false;
@@ -55,16 +56,16 @@ bool cSound::init() {
   }
   const int music = configvolume("MUSIC_VOLUME").value_or(kMaxVolume);
   const int effects = configvolume("SFX_VOLUME").value_or(kMaxVolume);
-  if (Mix_OpenAudio(kAudioRateHz, AUDIO_S16, kAudioChannels, kAudioChunkFrames) < 0) {
+  if (!cAudio::open(kAudioRateHz, kAudioChannels, kAudioChunkFrames)) {
     // No card, no sound server: the game is still playable, as with sound
     // switched off (no sample file is read either).
-    std::printf("couldn't open audio: %s\n", SDL_GetError());
+    std::printf("couldn't open audio: %s\n", cAudio::error());
     std::printf("no sound device: the game runs without sound\n");
     sound_on = false;
     return true;
   }
   std::printf("sound system initialized\n");
-  Mix_AllocateChannels(kMixingChannels);
+  cAudio::mixingchannels(kMixingChannels);
   setmusicvolume(music);
   seteffectsvolume(effects);
   return true;
@@ -72,20 +73,20 @@ bool cSound::init() {
 
 void cSound::setmusicvolume(int volume) {
   music_volume = std::clamp(volume, kMinVolume, kMaxVolume);
-  if (sound_on) Mix_VolumeMusic(music_volume);
+  if (sound_on) cAudio::musicvolume(music_volume);
 }
 
 // Every channel, so samples started later play at this volume too.
 void cSound::seteffectsvolume(int volume) {
   effects_volume = std::clamp(volume, kMinVolume, kMaxVolume);
-  if (sound_on) Mix_Volume(-1, effects_volume);
+  if (sound_on) cAudio::samplevolume(effects_volume);
 }
 
 void cSound::close() {
   if (!sound_on) return;
   stopogg();
   releasemusic();  // a track that ended on its own is still loaded
-  Mix_CloseAudio();
+  cAudio::close();
   std::printf("sound system closed\n");
 }
 
@@ -94,31 +95,31 @@ bool cSound::playogg(const std::string &path) {
   // A track that stopped on its own is still loaded; never drop it unreleased.
   releasemusic();
   music_rw = cFileReader::openrw(path, cFileReader::kMusic);
-  if (music_rw == nullptr) SDL_SetError("not a regular file within the size limit");
-  // Mix_LoadMUS_RW leaves the stream to its caller, on success and on failure.
-  music_bg = music_rw != nullptr ? Mix_LoadMUS_RW(music_rw) : nullptr;
+  if (music_rw == nullptr) cAudio::seterror("not a regular file within the size limit");
+  // The stream stays the caller's, on success and on failure.
+  music_bg = music_rw != nullptr ? cAudio::loadmusic(music_rw) : nullptr;
   if (music_bg == nullptr) {
     releasemusic();
     music_playing = false;
-    std::printf("Could not load ogg %s: %s\n", path.c_str(), SDL_GetError());
+    std::printf("Could not load ogg %s: %s\n", path.c_str(), cAudio::error());
     return false;
   }
-  Mix_PlayMusic(music_bg, -1);
+  cAudio::playmusic(music_bg);
   music_playing = true;
   return true;
 }
 
 void cSound::stopogg() {
   if (!sound_on) return;
-  if (music_bg != nullptr && !Mix_PlayingMusic()) return;
+  if (music_bg != nullptr && !cAudio::musicplaying()) return;
   releasemusic();
   music_playing = false;
 }
 
 void cSound::releasemusic() {
-  if (music_bg != nullptr) Mix_FreeMusic(music_bg);
+  if (music_bg != nullptr) cAudio::freemusic(music_bg);
   music_bg = nullptr;
-  if (music_rw != nullptr) SDL_RWclose(music_rw);
+  if (music_rw != nullptr) cAudio::closefile(music_rw);
   music_rw = nullptr;
 }
 
@@ -130,12 +131,12 @@ bool cSound::loadwav(int index, const std::string &path) {
   }
   if (index < 0) return false;
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kSound);
-  Mix_Chunk *loaded = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  cAudio::Sample *loaded = file != nullptr ? cAudio::loadsample(file) : nullptr;
   if (loaded == nullptr) {
     std::printf("Could not load sample %s:\n", path.c_str());
     return false;
   }
-  if (sample[index] != nullptr) Mix_FreeChunk(sample[index]);
+  if (sample[index] != nullptr) cAudio::freesample(sample[index]);
   sample[index] = loaded;
   std::printf("loaded succesfully sample %s\n", path.c_str());
   return true;
@@ -146,5 +147,5 @@ cSound::PlayObserver cSound::playobserver = nullptr;
 void cSound::playwav(int index) {
   if (playobserver != nullptr) playobserver(index);
   if (!sound_on || index < 0 || index >= kNumSamples || sample[index] == nullptr) return;
-  Mix_PlayChannel(-1, sample[index], 0);
+  cAudio::play(sample[index]);
 }

@@ -1,10 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
-
 #include <string>
 
-#include "core/Singleton.h"
+#include "platform/Singleton.h"
+#include "platform/cAudio.h"
 
 // Background music (one looped Ogg track at a time) and the game's samples.
 // With the sound system switched off in config.cfg, or no audio device to
@@ -27,7 +25,7 @@ class cSound {
   static constexpr int kNumSamples = 10;
   // Volumes run from silent to SDL_mixer's full volume, the default.
   static constexpr int kMinVolume = 0;
-  static constexpr int kMaxVolume = MIX_MAX_VOLUME;  // 128
+  static constexpr int kMaxVolume = cAudio::kMaxVolume;  // 128
 
   cSound();
   ~cSound();
@@ -61,12 +59,12 @@ class cSound {
   // Frees the track and then the stream it plays from.
   void releasemusic();
 
-  Mix_Music *music_bg;
+  cAudio::Music *music_bg;
   // The track's open file: SDL_mixer streams from it while the track lives.
   SDL_RWops *music_rw;
   bool music_playing;
   bool sound_on;
-  Mix_Chunk *sample[kNumSamples];
+  cAudio::Sample *sample[kNumSamples];
   int music_volume;
   int effects_volume;
   static PlayObserver playobserver;

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/cFileReader.h"
-#include "core/cVideo.h"
+#include "platform/Draw.h"
+#include "platform/cFileReader.h"
+#include "platform/cVideo.h"
 
 cSprite::cSprite() : image(nullptr) {}
 
@@ -64,13 +65,13 @@ bool cSprite::loadBMP(const std::string &path) {
 
 bool cSprite::createplate(int w, int h, int r, int g, int b, int alpha) {
   SDL_Surface *plain = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0, 0, 0, 0);
-  SDL_Surface *converted = plain != nullptr ? SDL_DisplayFormat(plain) : nullptr;
+  SDL_Surface *converted = plain != nullptr ? cDraw::pictureformat(plain) : nullptr;
   if (plain != nullptr) SDL_FreeSurface(plain);
   if (converted == nullptr) return false;
   SDL_FillRect(converted, nullptr,
                SDL_MapRGB(converted->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
                           static_cast<Uint8>(b)));
-  SDL_SetAlpha(converted, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+  cDraw::setalpha(converted, static_cast<Uint8>(alpha));
   release();
   image = converted;
   return true;
@@ -86,9 +87,7 @@ void cSprite::render(SDL_Surface *screen, int x, int y) {
 
 void cSprite::setColorKey(int r, int g, int b) {
   if (image == nullptr) return;
-  SDL_SetColorKey(image, SDL_SRCCOLORKEY,
-                  SDL_MapRGB(image->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                             static_cast<Uint8>(b)));
+  cDraw::setcolorkey(image, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
 }
 
 int cSprite::getwidth() const { return image != nullptr ? image->w : 0; }

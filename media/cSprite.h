@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 
 #include "media/cMappedBitmap.h"
+#include "platform/Draw.h"
 
 // One bitmap, converted once to the screen's pixel format. Owns its surface:
 // movable, never copied. Loading requires the video mode to be set.

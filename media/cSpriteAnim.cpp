@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
 #include "diag/mmgr.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
 
 // Words of an anim file: at most 511 characters each; a longer one is read
 // in pieces, each of which names no bitmap, so the file is refused.

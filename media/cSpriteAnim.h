@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstdio>
 #include <string>
 
 #include "media/cSprite.h"
+#include "platform/Draw.h"
 
 // One object's playback state of a frame set: which frame it shows, since
 // when, how long each frame stays and whether it loops. Plain value, copied

@@ -6,7 +6,7 @@
 #   scripts/lint.sh clang-tidy <build dir with compile_commands.json>
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=(core media players enemies effects frontend diag)
+game=(platform core media players enemies effects frontend diag)
 others=(tools tests)
 optional=(bench fuzz) # configured only on request, so clang-tidy needs a tree of their own
 sources_in() { find "$@" -name '*.cpp' | sort; }
@@ -24,6 +24,9 @@ case "${1:-cppcheck}" in
     ;;
   clang-tidy)
     build=${2:?build directory with compile_commands.json}
+    # A build compiles one of platform/'s SDL halves; the other is another build's.
+    sdl=$(sed -n 's/^VANTORIX_SDL:[A-Z]*=//p' "$build/CMakeCache.txt")
+    other="^platform/sdl$((3 - ${sdl:-2}))/"
     # bench/ and fuzz/ get their compile commands from a configure-only tree set
     # up as scripts/fuzz.sh sets up its build (fuzz/ needs clang); nothing is built.
     extra="$build/lint-bench-fuzz"
@@ -43,14 +46,14 @@ case "${1:-cppcheck}" in
     tidy() { xargs -P "$jobs" -n 1 clang-tidy -p "$1" --quiet --warnings-as-errors='*' 2>/dev/null; }
     status=0
     gaps=$(
-      sources_in "${game[@]}" "${others[@]}" | unbuilt "$build"
+      sources_in "${game[@]}" "${others[@]}" | grep -v "$other" | unbuilt "$build"
       sources_in "${optional[@]}" | unbuilt "$extra"
     )
     if [ -n "$gaps" ]; then
       echo "$gaps" >&2
       status=1
     fi
-    sources_in "${game[@]}" "${others[@]}" | tidy "$build" || status=1
+    sources_in "${game[@]}" "${others[@]}" | grep -v "$other" | tidy "$build" || status=1
     sources_in "${optional[@]}" | tidy "$extra" || status=1
     exit $status
     ;;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/cDataDir.h"
+#include "platform/cDataDir.h"
 
 class DataDirTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/cFileReader.h"
+#include "platform/cFileReader.h"
 #include "tests/harness/TempTree.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cPlayerDir.h"
+#include "platform/cPlayerDir.h"
 #include "tests/harness/TempTree.h"
 
 namespace {

@@ -9,35 +9,20 @@
 #include "tests/harness/TempTree.h"
 
 namespace {
-SDL_Event key(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.key.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
+sInputEvent key(sInputEvent::eType type, int sym, int mod = kModNone) {
+  sInputEvent e;
+  e.type = type;
+  e.key = sym;
+  e.mod = mod;
   return e;
 }
 
-SDL_Event pad(Uint8 type, int a, int b) {
-  SDL_Event e{};
+sInputEvent pad(sInputEvent::eType type, int pad, int index, int value = 0) {
+  sInputEvent e;
   e.type = type;
-  switch (type) {
-    case SDL_JOYAXISMOTION:
-      e.jaxis.which = 1;
-      e.jaxis.axis = static_cast<Uint8>(a);
-      e.jaxis.value = static_cast<Sint16>(b);
-      break;
-    case SDL_JOYHATMOTION:
-      e.jhat.which = 0;
-      e.jhat.hat = static_cast<Uint8>(a);
-      e.jhat.value = static_cast<Uint8>(b);
-      break;
-    default:
-      e.jbutton.which = 1;
-      e.jbutton.button = static_cast<Uint8>(a);
-      e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      break;
-  }
+  e.pad = pad;
+  e.index = index;
+  e.value = value;
   return e;
 }
 
@@ -65,37 +50,19 @@ cReplay sample() {
   // Frame 0 takes two keys; 500 quiet frames; two pad events in each of the
   // next two; three quiet frames of another length.
   r.lengths = {20};
-  r.inputs.push_back({0, key(SDL_KEYDOWN, SDLK_RCTRL)});
-  r.inputs.push_back({0, key(SDL_KEYUP, SDLK_a, KMOD_LSHIFT)});
+  r.inputs.push_back({0, key(sInputEvent::kKeyDown, kKeyRCtrl)});
+  r.inputs.push_back({0, key(sInputEvent::kKeyUp, kKeyA, kModLShift)});
   r.lengths.insert(r.lengths.end(), 500, 20);
   r.lengths.push_back(33);
-  r.inputs.push_back({501, pad(SDL_JOYAXISMOTION, 0, -32768)});
-  r.inputs.push_back({501, pad(SDL_JOYHATMOTION, 0, 9)});
+  r.inputs.push_back({501, pad(sInputEvent::kPadAxis, 1, 0, -32768)});
+  r.inputs.push_back({501, pad(sInputEvent::kPadHat, 0, 0, 9)});
   r.lengths.push_back(0);
-  r.inputs.push_back({502, pad(SDL_JOYBUTTONDOWN, 31, 0)});
-  r.inputs.push_back({502, pad(SDL_JOYBUTTONUP, 7, 0)});
+  r.inputs.push_back({502, pad(sInputEvent::kPadButtonDown, 1, 31)});
+  r.inputs.push_back({502, pad(sInputEvent::kPadButtonUp, 1, 7)});
   r.lengths.insert(r.lengths.end(), 3, 21);
   return r;
 }
 
-bool sameevent(const SDL_Event &a, const SDL_Event &b) {
-  if (a.type != b.type) return false;
-  switch (a.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return a.key.keysym.sym == b.key.keysym.sym && a.key.keysym.mod == b.key.keysym.mod &&
-             a.key.state == b.key.state;
-    case SDL_JOYAXISMOTION:
-      return a.jaxis.which == b.jaxis.which && a.jaxis.axis == b.jaxis.axis &&
-             a.jaxis.value == b.jaxis.value;
-    case SDL_JOYHATMOTION:
-      return a.jhat.which == b.jhat.which && a.jhat.hat == b.jhat.hat &&
-             a.jhat.value == b.jhat.value;
-    default:
-      return a.jbutton.which == b.jbutton.which && a.jbutton.button == b.jbutton.button &&
-             a.jbutton.state == b.jbutton.state;
-  }
-}
 }  // namespace
 
 TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
@@ -128,7 +95,7 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   for (size_t i = 0; i < back.inputs.size(); ++i) {
     SCOPED_TRACE("input " + std::to_string(i));
     EXPECT_EQ(back.inputs[i].frame, original.inputs[i].frame);
-    EXPECT_TRUE(sameevent(back.inputs[i].event, original.inputs[i].event));
+    EXPECT_TRUE(back.inputs[i].event == original.inputs[i].event);
   }
   // The 500 quiet frames between the inputs take a few bytes, not 500.
   EXPECT_LT(bytes.size(), 200u);
@@ -140,7 +107,8 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
   std::string foreign = good;
   const std::string version = cReplay::gameversion();
   foreign.replace(foreign.find(version), version.size(), std::string(version.size(), 'X'));
-  std::string otherformat = std::string("VTXR") + char(2 * 2) + good.substr(5);
+  // The format before this one (its number, zigzag-coded, in one byte).
+  std::string otherformat = std::string("VTXR") + char(2 * (cReplay::kFormat - 1)) + good.substr(5);
   struct Case {
     const char *what;
     std::function<std::string()> bytes;

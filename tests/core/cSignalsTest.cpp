@@ -1,4 +1,4 @@
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/cSignals.h"
+#include "platform/cSignals.h"
 #include "tests/harness/TempTree.h"
 
 namespace {
@@ -39,7 +39,12 @@ TEST_F(SignalsTest, QuitSignalsStayTheGamesWhileSdlRuns) {
     EXPECT_TRUE(cSignals::quitrequested());
     SDL_PumpEvents();
     SDL_Event event;
+#if SDL_MAJOR_VERSION >= 2
+    EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 0)
+        << "SDL posted a quit";
+#else
     EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK), 0) << "SDL posted a quit";
+#endif
   }
   SDL_Quit();
   cSignals::clear();

@@ -7,6 +7,7 @@
 
 #include "core/cSystem.h"
 #include "diag/mmgr.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
@@ -93,9 +94,9 @@ TEST_F(SystemTest, KeyMapsFromTheConfiguration) {
   EXPECT_EQ(one.shot, 32);
   EXPECT_EQ(one.special, 400);
   EXPECT_EQ(two.left, -3);
-  EXPECT_EQ(two.right, SDLK_RIGHT);
-  EXPECT_EQ(two.shot, SDLK_RCTRL);
-  EXPECT_EQ(two.special, SDLK_RSHIFT);
+  EXPECT_EQ(two.right, kKeyRight);
+  EXPECT_EQ(two.shot, kKeyRCtrl);
+  EXPECT_EQ(two.special, kKeyRShift);
 }
 
 // Entries may list more codes after the first: the first is read and named
@@ -148,10 +149,10 @@ TEST_F(SystemTest, KeyMapsWithoutConfigurationTakeTheDefaults) {
   EXPECT_EQ(out, expected);
   for (int p = 0; p < 2; ++p) {
     const KEYMAP &k = sys()->getkeymap(p);
-    EXPECT_EQ(k.left, SDLK_LEFT);
-    EXPECT_EQ(k.right, SDLK_RIGHT);
-    EXPECT_EQ(k.shot, SDLK_RCTRL);
-    EXPECT_EQ(k.special, SDLK_RSHIFT);
+    EXPECT_EQ(k.left, kKeyLeft);
+    EXPECT_EQ(k.right, kKeyRight);
+    EXPECT_EQ(k.shot, kKeyRCtrl);
+    EXPECT_EQ(k.special, kKeyRShift);
   }
 }
 
@@ -173,7 +174,10 @@ TEST_F(SystemTest, ScreenValueChoosesWindowOrFullScreen) {
     stdoutOf([&] { ok = sys()->initSDL(); });
     ASSERT_TRUE(ok) << what;
     ASSERT_NE(sys()->getScreen(), nullptr);
+    EXPECT_EQ(cVideo::getInstance()->getfullscreen(), c.fullscreen) << what;
+#if SDL_MAJOR_VERSION < 2
     EXPECT_EQ((sys()->getScreen()->flags & SDL_FULLSCREEN) != 0, c.fullscreen) << what;
+#endif
     EXPECT_EQ(sys()->getScreen()->w, 640);
     EXPECT_EQ(sys()->getScreen()->h, 480);
     EXPECT_EQ(sys()->getScreen()->format->BitsPerPixel, 16);
@@ -218,9 +222,12 @@ TEST_F(SystemTest, StartUpRunsEveryStepInOrder) {
   bool ok = false;
   const std::string out = stdoutOf([&] { ok = sys()->init(); });
   ASSERT_TRUE(ok) << out;
+  EXPECT_EQ(cVideo::gettitle(), "Vantorix vFinal");
+#if SDL_MAJOR_VERSION < 2
   char *caption = nullptr;
   SDL_WM_GetCaption(&caption, nullptr);
   EXPECT_STREQ(caption, "Vantorix vFinal");
+#endif
   const std::string root = tree.root();
   std::vector<std::string> expected = {
       "initialized TTF",
@@ -282,7 +289,7 @@ TEST_F(SystemTest, LoopEndsAfterTheFrameThatQuitsAndPacesEachFrame) {
   writeStartupTree(tree);
   ASSERT_TRUE(stdoutOf([] { return sys()->init(); }).size() > 0);
   FakeClock::resetDelayed();
-  Input::keyDown(SDLK_ESCAPE);  // polled at the end of frame 1, acted on in frame 2
+  Input::keyDown(kKeyEscape);  // polled at the end of frame 1, acted on in frame 2
   stdoutOf([] { sys()->gameLoop(); });
   EXPECT_EQ(cSystemProbe::gamestate(), 3);
   // Two frames that took no time, each stretched to 20 ms.
@@ -310,7 +317,7 @@ TEST_F(SystemTest, MainSaysFarewellAfterANormalEnd) {
   // the key goes in once SDL runs: from the first frame's input polling.
   const std::string out = stdoutOf([&] {
     SDL_Init(SDL_INIT_VIDEO);
-    Input::keyDown(SDLK_ESCAPE);
+    Input::keyDown(kKeyEscape);
     status = vantorix_main();
   });
   EXPECT_EQ(status, 0) << out;

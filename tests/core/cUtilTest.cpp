@@ -372,7 +372,11 @@ TEST(DrawPixel, EveryPixelSize) {
     ASSERT_NE(s, nullptr) << bpp;
     if (bpp == 8) {
       SDL_Color palette[2] = {{0, 0, 0, 0}, {255, 0, 0, 0}};
+#if SDL_MAJOR_VERSION >= 2
+      SDL_SetPaletteColors(s->format->palette, palette, 0, 2);
+#else
       SDL_SetColors(s, palette, 0, 2);
+#endif
     }
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     cUtil::drawpixel(s, 5, 3, 255, 0, 0);

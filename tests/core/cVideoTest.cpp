@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cVideo.h"
 #include "media/cKeyboard.h"
+#include "platform/cEvents.h"
+#include "platform/cVideo.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/SdlVideo.h"
 
@@ -65,6 +66,26 @@ SDL_Surface *target(int w, int h, int bpp) {
     default:
       return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
   }
+}
+
+Uint32 pixelat(const SDL_Surface *s, int x, int y);
+
+// What a game pixel becomes in `window`: SDL 1.2's own conversion (`sdl`,
+// the frame blitted by SDL), which widens each channel by a plain shift. SDL 2
+// widens by scaling instead; the seam keeps SDL 1.2's rule on both.
+Uint32 reference(const SDL_Surface *sdl, const SDL_Surface *frame, const SDL_Surface *window, int x,
+                 int y) {
+#if SDL_MAJOR_VERSION >= 2
+  (void)sdl;
+  const Uint32 v = pixelat(frame, x, y);
+  return SDL_MapRGB(window->format, static_cast<Uint8>((v >> 11) << 3),
+                    static_cast<Uint8>(((v >> 5) & 0x3F) << 2),
+                    static_cast<Uint8>((v & 0x1F) << 3));
+#else
+  (void)frame;
+  (void)window;
+  return pixelat(sdl, x, y);
+#endif
 }
 
 Uint32 pixelat(const SDL_Surface *s, int x, int y) {
@@ -185,8 +206,10 @@ TEST_F(VideoTest, ConvertedPictureEqualsSdlsOwnConversion) {
       for (int x = 0; x < tw; ++x) {
         const int gx = (x - c.x) / c.scale, gy = (y - c.y) / c.scale;
         const bool inside = x >= c.x && y >= c.y && gx < kW && gy < kH;
-        const Uint32 want = inside ? pixelat(sdl, gx, gy) : 0;
-        if (pixelat(window, x, y) != want && wrong++ < 5)
+        // The colour bits; SDL 2 fills the bits of no channel with ones.
+        const Uint32 rgb = window->format->Rmask | window->format->Gmask | window->format->Bmask;
+        const Uint32 want = inside ? reference(sdl, v->frame(), window, gx, gy) & rgb : 0;
+        if ((pixelat(window, x, y) & rgb) != want && wrong++ < 5)
           ADD_FAILURE() << c.bpp << " bpp, scale " << c.scale << ": (" << x << "," << y << ") "
                         << std::hex << pixelat(window, x, y) << " want " << want;
       }
@@ -282,7 +305,11 @@ TEST_F(VideoTest, OpaquePicturesDrawAsSdlBlitsThem) {
   SDL_SetClipRect(v->frame(), nullptr);
 
   SDL_Surface *keyed = keep(picture(8, 8));
+#if SDL_MAJOR_VERSION >= 2
+  SDL_SetColorKey(keyed, SDL_TRUE, 1);
+#else
   SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, 1);
+#endif
   EXPECT_FALSE(cVideo::drawopaque(keyed, v->frame(), 0, 0)) << "a colour key is SDL's";
   SDL_Surface *other = keep(target(8, 8, 32));
   EXPECT_FALSE(cVideo::drawopaque(other, v->frame(), 0, 0)) << "another format is SDL's";
@@ -319,13 +346,12 @@ TEST_F(VideoTest, OnlyPicturesInTheFramesFormatSkipTheirConversion) {
   EXPECT_FALSE(cVideo::inpictureformat(nullptr));
 }
 
-void pushkey(Uint8 type, SDLKey key, SDLMod mod) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
+void pushkey(bool down, int key, int mod) {
+  sInputEvent e;
+  e.type = down ? sInputEvent::kKeyDown : sInputEvent::kKeyUp;
+  e.key = key;
+  e.mod = mod;
+  cEvents::push(e);
 }
 
 // On the dummy driver the window is the game's surface at the game's mode,
@@ -333,30 +359,35 @@ void pushkey(Uint8 type, SDLKey key, SDLMod mod) {
 TEST_F(VideoTest, F11AndAltReturnSwitchFullScreenAndNeverReachTheGame) {
   cVideo *v = cVideo::getInstance();
   ASSERT_TRUE(v->open(false, 0));
+#if SDL_MAJOR_VERSION < 2
   EXPECT_EQ(v->frame(), v->window());
+  EXPECT_EQ(v->frame()->flags & SDL_FULLSCREEN, 0u);
+#endif
   EXPECT_EQ(v->frame()->w, kW);
   EXPECT_EQ(v->frame()->format->BitsPerPixel, 16);
-  EXPECT_EQ(v->frame()->flags & SDL_FULLSCREEN, 0u);
+  EXPECT_FALSE(v->getfullscreen());
   cKeyboard *keys = cKeyboard::getInstance();
   struct Step {
-    SDLKey key;
-    SDLMod mod;
+    int key;
+    int mod;
     bool fullscreen;
   };
-  for (const Step &s : {Step{SDLK_F11, KMOD_NONE, true}, Step{SDLK_RETURN, KMOD_LALT, false},
-                        Step{SDLK_RETURN, KMOD_RALT, true}, Step{SDLK_F11, KMOD_NONE, false}}) {
-    pushkey(SDL_KEYDOWN, s.key, s.mod);
-    pushkey(SDL_KEYUP, s.key, s.mod);
+  for (const Step &s : {Step{kKeyF11, kModNone, true}, Step{kKeyReturn, kModLAlt, false},
+                        Step{kKeyReturn, kModRAlt, true}, Step{kKeyF11, kModNone, false}}) {
+    pushkey(true, s.key, s.mod);
+    pushkey(false, s.key, s.mod);
     keys->update();
     EXPECT_EQ(v->getfullscreen(), s.fullscreen);
+#if SDL_MAJOR_VERSION < 2
     EXPECT_EQ((v->frame()->flags & SDL_FULLSCREEN) != 0, s.fullscreen);
-    EXPECT_FALSE(keys->getkey(s.key).has_value()) << SDL_GetKeyName(s.key);
+#endif
+    EXPECT_FALSE(keys->getkey(s.key).has_value()) << cKeyboard::keyname(s.key);
     EXPECT_STREQ(keys->getlastkey(), "");
   }
   // Return alone is the game's.
-  pushkey(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+  pushkey(true, kKeyReturn, kModNone);
   keys->update();
-  EXPECT_TRUE(keys->keypressed(SDLK_RETURN));
+  EXPECT_TRUE(keys->keypressed(kKeyReturn));
   EXPECT_FALSE(v->getfullscreen());
 }
 

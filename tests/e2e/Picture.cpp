@@ -1,6 +1,6 @@
 #include "tests/e2e/Picture.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +50,9 @@ Picture Picture::loadbmp(const std::string &path) {
   Picture pic;
   SDL_Surface *loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return pic;
+#if SDL_MAJOR_VERSION >= 2
+  SDL_Surface *rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+#else
   SDL_PixelFormat format{};
   format.BitsPerPixel = 24;
   format.BytesPerPixel = 3;
@@ -61,6 +64,7 @@ Picture Picture::loadbmp(const std::string &path) {
   format.Bshift = 16;
   format.alpha = 255;
   SDL_Surface *rgb = SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE);
+#endif
   SDL_FreeSurface(loaded);
   if (rgb == nullptr) return pic;
   pic.w = rgb->w;

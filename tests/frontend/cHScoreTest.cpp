@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/cSignals.h"
 #include "frontend/cHScore.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cSignals.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"

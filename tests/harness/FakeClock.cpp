@@ -12,8 +12,8 @@ Uint32 FakeClock::delayed() { return g_delayed; }
 void FakeClock::resetDelayed() { g_delayed = 0; }
 
 extern "C" {
-Uint32 __wrap_SDL_GetTicks(void) { return g_ticks; }
-void __wrap_SDL_Delay(Uint32 ms) {
+Uint32 __wrap_vtx_clock_ms(void) { return g_ticks; }
+void __wrap_vtx_clock_sleep(Uint32 ms) {
   g_delayed += ms;
   g_ticks += ms;
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include <SDL/SDL.h>
+#include <SDL.h>
 
-// The clock every test binary sees: SDL_GetTicks and SDL_Delay, which the
+// The clock every test binary sees: vtx_clock_ms and vtx_clock_sleep, which the
 // game's cClock stands on, are wrapped at link time (-Wl,--wrap), so the game
 // reads this counter and a wait advances it instead of sleeping. Tests never
 // depend on wall-clock time.
@@ -10,7 +10,7 @@ class FakeClock {
   static Uint32 now();
   static void set(Uint32 ms);
   static void advance(Uint32 ms);
-  // Total milliseconds requested through SDL_Delay since the last reset.
+  // Total milliseconds requested through vtx_clock_sleep since the last reset.
   static Uint32 delayed();
   static void resetDelayed();
 };

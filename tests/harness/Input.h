@@ -1,20 +1,24 @@
 #pragma once
-#include <SDL/SDL.h>
+#include "platform/Keys.h"
 
-// Input as a player makes it: events go onto SDL's queue with SDL_PushEvent
-// and reach the game through its own polling.
+// Input as a player makes it: events go onto SDL's queue (cEvents::push) and
+// reach the game through its own polling, translated on the way as SDL's own.
 namespace Input {
-// `mod`: the modifier keys SDL reports held with the key.
-void keyDown(SDLKey key, SDLMod mod = KMOD_NONE);
-void keyUp(SDLKey key);
+constexpr int kButtonLeft = 1;
+constexpr int kButtonWheelUp = 4;
+// `key` is the game's key number; `mod` the modifier keys held with it.
+void keyDown(int key, int mod = kModNone);
+void keyUp(int key);
+// Positions in the window's pixels.
 void mouseMove(int x, int y);
-void mouseDown(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-void mouseUp(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-// Gamepad `pad` (SDL's device index): stick axis, hat 0 and buttons.
+void mouseDown(int x, int y, int button = kButtonLeft);
+void mouseUp(int x, int y, int button = kButtonLeft);
+// Gamepad `pad` (the game's pad number): stick axis, hat 0 and buttons.
 void padAxis(int pad, int axis, int value);
-void padHat(int pad, Uint8 value);
+void padHat(int pad, int value);
 void padButton(int pad, int button, bool down);
 void quit();
+void focus(bool gained);
 // Drops everything still queued.
 void flush();
 }  // namespace Input

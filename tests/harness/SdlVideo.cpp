@@ -25,15 +25,25 @@ Uint32 readPixel(SDL_Surface *s, int x, int y) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
-  // Test binaries link with SDL_GetTicks/SDL_Delay wrapped; naming the fake
+  // Test binaries link with vtx_clock_ms/vtx_clock_sleep wrapped; naming the fake
   // clock here pulls its definitions into every binary that starts SDL, even
   // when the test itself never touches the clock.
   (void)FakeClock::now();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) return;
+#if SDL_MAJOR_VERSION >= 2
+  // SDL 2 draws into no window surface: the game's picture is its own.
+  screen_ = SDL_CreateRGBSurface(0, 640, 480, 16, 0xF800, 0x07E0, 0x001F, 0);
+#else
   screen_ = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE);
+#endif
 }
 
-SdlVideo::~SdlVideo() { SDL_Quit(); }
+SdlVideo::~SdlVideo() {
+#if SDL_MAJOR_VERSION >= 2
+  if (screen_ != nullptr) SDL_FreeSurface(screen_);
+#endif
+  SDL_Quit();
+}
 
 void SdlVideo::clear(Uint8 r, Uint8 g, Uint8 b) const {
   SDL_FillRect(screen_, nullptr, SDL_MapRGB(screen_->format, r, g, b));

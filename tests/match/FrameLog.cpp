@@ -1,12 +1,14 @@
 #include "tests/match/FrameLog.h"
 
-#include <SDL/SDL_mixer.h>
-#include <SDL/SDL_ttf.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 #include <map>
+
+#include "platform/cVideo.h"
 
 namespace {
 constexpr time_t kFixedTime = 1766000000;  // seconds, any fixed moment
@@ -21,16 +23,9 @@ long g_flips = 0;
 bool startswith(const std::string &s, const std::string &prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
-}  // namespace
 
-extern "C" {
-int __real_SDL_Flip(SDL_Surface *screen);
-int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
-SDL_Surface *__real_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_Color fg);
-Mix_Music *__real_Mix_LoadMUS_RW(SDL_RWops *rw);
-
-int __wrap_SDL_Flip(SDL_Surface *screen) {
-  const int result = __real_SDL_Flip(screen);
+// After every frame presented: the frame's blits are complete.
+void onpresent() {
   ++g_flips;
   if (g_hook) {
     // The hook may replace itself; keep this one alive while it runs.
@@ -39,11 +34,21 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
   }
   g_drawn.clear();
   g_pending.clear();
-  return result;
 }
+[[maybe_unused]] const bool g_following = (cVideo::setpresenthook(&onpresent), true);
+}  // namespace
+
+extern "C" {
+int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
+SDL_Surface *__real_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_Color fg);
+#if SDL_MAJOR_VERSION >= 2
+Mix_Music *__real_Mix_LoadMUS_RW(SDL_RWops *rw, int freesrc);
+#else
+Mix_Music *__real_Mix_LoadMUS_RW(SDL_RWops *rw);
+#endif
 
 int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
-  if (src != nullptr && dst != nullptr && dst == SDL_GetVideoSurface()) {
+  if (src != nullptr && dst != nullptr && dst == cVideo::currentframe()) {
     FrameLog::Blit blit{src->w, src->h, 0, 0, "", 0, 0, 0};
     if (dstrect != nullptr) {
       blit.x = dstrect->x;
@@ -70,12 +75,20 @@ SDL_Surface *__wrap_TTF_RenderText_Solid(TTF_Font *font, const char *text, SDL_C
 
 // The game hands the mixer a stream of the file it opened; its name is the
 // link of that file's descriptor.
+#if SDL_MAJOR_VERSION >= 2
+Mix_Music *__wrap_Mix_LoadMUS_RW(SDL_RWops *rw, int freesrc) {
+#else
 Mix_Music *__wrap_Mix_LoadMUS_RW(SDL_RWops *rw) {
+#endif
   char link[64], file[4096];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(rw->hidden.stdio.fp));
   const ssize_t len = readlink(link, file, sizeof file - 1);
   g_music.emplace_back(file, len > 0 ? static_cast<size_t>(len) : 0);
+#if SDL_MAJOR_VERSION >= 2
+  return __real_Mix_LoadMUS_RW(rw, freesrc);
+#else
   return __real_Mix_LoadMUS_RW(rw);
+#endif
 }
 
 time_t __wrap_time(time_t *out) {

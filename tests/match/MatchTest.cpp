@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/cSignals.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cSignals.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
@@ -103,9 +103,9 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
     EXPECT_EQ(hscore()->getshowmode(), 2);
     EXPECT_TRUE(hscore()->entername());
   });
-  for (SDLKey letter : {SDLK_v, SDLK_t, SDLK_x}) s.tap(letter).frames(1);
-  s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
-  s.tap(SDLK_ESCAPE).until([] { return menustate() == cMenu::kStateMain; }, 5, "main menu");
+  for (int letter : {kKeyV, kKeyT, kKeyX}) s.tap(letter).frames(1);
+  s.tap(kKeyReturn).until([] { return !hscore()->entername(); }, 5, "the name");
+  s.tap(kKeyEscape).until([] { return menustate() == cMenu::kStateMain; }, 5, "main menu");
   stdoutOf([&] { s.run(); });
   ASSERT_FALSE(s.failed()) << s.why();
 
@@ -153,7 +153,7 @@ struct sStoryWave {
 // Fires and counts a wave's shots and hits, clears it, checks the result
 // screen and the bonus paid when the pause ends.
 void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
-  const SDLKey shotkey[2] = {SDLK_RCTRL, kP2Shot};
+  const int shotkey[2] = {kKeyRCtrl, kP2Shot};
   for (int p = 0; p < numplayers; ++p) fire(s, p, shotkey[p], wave.shots[p]);
   auto before = std::make_shared<std::vector<int>>();
   s.act([=] {
@@ -210,7 +210,7 @@ TEST_F(Match, StoryBonusFromTheHitRatioOnePlayer) {
   startgame(s, {3});
   s.until(playing, 5, "play");
   for (const sStoryWave &wave : waves) playstorywave(s, wave, 1);
-  fire(s, 0, SDLK_RCTRL, 10);
+  fire(s, 0, kKeyRCtrl, 10);
   s.act([] {
     for (int h = 0; h < 7; ++h) players()->addshot_treffer(0);
     kill(0);
@@ -269,7 +269,7 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
       EXPECT_EQ(players()->getscore(1), (*scores)[1] + 2500);
     });
   }
-  s.frames(2).tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
+  s.frames(2).tap(kKeyEscape).until([] { return !playing(); }, 3, "the menu");
   stdoutOf([&] { s.run(); });
   ASSERT_FALSE(s.failed()) << s.why();
   EXPECT_EQ(stages, (std::vector<int>{21, 22, 23, 24, 25, 21, 22}));
@@ -404,7 +404,7 @@ TEST_P(MatchGameOver, EscapeDuringTheDelayMakesNoEntry) {
   s.until([] { return !nextwave(); }, 200, "wave 2");
   s.act([] { kill(0); }).until(gameover, 3, "game over").frames(100);
   if (escape) {
-    s.tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
+    s.tap(kKeyEscape).until([] { return !playing(); }, 3, "the menu");
     s.act([] { EXPECT_EQ(menustate(), cMenu::kStateMain); }).frames(200);
   } else {
     s.until([] { return !playing(); }, 200, "the high score screen");
@@ -431,14 +431,14 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
   s.until(playing, 5, "play").frames(3);
   s.act([] {
     for (int i = 0; i < 2; ++i) {
-      Input::keyDown(SDLK_p);
-      Input::keyUp(SDLK_p);
+      Input::keyDown(kKeyP);
+      Input::keyUp(kKeyP);
     }
   });
   s.frames(1).act([&] {
     EXPECT_TRUE(Probe::bpause());
     x0 = {cEnemyMan::getInstance()->getenemy(0)->getposx(), players()->getposx(0)};
-    Input::keyDown(SDLK_RIGHT);
+    Input::keyDown(kKeyRight);
   });
   s.frames(20).act([&] {
     EXPECT_TRUE(Probe::bpause());
@@ -448,7 +448,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
     EXPECT_EQ(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(players()->getplayer(0)->getmvdirection(), 0) << "the right key was ignored";
   });
-  s.tap(SDLK_p).frames(5).act([&] {
+  s.tap(kKeyP).frames(5).act([&] {
     EXPECT_FALSE(Probe::bpause());
     EXPECT_NE(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(FrameLog::textat(300, 400), nullptr);
@@ -496,7 +496,7 @@ TEST_F(Match, DeadSecondPlayerIsIgnored) {
   s.act([] {
     EXPECT_FALSE(gameover());
     Input::keyDown(kP2Right);
-    Input::keyDown(SDLK_RIGHT);
+    Input::keyDown(kKeyRight);
   });
   s.frames(2).act([] {
     EXPECT_EQ(players()->getplayer(1)->getmvdirection(), 0);
@@ -554,20 +554,20 @@ TEST_P(MatchLeft, NewGameStartsClean) {
   startgame(s, setup);
   s.until(playing, 5, "play").frames(2);
   if (betweenwaves) {
-    s.during(nextwave, snipe, 50, "wave cleared").frames(5).tap(SDLK_ESCAPE);
+    s.during(nextwave, snipe, 50, "wave cleared").frames(5).tap(kKeyEscape);
   } else {
     // Escape and p in one frame: the game is left, then the pause toggles.
     s.act([] {
-      Input::keyDown(SDLK_ESCAPE);
-      Input::keyDown(SDLK_p);
+      Input::keyDown(kKeyEscape);
+      Input::keyDown(kKeyP);
     });
   }
   s.until([] { return !playing(); }, 3, "the menu");
   s.act([&] {
     EXPECT_EQ(menustate(), cMenu::kStateMain);
     EXPECT_TRUE(betweenwaves ? nextwave() : Probe::bpause()) << "left over";
-    Input::keyUp(SDLK_ESCAPE);
-    Input::keyUp(SDLK_p);
+    Input::keyUp(kKeyEscape);
+    Input::keyUp(kKeyP);
   });
   newgame(s, setup);
   s.until(playing, 5, "the second game").frames(3).act([] {
@@ -734,10 +734,10 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
     });
     s.until([] { return menustate() == cMenu::kStateHighscore && hscore()->entername(); }, 400,
             "name entry");
-    for (SDLKey letter : {SDLK_q, SDLK_z}) s.tap(letter).frames(1);
+    for (int letter : {kKeyQ, kKeyZ}) s.tap(letter).frames(1);
   }
   if (where == Where::NameConfirmed) {
-    s.tap(SDLK_RETURN).until([] { return !hscore()->entername(); }, 5, "the name");
+    s.tap(kKeyReturn).until([] { return !hscore()->entername(); }, 5, "the name");
   }
   s.act([quitby = how] { request(quitby); });
   // Asked in the frame of the request; a next frame fails.

@@ -59,9 +59,9 @@ std::string field(const std::string &label, int width, const std::string &value)
 }
 
 void tomainmenu(Script &s) {
-  s.tap(SDLK_SPACE)
+  s.tap(kKeySpace)
       .until([] { return menu()->getmenustate() == cMenu::kStateTitle; }, 5, "title")
-      .tap(SDLK_SPACE)
+      .tap(kKeySpace)
       .until([] { return menu()->getmenustate() == cMenu::kStateMain; }, 5, "main menu");
 }
 
@@ -137,7 +137,7 @@ void kill(int player) {
   for (int i = 0; i < 3; ++i) cPlayerMan::getInstance()->dellife(player);
 }
 
-void fire(Script &s, int player, SDLKey key, int shots) {
+void fire(Script &s, int player, int key, int shots) {
   // 0 idle, 1 key down, then frames since the release.
   auto phase = std::make_shared<int>(kTapGapFrames);
   s.step([=, &s] {

@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 #include <vector>
 
+#include "platform/Draw.h"
 #include "tests/match/Script.h"
 
 // Script pieces that play the game as a player would, through the menu's
@@ -12,8 +11,8 @@
 namespace Play {
 // Player one keeps the default keys; the trees of these tests give player
 // two a, d, w and s.
-constexpr SDLKey kP2Right = SDLK_d;
-constexpr SDLKey kP2Shot = SDLK_w;
+constexpr int kP2Right = kKeyD;
+constexpr int kP2Shot = kKeyW;
 extern const char kConfig[];
 
 struct Setup {
@@ -41,7 +40,7 @@ int living();
 void kill(int player);
 // Taps `key` until ship `player` has fired `shots` projectiles since its
 // counters were reset, one firing step per tap; enemies may not dive meanwhile.
-void fire(Script &s, int player, SDLKey key, int shots);
+void fire(Script &s, int player, int key, int shots);
 
 bool playing();
 // The match's phase, as the ships and managers ask for it.

@@ -54,18 +54,18 @@ Script &Script::during(std::function<bool()> done, std::function<void()> f, int 
   });
 }
 
-Script &Script::tap(SDLKey key) {
+Script &Script::tap(int key) {
   return act([key] {
     Input::keyDown(key);
     Input::keyUp(key);
   });
 }
 
-Script &Script::press(SDLKey key) {
+Script &Script::press(int key) {
   return act([key] { Input::keyDown(key); });
 }
 
-Script &Script::release(SDLKey key) {
+Script &Script::release(int key) {
   return act([key] { Input::keyUp(key); });
 }
 

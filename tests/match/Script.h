@@ -1,9 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/Draw.h"
 
 // A scripted player for the real main loop. Its steps run after each flip
 // (see FrameLog): a step is called once per frame until it reports done, and
@@ -27,9 +27,9 @@ class Script {
                  const std::string &what);
   // Key down and up in one frame's events: menus and the pause key see the
   // press; a ship's flag would stay set, since only the first event counts.
-  Script &tap(SDLKey key);
-  Script &press(SDLKey key);
-  Script &release(SDLKey key);
+  Script &tap(int key);
+  Script &press(int key);
+  Script &release(int key);
   // Moves the mouse there and presses the button; releases it a frame later.
   Script &click(int x, int y);
 

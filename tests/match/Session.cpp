@@ -1,14 +1,13 @@
 // A scripted session for the real program (match_session = the game's main
 // plus this): several games played and left in every way the game allows,
 // then the program ends from the menu. The script is installed when the
-// start-up sets the window caption, so main() runs unchanged.
-#include <SDL/SDL.h>
-
+// start-up starts SDL_ttf, right after the window caption, so main() runs unchanged.
 #include <cstdio>
 #include <string>
 
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/Draw.h"
 #include "tests/harness/SystemProbe.h"
 #include "tests/match/Play.h"
 #include "tests/match/Script.h"
@@ -32,21 +31,21 @@ void build(Script &s) {
   s.until(playing, 5, "story");
   clearwaves(s, 3);
   s.act([] { kill(0); }).until([] { return !playing(); }, 200, "the high score screen");
-  for (SDLKey letter : {SDLK_a, SDLK_b, SDLK_c}) s.tap(letter).frames(1);
-  s.tap(SDLK_RETURN).until([] { return !cHScore::getInstance()->entername(); }, 5, "the name");
-  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+  for (int letter : {kKeyA, kKeyB, kKeyC}) s.tap(letter).frames(1);
+  s.tap(kKeyReturn).until([] { return !cHScore::getInstance()->entername(); }, 5, "the name");
+  s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Endless, two players: left by Escape during the pause after wave 2.
   newgame(s, {2, 2, 1, {0, 1}});
   s.until(playing, 5, "endless");
   clearwaves(s, 1);
   s.during(nextwave, snipe, 50, "wave cleared").frames(10);
-  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+  s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Suicide: left by Escape while paused.
   newgame(s, {1, 1, 3});
-  s.until(playing, 5, "suicide").frames(30).tap(SDLK_p).frames(10);
-  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+  s.until(playing, 5, "suicide").frames(30).tap(kKeyP).frames(10);
+  s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Suicide in the last group, whose first stage file is missing: the set-up fails.
   newgame(s, {1, 1, 4});
@@ -57,26 +56,27 @@ void build(Script &s) {
   s.until(playing, 5, "story");
   clearwaves(s, 1);
   s.act([] { kill(0); }).until(gameover, 5, "game over").frames(50);
-  s.tap(SDLK_ESCAPE).until(inmainmenu, 5, "the main menu");
+  s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // The end, from the main menu.
-  s.act([] { std::printf("session played\n"); }).tap(SDLK_ESCAPE);
+  s.act([] { std::printf("session played\n"); }).tap(kKeyEscape);
   s.until([] { return cSystemProbe::gamestate() == 3; }, 5, "the end");
 }
 }  // namespace
 
 extern "C" {
-void __real_SDL_WM_SetCaption(const char *title, const char *icon);
+int __real_TTF_Init(void);
 
-void __wrap_SDL_WM_SetCaption(const char *title, const char *icon) {
-  __real_SDL_WM_SetCaption(title, icon);
+int __wrap_TTF_Init(void) {
+  const int result = __real_TTF_Init();
   static Script session;
   static bool built = false;
-  if (built) return;
+  if (built) return result;
   built = true;
   Script::onfailure(
       [](const std::string &what) { std::printf("session failed: %s\n", what.c_str()); });
   build(session);
   session.install();
+  return result;
 }
 }

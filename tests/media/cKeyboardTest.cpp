@@ -17,41 +17,41 @@ class KeyboardTest : public SdlVideoTest {
 };
 
 TEST_F(KeyboardTest, OnlyTheFirstEventOfAKeyCounts) {
-  Input::keyDown(SDLK_a);
-  Input::keyUp(SDLK_a);
-  Input::keyUp(SDLK_LEFT);
+  Input::keyDown(kKeyA);
+  Input::keyUp(kKeyA);
+  Input::keyUp(kKeyLeft);
   keys()->update();
   for (int ask = 0; ask < 2; ++ask) {  // asking does not consume
-    auto a = keys()->getkey(SDLK_a);
+    auto a = keys()->getkey(kKeyA);
     ASSERT_TRUE(a.has_value());
-    EXPECT_EQ(a->key, SDLK_a);
+    EXPECT_EQ(a->key, kKeyA);
     EXPECT_EQ(a->pressed, 1);
   }
-  auto left = keys()->getkey(static_cast<int>(SDLK_LEFT));
+  auto left = keys()->getkey(static_cast<int>(kKeyLeft));
   ASSERT_TRUE(left.has_value());
   EXPECT_EQ(left->pressed, -1);
-  EXPECT_FALSE(keys()->getkey(SDLK_b).has_value());
+  EXPECT_FALSE(keys()->getkey(kKeyB).has_value());
   EXPECT_FALSE(keys()->getkey(-5).has_value());
 }
 
 TEST_F(KeyboardTest, EventsLiveOneFrame) {
-  Input::keyDown(SDLK_p);
+  Input::keyDown(kKeyP);
   keys()->update();
-  ASSERT_TRUE(keys()->getkey(SDLK_p).has_value());
+  ASSERT_TRUE(keys()->getkey(kKeyP).has_value());
   EXPECT_STREQ(keys()->getlastkey(), "p");
   keys()->update();
-  EXPECT_FALSE(keys()->getkey(SDLK_p).has_value());
+  EXPECT_FALSE(keys()->getkey(kKeyP).has_value());
   EXPECT_STREQ(keys()->getlastkey(), "");
 }
 
 TEST_F(KeyboardTest, LastKeyNameIsTheLastPressAndFitsItsBuffer) {
-  Input::keyDown(SDLK_a);
-  Input::keyDown(SDLK_b);
-  Input::keyUp(SDLK_a);
+  Input::keyDown(kKeyA);
+  Input::keyDown(kKeyB);
+  Input::keyUp(kKeyA);
   keys()->update();
   EXPECT_STREQ(keys()->getlastkey(), "b");
   // "right shift" has eleven characters: cut to fit, always terminated.
-  Input::keyDown(SDLK_RSHIFT);
+  Input::keyDown(kKeyRShift);
   keys()->update();
   EXPECT_STREQ(keys()->getlastkey(), "right shi");
   EXPECT_LT(std::strlen(keys()->getlastkey()), static_cast<size_t>(cKeyboard::kLastKeySize));
@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, ReleaseInTheSameFrameLosesTheClick) {
 }
 
 TEST_F(KeyboardTest, WheelCountsAsAClick) {
-  Input::mouseDown(10, 10, SDL_BUTTON_WHEELUP);
+  Input::mouseDown(10, 10, Input::kButtonWheelUp);
   keys()->update();
   EXPECT_EQ(keys()->getmousepressed(), 1);
 }
@@ -93,10 +93,10 @@ TEST_F(KeyboardTest, QuitEventIsRecordedAndTheQueueDrained) {
   keys()->update();
   EXPECT_FALSE(keys()->quitrequested());
   Input::quit();
-  Input::keyDown(SDLK_SPACE);
+  Input::keyDown(kKeySpace);
   keys()->update();
   EXPECT_TRUE(keys()->quitrequested());
-  EXPECT_TRUE(keys()->getkey(SDLK_SPACE).has_value());
+  EXPECT_TRUE(keys()->getkey(kKeySpace).has_value());
   SDL_Event left;
   EXPECT_EQ(SDL_PollEvent(&left), 0);
   keys()->update();
@@ -104,46 +104,46 @@ TEST_F(KeyboardTest, QuitEventIsRecordedAndTheQueueDrained) {
 }
 
 TEST_F(KeyboardTest, KeysStayHeldUntilReleasedAndShiftGoesWithItsEvent) {
-  Input::keyDown(SDLK_a);
+  Input::keyDown(kKeyA);
   keys()->update();
   keys()->update();
-  EXPECT_TRUE(keys()->isdown(SDLK_a)) << "held across frames without events";
-  Input::keyUp(SDLK_a);
-  Input::keyDown(SDLK_b);
+  EXPECT_TRUE(keys()->isdown(kKeyA)) << "held across frames without events";
+  Input::keyUp(kKeyA);
+  Input::keyDown(kKeyB);
   keys()->update();
-  EXPECT_FALSE(keys()->isdown(SDLK_a));
-  EXPECT_TRUE(keys()->isdown(SDLK_b));
+  EXPECT_FALSE(keys()->isdown(kKeyA));
+  EXPECT_TRUE(keys()->isdown(kKeyB));
   EXPECT_FALSE(keys()->isdown(-1));
-  EXPECT_FALSE(keys()->isdown(SDLK_LAST));
+  EXPECT_FALSE(keys()->isdown(kKeyLast));
 
   // Shift counts when SDL reports it with the key or a Shift key went down before it.
   struct Case {
     const char *what;
-    std::vector<SDLKey> before;
-    SDLMod mod;
+    std::vector<int> before;
+    int mod;
     bool shifted;
   };
   const Case cases[] = {
-      {"plain", {}, KMOD_NONE, false},
-      {"reported", {}, KMOD_RSHIFT, true},
-      {"left shift held", {SDLK_LSHIFT}, KMOD_NONE, true},
-      {"right shift held", {SDLK_RSHIFT}, KMOD_NONE, true},
-      {"control is no shift", {SDLK_LCTRL}, KMOD_LCTRL, false},
+      {"plain", {}, kModNone, false},
+      {"reported", {}, kModRShift, true},
+      {"left shift held", {kKeyLShift}, kModNone, true},
+      {"right shift held", {kKeyRShift}, kModNone, true},
+      {"control is no shift", {kKeyLCtrl}, kModLCtrl, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    for (SDLKey k : c.before) Input::keyDown(k);
-    Input::keyDown(SDLK_TAB, c.mod);
-    Input::keyDown(SDLK_x);  // events after it keep their own state
+    for (int k : c.before) Input::keyDown(k);
+    Input::keyDown(kKeyTab, c.mod);
+    Input::keyDown(kKeyX);  // events after it keep their own state
     keys()->update();
-    EXPECT_EQ(keys()->shifted(SDLK_TAB), c.shifted);
-    EXPECT_EQ(keys()->shifted(SDLK_x), c.shifted && !c.before.empty());
-    for (SDLKey k : c.before) Input::keyUp(k);
-    Input::keyUp(SDLK_TAB);
-    Input::keyUp(SDLK_x);
+    EXPECT_EQ(keys()->shifted(kKeyTab), c.shifted);
+    EXPECT_EQ(keys()->shifted(kKeyX), c.shifted && !c.before.empty());
+    for (int k : c.before) Input::keyUp(k);
+    Input::keyUp(kKeyTab);
+    Input::keyUp(kKeyX);
     keys()->update();
   }
-  EXPECT_FALSE(keys()->shifted(SDLK_q)) << "no event";
+  EXPECT_FALSE(keys()->shifted(kKeyQ)) << "no event";
 }
 
 TEST_F(KeyboardTest, PadEventsBecomeControlsOfTheFrame) {
@@ -220,12 +220,33 @@ TEST_F(KeyboardTest, PadEventsBecomeControlsOfTheFrame) {
 }
 
 TEST(KeyName, UnknownOutsideSdlsTable) {
-  EXPECT_STREQ(cKeyboard::keyname(SDLK_LEFT), "left");
+  EXPECT_STREQ(cKeyboard::keyname(kKeyLeft), "left");
   EXPECT_STREQ(cKeyboard::keyname(32), "space");
-  EXPECT_STREQ(cKeyboard::keyname(SDLK_LAST - 1),
-               SDL_GetKeyName(static_cast<SDLKey>(SDLK_LAST - 1)));
+  EXPECT_STREQ(cKeyboard::keyname(kKeyLast - 1),
+               cKeyboard::keyname(static_cast<int>(kKeyLast - 1)));
   for (int code : {-1, -400, 323, 400, 100000})
     EXPECT_STREQ(cKeyboard::keyname(code), "unknown key") << code;
 }
 
 }  // namespace
+
+// A window that loses the keyboard never sees their releases: the held keys
+// come up in that frame, as events the game (and a recording) takes.
+TEST_F(KeyboardTest, FocusLostReleasesTheKeysHeld) {
+  Input::keyDown(kKeyRight);
+  Input::keyDown(kKeyRCtrl);
+  keys()->update();
+  ASSERT_TRUE(keys()->isdown(kKeyRight));
+  Input::focus(false);
+  keys()->update();
+  for (const int key : {kKeyRight, kKeyRCtrl}) {
+    EXPECT_FALSE(keys()->isdown(key)) << key;
+    const auto up = keys()->getkey(key);
+    ASSERT_TRUE(up.has_value()) << key;
+    EXPECT_EQ(up->pressed, -1);
+  }
+  EXPECT_EQ(keys()->taken().size(), 2u);
+  Input::focus(true);
+  keys()->update();
+  EXPECT_FALSE(keys()->getkey(kKeyRight).has_value()) << "nothing more when it comes back";
+}

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "core/cDataDir.h"
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "frontend/cMenu.h"
+#include "platform/cDataDir.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
@@ -73,7 +73,7 @@ class Attract : public ::testing::Test {
     return printed;
   }
 
-  static void tap(SDLKey key) {
+  static void tap(int key) {
     Input::keyDown(key);
     Input::keyUp(key);
   }
@@ -94,7 +94,7 @@ TEST_F(Attract, EitherTitlePictureLeftIdleForThirtySecondsPlaysTheDemo) {
     bool demoat29 = true;
     run([&](const sSeen &f) {
       if (!idle && f.menustate != picture) {
-        tap(SDLK_SPACE);  // the maker's picture to the title
+        tap(kKeySpace);  // the maker's picture to the title
         return false;
       }
       if (!idle) {
@@ -124,9 +124,9 @@ TEST_F(Attract, KeyOrClickEndsTheDemoOnTheTitleAndTheCountStartsOver) {
     std::function<void()> press;
   };
   const sCase cases[] = {
-      {"letter", [] { tap(SDLK_a); }},
-      {"space", [] { tap(SDLK_SPACE); }},    // which on the title would open the main menu
-      {"escape", [] { tap(SDLK_ESCAPE); }},  // which on the title would quit
+      {"letter", [] { tap(kKeyA); }},
+      {"space", [] { tap(kKeySpace); }},    // which on the title would open the main menu
+      {"escape", [] { tap(kKeyEscape); }},  // which on the title would quit
       {"click",
        [] {
          Input::mouseDown(320, 240);

@@ -234,7 +234,7 @@ TEST_F(BadInput, StartupStopsCleanlyWithTheMessageOfTheFault) {
        [](auto &d) { d.put("sfx/2.wav", "not a sound\n"); },
        {"Could not load sample $D/sfx/2.wav:"}},
       {"sample in a WAV encoding the mixer cannot read",
-       [](auto &d) { d.put("sfx/4.wav", wav(3, 1, 22050, 32, 100)); },
+       [](auto &d) { d.put("sfx/4.wav", wav(0x55, 1, 22050, 16, 100)); },  // MP3 in a WAV
        {"Could not load sample $D/sfx/4.wav:"}},
       {"sample truncated inside its header",
        [](auto &d) { d.put("sfx/5.wav", wav(1, 2, 22050, 16, 100).substr(0, 30)); },

@@ -3,6 +3,7 @@
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cEvents.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/SystemProbe.h"
 
@@ -32,7 +33,7 @@ constexpr int kSpecialChance = 400;  // one frame in this many throws a special
 constexpr int kPauseChance = 3000;
 constexpr int kEscapeChance = 60000;
 constexpr int kNoiseChance = 6;
-constexpr SDLKey kLetters[] = {SDLK_a, SDLK_k, SDLK_q, SDLK_z, SDLK_SPACE, SDLK_BACKSPACE};
+constexpr int kLetters[] = {kKeyA, kKeyK, kKeyQ, kKeyZ, kKeySpace, kKeyBackspace};
 
 cMenu *themenu() { return cMenu::getInstance(); }
 bool playing() { return cSystemProbe::gamestate() == kPlay; }
@@ -41,56 +42,55 @@ bool playing() { return cSystemProbe::gamestate() == kPlay; }
 Bot::Bot(unsigned seed, long maxgameframes, int firstkind)
     : rng(seed), gamecap(maxgameframes), nextgame(firstkind) {}
 
-void Bot::afterwards(const SDL_Event &e) {
+Bot::Observer Bot::observer = nullptr;
+
+void Bot::push(const sInputEvent &e) {
+  if (observer != nullptr) observer(e);
+  cEvents::push(e);
+}
+
+void Bot::afterwards(const sInputEvent &e) {
   if (numlater < kMaxLater) later[numlater++] = e;
 }
 
-void Bot::tap(SDLKey key) {
-  SDL_Event e{};
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-  e.key.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  afterwards(e);
+sInputEvent Bot::keyevent(int key, bool down) {
+  sInputEvent e;
+  e.type = down ? sInputEvent::kKeyDown : sInputEvent::kKeyUp;
+  e.key = key;
+  return e;
 }
 
-void Bot::hold(SDLKey key, bool down) {
-  if (key <= SDLK_UNKNOWN || key >= SDLK_LAST || held[key] == down) return;
+void Bot::tap(int key) {
+  push(keyevent(key, true));
+  afterwards(keyevent(key, false));
+}
+
+void Bot::hold(int key, bool down) {
+  if (key <= kKeyUnknown || key >= kKeyLast || held[key] == down) return;
   held[key] = down;
-  SDL_Event e{};
-  e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
+  push(keyevent(key, down));
 }
 
 void Bot::click(int x, int y) {
-  SDL_Event e{};
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-  SDL_Event b{};
-  b.button.type = SDL_MOUSEBUTTONDOWN;
-  b.button.button = SDL_BUTTON_LEFT;
-  b.button.state = SDL_PRESSED;
-  b.button.x = e.motion.x;
-  b.button.y = e.motion.y;
-  SDL_PushEvent(&b);
-  b.button.type = SDL_MOUSEBUTTONUP;
-  b.button.state = SDL_RELEASED;
-  afterwards(b);
+  sInputEvent e;
+  e.type = sInputEvent::kMouseMotion;
+  e.x = x;
+  e.y = y;
+  push(e);
+  e.type = sInputEvent::kMouseDown;
+  e.index = kLeftButton;
+  push(e);
+  e.type = sInputEvent::kMouseUp;
+  afterwards(e);
 }
 
 void Bot::releaseall() {
-  for (int k = 0; k < SDLK_LAST; ++k) hold(static_cast<SDLKey>(k), false);
+  for (int k = 0; k < kKeyLast; ++k) hold(k, false);
 }
 
 void Bot::frame() {
   ++count.frames;
-  for (int i = 0; i < numlater; ++i) SDL_PushEvent(&later[i]);
+  for (int i = 0; i < numlater; ++i) push(later[i]);
   numlater = 0;
   const bool now = playing();
   if (now && !wasplaying) {
@@ -122,14 +122,14 @@ void Bot::play() {
   if (cSystemProbe::bpause()) ++count.pausedframes;
   if (leaving || gameframes > gamecap || chance(kEscapeChance)) {
     ++count.escapes;
-    tap(SDLK_ESCAPE);
+    tap(kKeyEscape);
     return;
   }
-  if (pausefor > 0 && --pausefor == 0) tap(SDLK_p);
+  if (pausefor > 0 && --pausefor == 0) tap(kKeyP);
   if (pausefor == 0 && chance(kPauseChance)) {
     ++count.pauses;
     pausefor = 10 + roll(200);
-    tap(SDLK_p);
+    tap(kKeyP);
   }
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum(); ++i) {
@@ -155,44 +155,42 @@ void Bot::steer(int player) {
   }
   // Now and then wander off instead.
   if (target < 0 || chance(20)) target = roll(640);
-  const SDLKey left = static_cast<SDLKey>(keys.left), right = static_cast<SDLKey>(keys.right);
+  const int left = static_cast<int>(keys.left), right = static_cast<int>(keys.right);
   hold(right, target > x + kAim);
   hold(left, target < x - kAim);
-  const SDLKey shot = static_cast<SDLKey>(keys.shot);
-  if (shot > SDLK_UNKNOWN && shot < SDLK_LAST) hold(shot, held[shot] ? !chance(40) : chance(3));
+  const int shot = static_cast<int>(keys.shot);
+  if (shot > kKeyUnknown && shot < kKeyLast) hold(shot, held[shot] ? !chance(40) : chance(3));
   if (chance(kSpecialChance)) {
     ++count.specials;
-    tap(static_cast<SDLKey>(keys.special));
+    tap(static_cast<int>(keys.special));
   }
 }
 
 void Bot::noise(bool inplay) {
   if (!chance(kNoiseChance)) return;
   ++count.noise;
-  SDL_Event e{};
+  sInputEvent e;
   switch (roll(inplay ? 4 : 2)) {
     case 0: {  // any key but the two that end or freeze things
-      SDLKey key;
-      do key = static_cast<SDLKey>(1 + roll(SDLK_LAST - 1));
-      while (key == SDLK_ESCAPE || key == SDLK_p);
-      e.key.type = chance(2) ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.state = e.key.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = key;
+      int key;
+      do key = static_cast<int>(1 + roll(kKeyLast - 1));
+      while (key == kKeyEscape || key == kKeyP);
+      e = keyevent(key, chance(2));
       break;
     }
     case 1:
-      e.motion.type = SDL_MOUSEMOTION;
-      e.motion.x = static_cast<Uint16>(roll(700));
-      e.motion.y = static_cast<Uint16>(roll(520));
+      e.type = sInputEvent::kMouseMotion;
+      e.x = static_cast<int>(roll(700));
+      e.y = static_cast<int>(roll(520));
       break;
     default:  // buttons, only where they change nothing but the pending click
-      e.button.type = chance(2) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = static_cast<Uint8>(1 + roll(5));
-      e.button.x = static_cast<Uint16>(roll(640));
-      e.button.y = static_cast<Uint16>(roll(480));
+      e.type = chance(2) ? sInputEvent::kMouseDown : sInputEvent::kMouseUp;
+      e.index = static_cast<int>(1 + roll(5));
+      e.x = static_cast<int>(roll(640));
+      e.y = static_cast<int>(roll(480));
       break;
   }
-  SDL_PushEvent(&e);
+  push(e);
 }
 
 void Bot::highscores() {
@@ -203,7 +201,7 @@ void Bot::highscores() {
       tap(kLetters[roll(sizeof kLetters / sizeof *kLetters)]);
     } else {
       ++count.names;
-      tap(SDLK_RETURN);
+      tap(kKeyReturn);
       lettersleft = -1;
     }
     return;
@@ -211,7 +209,7 @@ void Bot::highscores() {
   if (!leaving && chance(3)) {
     click(320, 240);  // shows the next table
   } else {
-    tap(SDLK_ESCAPE);
+    tap(kKeyEscape);
   }
 }
 
@@ -222,7 +220,7 @@ void Bot::menu() {
     if (wait > 0) {
       --wait;
     } else {
-      tap(SDLK_ESCAPE);
+      tap(kKeyEscape);
       wait = 2;
     }
     return;
@@ -237,11 +235,11 @@ void Bot::menu() {
   switch (menu->getmenustate()) {
     case cMenu::kStateMaker:
     case cMenu::kStateTitle:
-      tap(leaving ? SDLK_ESCAPE : SDLK_SPACE);
+      tap(leaving ? kKeyEscape : kKeySpace);
       break;
     case cMenu::kStateMain:
       if (leaving) {
-        tap(SDLK_ESCAPE);
+        tap(kKeyEscape);
       } else if (chance(12)) {
         click(kHighScores[0], kHighScores[1]);
       } else if (chance(12)) {
@@ -266,7 +264,7 @@ void Bot::menu() {
       break;
     case cMenu::kStateStage:
       if (leaving) {
-        tap(SDLK_ESCAPE);
+        tap(kKeyEscape);
       } else if (chance(3)) {
         click(chance(2) ? kPrevious[0] : kNext[0], kPrevious[1]);
       } else {
@@ -277,7 +275,7 @@ void Bot::menu() {
       const int chooser = menu->getpselected();
       const bool clash = chooser == 1 && menu->getplayerselected(1) == menu->getplayerselected(0);
       if (leaving) {
-        tap(SDLK_ESCAPE);
+        tap(kKeyEscape);
       } else if (clash) {
         click(menu->getplayerselected(1) < 2 ? kNext[0] : kPrevious[0], kNext[1]);
       } else if (chance(3)) {
@@ -288,7 +286,7 @@ void Bot::menu() {
       break;
     }
     default:  // the credits: only escape leaves them, and it ends the program
-      tap(SDLK_ESCAPE);
+      tap(kKeyEscape);
       break;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <random>
+
+#include "platform/InputEvent.h"
+#include "platform/Keys.h"
 
 // A player for the real main loop: after every flip it looks at the game and
 // queues the input of the next frame. It walks the menus to every mode with
@@ -27,8 +28,13 @@ class Bot {
   // From now on the bot heads for the end of the program.
   void wrapup() { leaving = true; }
   const Counts &counts() const { return count; }
+  // Sees every event the bots push, before SDL does; null for none.
+  using Observer = void (*)(const sInputEvent &event);
+  static void setobserver(Observer seen) { observer = seen; }
 
  private:
+  static constexpr int kLeftButton = 1;
+  void push(const sInputEvent &e);
   void menu();
   void highscores();
   void play();
@@ -36,9 +42,10 @@ class Bot {
   void noise(bool playing);
   void releaseall();
 
-  void afterwards(const SDL_Event &e);
-  void tap(SDLKey key);
-  void hold(SDLKey key, bool down);
+  void afterwards(const sInputEvent &e);
+  static sInputEvent keyevent(int key, bool down);
+  void tap(int key);
+  void hold(int key, bool down);
   void click(int x, int y);
   int roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
   bool chance(int n) { return roll(n) == 0; }
@@ -56,8 +63,9 @@ class Bot {
   // Releases, pushed a frame after their press. A fixed array: the soak
   // counts the game's live blocks, and the bot's own must not move.
   static constexpr int kMaxLater = 64;
-  SDL_Event later[kMaxLater];
+  static Observer observer;
+  sInputEvent later[kMaxLater];
   int numlater = 0;
-  bool held[SDLK_LAST] = {};
+  bool held[kKeyLast] = {};
   Counts count;
 };

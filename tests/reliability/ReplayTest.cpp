@@ -18,12 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/cPlayerDir.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cEvents.h"
+#include "platform/cPlayerDir.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"
@@ -54,39 +55,32 @@ void PrintTo(const Session &s, std::ostream *os) { *os << s.name; }
 
 struct Recorded {
   long frame;
-  SDL_Event event;
+  sInputEvent event;
 };
 
 // What the recorder sees of every event the bot pushes.
 std::vector<Recorded> *g_recording = nullptr;
 long g_frame = 0;
-}  // namespace
 
-extern "C" {
-int __real_SDL_PushEvent(SDL_Event *event);
-int __wrap_SDL_PushEvent(SDL_Event *event) {
-  if (g_recording != nullptr && event != nullptr) g_recording->push_back({g_frame, *event});
-  return __real_SDL_PushEvent(event);
-}
+void record(const sInputEvent &event) {
+  if (g_recording != nullptr) g_recording->push_back({g_frame, event});
 }
 
-namespace {
 std::string eventline(const Recorded &r) {
-  const SDL_Event &e = r.event;
+  const sInputEvent &e = r.event;
   char line[96];
   switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      std::snprintf(line, sizeof line, "%ld %s %d", r.frame, e.type == SDL_KEYDOWN ? "kd" : "ku",
-                    static_cast<int>(e.key.keysym.sym));
+    case sInputEvent::kKeyDown:
+    case sInputEvent::kKeyUp:
+      std::snprintf(line, sizeof line, "%ld %s %d", r.frame,
+                    e.type == sInputEvent::kKeyDown ? "kd" : "ku", e.key);
       break;
-    case SDL_MOUSEMOTION:
-      std::snprintf(line, sizeof line, "%ld mm %d %d", r.frame, e.motion.x, e.motion.y);
+    case sInputEvent::kMouseMotion:
+      std::snprintf(line, sizeof line, "%ld mm %d %d", r.frame, e.x, e.y);
       break;
     default:
       std::snprintf(line, sizeof line, "%ld %s %d %d %d", r.frame,
-                    e.type == SDL_MOUSEBUTTONDOWN ? "bd" : "bu", e.button.button, e.button.x,
-                    e.button.y);
+                    e.type == sInputEvent::kMouseDown ? "bd" : "bu", e.index, e.x, e.y);
       break;
   }
   return line;
@@ -97,22 +91,20 @@ bool parseevent(const std::string &line, Recorded &r) {
   int a = 0, b = 0, c = 0;
   const int got = std::sscanf(line.c_str(), "%ld %2s %d %d %d", &r.frame, kind, &a, &b, &c);
   if (got < 3) return false;
-  SDL_Event e{};
+  sInputEvent e;
   const std::string k = kind;
   if (k == "kd" || k == "ku") {
-    e.key.type = k == "kd" ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = k == "kd" ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(a);
+    e.type = k == "kd" ? sInputEvent::kKeyDown : sInputEvent::kKeyUp;
+    e.key = a;
   } else if (k == "mm" && got == 4) {
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(a);
-    e.motion.y = static_cast<Uint16>(b);
+    e.type = sInputEvent::kMouseMotion;
+    e.x = a;
+    e.y = b;
   } else if ((k == "bd" || k == "bu") && got == 5) {
-    e.button.type = k == "bd" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.state = k == "bd" ? SDL_PRESSED : SDL_RELEASED;
-    e.button.button = static_cast<Uint8>(a);
-    e.button.x = static_cast<Uint16>(b);
-    e.button.y = static_cast<Uint16>(c);
+    e.type = k == "bd" ? sInputEvent::kMouseDown : sInputEvent::kMouseUp;
+    e.index = a;
+    e.x = b;
+    e.y = c;
   } else {
     return false;
   }
@@ -248,11 +240,12 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
       bot->frame();
     } else {
       while (next < events.size() && events[next].frame == g_frame)
-        SDL_PushEvent(&events[next++].event);
+        cEvents::push(events[next++].event);
     }
     if (g_frame > end + kTailFrames) cSystemProbe::gamestate() = kQuit;
   });
   g_recording = bot != nullptr ? &events : nullptr;
+  Bot::setobserver(&record);
   stdoutOf([&] {
     if (cSystem::getInstance()->init()) cSystem::getInstance()->gameLoop();
     if (atend) atend();
@@ -359,7 +352,7 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
   // Nothing but a late mouse move, which keeps the run going until then.
   std::vector<Recorded> none(1);
   none[0].frame = static_cast<long>(tape.lengths.size()) + 100;
-  none[0].event.motion.type = SDL_MOUSEMOTION;
+  none[0].event.type = sInputEvent::kMouseMotion;
   FakeClock::set(kStartMs);
   play(other, nullptr, none, [&] {
     if (over) return;
@@ -403,7 +396,7 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
   ASSERT_FALSE(tape.lengths.empty());
   std::vector<Recorded> late(1);
   late[0].frame = 400;
-  late[0].event.motion.type = SDL_MOUSEMOTION;
+  late[0].event.type = sInputEvent::kMouseMotion;
   long frame = 0;
   std::string saved;
   play(
@@ -417,9 +410,9 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
           cMenu::getInstance()->setmenustate(cMenu::kStateHighscore);
           ASSERT_TRUE(cSystem::getInstance()->playreplay(tape, cMenu::kStateHighscore));
         } else if (frame == 100) {
-          SDL_Event quit{};
-          quit.type = SDL_QUIT;
-          SDL_PushEvent(&quit);
+          sInputEvent quit;
+          quit.type = sInputEvent::kQuit;
+          cEvents::push(quit);
         }
       },
       [&] { saved = readfile(cPlayerDir::path(cPlayerDir::kData, "hscore.dat")); });

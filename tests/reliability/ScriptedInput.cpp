@@ -1,21 +1,27 @@
 // Preloaded into the real game (LD_PRELOAD) so a test can drive it headless:
 // input events are fed from a script by frame number, and the main thread
-// runs on a fake clock that only SDL_Delay advances, so frames take no wall
+// runs on a fake clock that only its sleeps advance, so frames take no wall
 // time and every run sees the same times. Plain static arrays only: nothing
 // here goes through the game's allocation tracker.
 //
-//   VTX_SCRIPT            items "F:key:SYM", "F:move:X,Y", "F:click:X,Y"; frame F
-//                         is the input polled after the F-th flip; a key or
+//   VTX_SCRIPT            items "F:key:KEY", "F:move:X,Y", "F:click:X,Y" (KEY a
+//                         game's key number); frame F is the input polled after
+//                         the F-th frame was presented; a key or
 //                         button goes down at F and up at F+1
 //   VTX_SCRIPT_MAXFRAMES  the game must have ended by then (default 3000); past
 //                         it the run ends with status 86 as a hang
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#if SDL_MAJOR_VERSION >= 2
+#include "platform/sdl2/cKeyCodes.h"
+#endif
 
 namespace {
 constexpr int kHangStatus = 86;
@@ -59,11 +65,17 @@ void schedule(long frame, const SDL_Event &event, const char *item) {
   ++numevents;
 }
 
-SDL_Event keyevent(Uint8 type, int sym) {
+// `key` is the game's key number, SDL 1.2's.
+SDL_Event keyevent(Uint32 type, int key) {
   SDL_Event e{};
   e.key.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
+#if SDL_MAJOR_VERSION >= 2
+  e.key.keysym.sym = cKeyCodes::sdl(key);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+#else
+  e.key.keysym.sym = static_cast<SDLKey>(key);
+#endif
   return e;
 }
 
@@ -75,7 +87,7 @@ SDL_Event motion(int x, int y) {
   return e;
 }
 
-SDL_Event button(Uint8 type, int x, int y) {
+SDL_Event button(Uint32 type, int x, int y) {
   SDL_Event e{};
   e.button.type = type;
   e.button.button = SDL_BUTTON_LEFT;
@@ -125,37 +137,46 @@ __attribute__((constructor)) void setup() {
 
 extern "C" {
 
+// A frame's input is one run of polls until the queue is empty: the first
+// poll after an empty answer begins the next frame (the game polls once per
+// frame, after presenting it).
 int SDL_PollEvent(SDL_Event *event) {
   static auto next = real<int (*)(SDL_Event *)>("SDL_PollEvent");
-  if (onmain() && nextevent < numevents && events[nextevent].frame <= frames) {
-    if (event != nullptr) *event = events[nextevent++].event;
-    return 1;
-  }
-  return next(event);
-}
-
-int SDL_Flip(SDL_Surface *screen) {
-  static auto next = real<int (*)(SDL_Surface *)>("SDL_Flip");
-  if (onmain() && ++frames > maxframes) {
+  static bool drained = true;
+  if (!onmain()) return next(event);
+  if (drained && ++frames > maxframes) {
     std::fprintf(stderr, "script: the game still runs after %ld frames\n", maxframes);
     std::fflush(stdout);
     std::_Exit(kHangStatus);
   }
-  return next(screen);
-}
-
-Uint32 SDL_GetTicks(void) {
-  static auto next = real<Uint32 (*)(void)>("SDL_GetTicks");
-  return onmain() ? faketicks : next();
-}
-
-void SDL_Delay(Uint32 ms) {
-  static auto next = real<void (*)(Uint32)>("SDL_Delay");
-  if (onmain()) {
-    faketicks += ms;
-  } else {
-    next(ms);
+  drained = false;
+  if (nextevent < numevents && events[nextevent].frame <= frames) {
+    if (event != nullptr) *event = events[nextevent++].event;
+    return 1;
   }
+  const int got = next(event);
+  drained = got == 0;
+  return got;
+}
+
+// The game's clock stands on CLOCK_MONOTONIC (platform/MonotonicClock.cpp):
+// the main thread's readings of it are the fake clock, its sleeps advance it.
+int clock_gettime(clockid_t clock, struct timespec *tp) {
+  static auto next = real<int (*)(clockid_t, struct timespec *)>("clock_gettime");
+  if (clock != CLOCK_MONOTONIC || !onmain()) return next(clock, tp);
+  tp->tv_sec = faketicks / 1000;
+  tp->tv_nsec = static_cast<long>(faketicks % 1000) * 1000000L;
+  return 0;
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec *request,
+                    struct timespec *remain) {
+  static auto next =
+      real<int (*)(clockid_t, int, const struct timespec *, struct timespec *)>("clock_nanosleep");
+  if (clock != CLOCK_MONOTONIC || flags != 0 || !onmain())
+    return next(clock, flags, request, remain);
+  faketicks += static_cast<Uint32>(request->tv_sec * 1000 + request->tv_nsec / 1000000);
+  return 0;
 }
 
 }  // extern "C"

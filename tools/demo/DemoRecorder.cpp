@@ -5,12 +5,14 @@
 
 #include "WavePlay.h"
 #include "core/cSystem.h"
-#include "core/cVideo.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cEvents.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 
 namespace {
+constexpr int kLeftButton = 1;
 
 // Points well inside the menu's hotspots.
 constexpr int kNewGameX = 320, kNewGameY = 150;
@@ -41,11 +43,10 @@ void DemoRecorder::frame() {
     return;
   }
   if (buttondown) {
-    SDL_Event e{};
-    e.type = e.button.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    sInputEvent e;
+    e.type = sInputEvent::kMouseUp;
+    e.index = kLeftButton;
+    cEvents::push(e);
     buttondown = false;
     return;
   }
@@ -66,7 +67,7 @@ void DemoRecorder::walkmenu() {
     int x, y;
   };
   static const sMenuStep kSteps[] = {
-      {cMenu::kStateMaker, SDLK_SPACE, 0, 0},        {cMenu::kStateTitle, SDLK_SPACE, 0, 0},
+      {cMenu::kStateMaker, kKeySpace, 0, 0},         {cMenu::kStateTitle, kKeySpace, 0, 0},
       {cMenu::kStateMain, 0, kNewGameX, kNewGameY},  {cMenu::kStateMode, 0, kSuicideX, kSuicideY},
       {cMenu::kStateStage, 0, kConfirmX, kConfirmY}, {cMenu::kStateShip, 0, kConfirmX, kConfirmY},
   };
@@ -135,11 +136,10 @@ void DemoRecorder::fail(const std::string &why) {
 }
 
 void DemoRecorder::pushkey(int code, bool down) {
-  SDL_Event e{};
-  e.type = e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(code);
-  SDL_PushEvent(&e);
+  sInputEvent e;
+  e.type = down ? sInputEvent::kKeyDown : sInputEvent::kKeyUp;
+  e.key = code;
+  cEvents::push(e);
 }
 
 void DemoRecorder::tap(int code) {
@@ -148,18 +148,14 @@ void DemoRecorder::tap(int code) {
 }
 
 void DemoRecorder::click(int x, int y) {
-  SDL_Event e{};
-  e.type = e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-  e = SDL_Event{};
-  e.type = e.button.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
+  sInputEvent e;
+  e.type = sInputEvent::kMouseMotion;
+  e.x = x;
+  e.y = y;
+  cEvents::push(e);
+  e.type = sInputEvent::kMouseDown;
+  e.index = kLeftButton;
+  cEvents::push(e);
   buttondown = true;
 }
 

@@ -4,7 +4,7 @@
 // row. It acts after every presented frame (cVideo's present hook), by events
 // pushed onto SDL's queue as a player makes them, so the recording holds
 // nothing a player could not have done.
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
 // Records the demo the title pictures play after a while without input: the
 // tuning bot plays one suicide game on the game's own code, on a simulated
-// clock (SDL_GetTicks, SDL_Delay and time are wrapped at link time) and SDL's
+// clock (vtx_clock_ms, vtx_clock_sleep and time are wrapped at link time) and SDL's
 // dummy drivers, in a home of its own that goes when it ends. The same data
 // tree gives the same file, byte for byte.
 // usage: vtx_demogen OUTFILE      (VANTORIX_DATADIR picks the data tree)
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -73,8 +73,8 @@ bool record(cReplay &demo) {
 }  // namespace
 
 extern "C" {
-Uint32 __wrap_SDL_GetTicks() { return sim_ms; }
-void __wrap_SDL_Delay(Uint32 ms) { sim_ms += ms; }
+Uint32 __wrap_vtx_clock_ms() { return sim_ms; }
+void __wrap_vtx_clock_sleep(Uint32 ms) { sim_ms += ms; }
 time_t __wrap_time(time_t *t) {
   const time_t v = kEpochS + sim_ms / 1000;
   if (t) *t = v;

@@ -12,6 +12,7 @@
 #include "enemies/cEnemy.h"
 #include "enemies/cEnemyMan.h"
 #include "media/cSpriteAnim.h"
+#include "platform/MonotonicClock.h"
 #include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeapon.h"
@@ -140,7 +141,7 @@ Pilot beginner(unsigned seed) {
   auto s = std::make_shared<State>();
   s->rng.seed(seed);
   return [s](cPlayerMan *pm) {
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = vtx_clock_ms();
     if (!s->started) {
       s->started = true;
       s->next_move = now;
@@ -164,7 +165,7 @@ bool startgame(int ship) {
 }
 
 void frame() {
-  SDL_Delay(kFrameMs);
+  vtx_clock_sleep(kFrameMs);
   cUtil::getInstance()->updatetime();
   cPlayerMan::getInstance()->update();
   cEnemyMan::getInstance()->update();
@@ -183,14 +184,14 @@ sWave playwave(int stage, const Pilot &pilot, double limit_s) {
   // As the game set-up does: the first frame measures from here, not from
   // whenever the clock last stood.
   cUtil::getInstance()->updatetime();
-  const Uint32 start = SDL_GetTicks();
+  const Uint32 start = vtx_clock_ms();
   const Uint32 limit_ms = static_cast<Uint32>(limit_s * 1000);
   while (!cEnemyMan::getInstance()->checkenemies() && pm->alive(0) &&
-         SDL_GetTicks() - start < limit_ms) {
+         vtx_clock_ms() - start < limit_ms) {
     pilot(pm);
     frame();
   }
-  w.seconds = (SDL_GetTicks() - start) / 1000.0;
+  w.seconds = (vtx_clock_ms() - start) / 1000.0;
   w.cleared = cEnemyMan::getInstance()->checkenemies();
   w.stalled = !w.cleared && pm->alive(0);
   w.lives_after = p->getlives();
@@ -219,13 +220,13 @@ double dps(int ship, int level, int stage, double seconds) {
   cUtil::getInstance()->updatetime();
   Keys keys;
   const int before = enemyenergy();
-  const Uint32 start = SDL_GetTicks();
-  while (SDL_GetTicks() - start < seconds * 1000 && !cEnemyMan::getInstance()->checkenemies()) {
+  const Uint32 start = vtx_clock_ms();
+  while (vtx_clock_ms() - start < seconds * 1000 && !cEnemyMan::getInstance()->checkenemies()) {
     pm->setshieldstate(0, cPlayer::kShieldUp);
     think(keys, pm, false);
     frame();
   }
-  const double spent = (SDL_GetTicks() - start) / 1000.0;
+  const double spent = (vtx_clock_ms() - start) / 1000.0;
   const double result = (before - enemyenergy()) / spent;
   endgame();
   return result;

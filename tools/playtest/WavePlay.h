@@ -1,9 +1,9 @@
 #pragma once
 // Waves played by a bot on the game's own code, one frame at a time. The
-// clock is whatever SDL_GetTicks and SDL_Delay are wrapped to by the program
+// clock is whatever vtx_clock_ms and vtx_clock_sleep are wrapped to by the program
 // that links this (the playtest tool's simulated clock, the tests' fake one):
-// every frame waits kFrameMs through SDL_Delay.
-#include <SDL/SDL.h>
+// every frame waits kFrameMs through vtx_clock_sleep.
+#include <SDL.h>
 
 #include <functional>
 #include <random>

@@ -1,5 +1,5 @@
 // Plays the stages with a simple bot on the game's own code, on a simulated
-// clock (SDL_GetTicks, SDL_Delay and time are wrapped at link time), and
+// clock (vtx_clock_ms, vtx_clock_sleep and time are wrapped at link time), and
 // reports per wave how long it took, what it cost and what the ship picked up:
 // numbers for tuning the difficulty curve.
 // usage: vtx_playtest [SHIP 0..2 [SECTOR 1..5]]   (VANTORIX_DATADIR picks the data tree)
@@ -26,8 +26,8 @@ Uint32 sim_ms = 1000;
 }  // namespace
 
 extern "C" {
-Uint32 __wrap_SDL_GetTicks() { return sim_ms; }
-void __wrap_SDL_Delay(Uint32 ms) { sim_ms += ms; }
+Uint32 __wrap_vtx_clock_ms() { return sim_ms; }
+void __wrap_vtx_clock_sleep(Uint32 ms) { sim_ms += ms; }
 time_t __wrap_time(time_t *t) {
   const time_t v = 1700000000 + sim_ms / 1000;
   if (t) *t = v;

@@ -1,7 +1,6 @@
 // Renders screenshots with the game's own code on SDL's dummy drivers: every
 // menu screen, and a wave of each stage group in play.
 // usage: vtx_screenshots OUTDIR      (VANTORIX_DATADIR picks the data tree)
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +19,8 @@
 #include "frontend/cMenu.h"
 #include "frontend/cOptions.h"
 #include "media/cKeyboard.h"
+#include "platform/Draw.h"
+#include "platform/cEvents.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 
@@ -171,11 +172,11 @@ int main(int argc, char **argv) {
     cHScore *scores = cHScore::getInstance();
     scores->checkfornewentry(45000, 70, 0, cSystem::kModeSuicide - 1);
     scores->setmode(cSystem::kModeSuicide);
-    for (SDLKey key : {SDLK_a, SDLK_c, SDLK_e}) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = key;
-      SDL_PushEvent(&e);
+    for (int key : {kKeyA, kKeyC, kKeyE}) {
+      sInputEvent e;
+      e.type = sInputEvent::kKeyDown;
+      e.key = key;
+      cEvents::push(e);
       menu_frame(screen);
     }
     menu_frame(screen);

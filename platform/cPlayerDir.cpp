@@ -1,4 +1,4 @@
-#include "core/cPlayerDir.h"
+#include "platform/cPlayerDir.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,10 @@
-#include "core/cRandom.h"
+#include "platform/cRandom.h"
 
 #include <cstdlib>
 
 namespace {
 unsigned g_seed = 1;  // the C library's sequence before any srand()
-Uint64 g_drawn = 0;
+std::uint64_t g_drawn = 0;
 }  // namespace
 
 void cRandom::seed(unsigned value) {
@@ -20,9 +20,9 @@ int cRandom::draw() {
 
 unsigned cRandom::lastseed() { return g_seed; }
 
-Uint64 cRandom::drawn() { return g_drawn; }
+std::uint64_t cRandom::drawn() { return g_drawn; }
 
-void cRandom::restore(unsigned value, Uint64 count) {
+void cRandom::restore(unsigned value, std::uint64_t count) {
   seed(value);
-  for (Uint64 i = 0; i < count; ++i) draw();
+  for (std::uint64_t i = 0; i < count; ++i) draw();
 }

@@ -1,4 +1,4 @@
-#include "core/cSignals.h"
+#include "platform/cSignals.h"
 
 #include <csignal>
 

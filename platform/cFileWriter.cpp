@@ -1,4 +1,4 @@
-#include "core/cFileWriter.h"
+#include "platform/cFileWriter.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,20 +1,15 @@
-#include "core/cVideo.h"
+#include "platform/cVideo.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/cDataDir.h"
-#include "core/cUtil.h"
+#include "platform/cConfigLink.h"
 
 namespace {
-// The X11 class of the window, as the desktop file's StartupWMClass names it.
-constexpr const char *kWindowClass = "vantorix";
-constexpr const char *kIconFile = "gfx/icon.bmp";
 // A window may take this share of the desktop, in tenths.
 constexpr int kDesktopShareTenths = 9;
-constexpr int kDirectBpp = 16;  // a display of this depth shows the game's picture as it is
 constexpr int kTilesX = cVideo::kWidth / cVideo::kTileW;
 constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 
@@ -88,24 +83,12 @@ cVideo::cVideo()
       offy(0),
       desktopw(0),
       desktoph(0),
-      desktopbpp(0) {}
+      desktopbpp(0),
+      sdlwindow(nullptr),
+      renderer(nullptr),
+      texture(nullptr) {}
 
-cVideo::~cVideo() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (own != nullptr) SDL_FreeSurface(own);
-  if (blank != nullptr) SDL_FreeCursor(blank);
-}
-
-void cVideo::prepare() {
-  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-  // Under sdl12-compat (SDL 2 beneath SDL 1.2's interface) the picture
-  // arrives at the window's own size and format, so there is nothing for a
-  // GPU to do: presenting in software keeps OpenGL and its drivers (about
-  // 100 MB, and allocations never given back) out of the process. SDL 1.2
-  // itself ignores both.
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
+std::string cVideo::title;
 
 int cVideo::scalesetting(const char *value) {
   if (value == nullptr) return 0;
@@ -125,82 +108,6 @@ int cVideo::windowscale(int desktopw, int desktoph) {
 
 int cVideo::fullscale(int desktopw, int desktoph) {
   return std::max(1, std::min(desktopw / kWidth, desktoph / kHeight));
-}
-
-bool cVideo::open(bool fullscreen, int wanted) {
-  char driver[32] = "";
-  SDL_VideoDriverName(driver, sizeof driver);
-  bdummy = std::strcmp(driver, "dummy") == 0;
-  // Before the first video mode, the current mode is the desktop's.
-  const SDL_VideoInfo *info = SDL_GetVideoInfo();
-  if (info != nullptr) {
-    desktopw = info->current_w;
-    desktoph = info->current_h;
-    if (info->vfmt != nullptr) desktopbpp = info->vfmt->BitsPerPixel;
-  }
-  startscale = wanted > 0 ? wanted : windowscale(desktopw, desktoph);
-  seticon();
-  return setmode(fullscreen);
-}
-
-void cVideo::seticon() const {
-  SDL_Surface *icon = SDL_LoadBMP(cDataDir::path(kIconFile).c_str());
-  if (icon == nullptr) return;  // a window without an icon still plays
-  SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 0, 0, 0));
-  SDL_WM_SetIcon(icon, nullptr);
-  SDL_FreeSurface(icon);
-}
-
-bool cVideo::setmode(bool fullscreen) {
-  const bool direct = bdummy || (!fullscreen && startscale == 1 && desktopbpp == kDirectBpp);
-  if (direct) {
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullscreen) flags |= SDL_FULLSCREEN;
-    SDL_Surface *window = SDL_SetVideoMode(kWidth, kHeight, kBpp, flags);
-    if (window == nullptr) return false;
-    screen = window;
-    game = window;
-    bdirect = true;
-    bfullscreen = fullscreen;
-    scale = 1;
-    offx = offy = 0;
-    runs.clear();
-    hidepointer();
-    return true;
-  }
-  int w = kWidth * startscale;
-  int h = kHeight * startscale;
-  int bpp = 0;  // the display's own
-  Uint32 flags = SDL_SWSURFACE;
-  if (fullscreen) {
-    flags |= SDL_FULLSCREEN;
-    // The desktop's own mode: nothing switches. A desktop smaller than the
-    // picture (or of unknown size) gets the picture's size.
-    const bool fits = desktopw >= kWidth && desktoph >= kHeight;
-    w = fits ? desktopw : kWidth;
-    h = fits ? desktoph : kHeight;
-    bpp = fits ? desktopbpp : 0;
-  }
-  SDL_Surface *window = SDL_SetVideoMode(w, h, bpp, flags);
-  if (window == nullptr) return false;
-  bfullscreen = fullscreen;
-  blankpointer();
-  const int s = fullscreen ? fullscale(window->w, window->h) : startscale;
-  if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
-  hidepointer();
-  return true;
-}
-
-// The menu draws its own pointer. Where the window is not the game's surface
-// the system's pointer is shown but blank: sdl12-compat takes a hidden pointer
-// in full screen for relative mouse mode, whose positions are summed motions
-// instead of where the pointer is; a blank one keeps positions absolute.
-void cVideo::blankpointer() {
-  if (blank == nullptr) {
-    Uint8 nothing[1] = {0};
-    blank = SDL_CreateCursor(nothing, nothing, 8, 1, 0, 0);
-  }
-  if (blank != nullptr) SDL_SetCursor(blank);
 }
 
 bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
@@ -246,7 +153,7 @@ bool cVideo::togglefullscreen() {
   const bool was = bfullscreen;
   if (setmode(!was)) {
     // The next start opens as the player left it.
-    cUtil::setconfigvalue("SCREEN", bfullscreen ? "1" : "0");
+    cConfigLink::store("SCREEN", bfullscreen ? "1" : "0");
     return true;
   }
   std::printf("failed to switch to %s\n", was ? "a window" : "full screen");
@@ -256,7 +163,7 @@ bool cVideo::togglefullscreen() {
 bool cVideo::setscale(int wanted) {
   const int before = startscale;
   startscale = wanted > 0 ? std::min(wanted, kMaxScale) : windowscale(desktopw, desktoph);
-  if (screen == nullptr || startscale == before || setmode(bfullscreen)) return true;
+  if (game == nullptr || startscale == before || setmode(bfullscreen)) return true;
   std::printf("failed to open the window at scale %d\n", startscale);
   startscale = before;
   return setmode(bfullscreen);
@@ -269,12 +176,9 @@ void cVideo::present() {
   if (presenthook != nullptr) presenthook();
 }
 
-void cVideo::show() {
-  runs.clear();
-  if (bdirect) {
-    SDL_Flip(screen);
-    return;
-  }
+// Converts what changed since the previous frame (everything after a
+// redraw) into `screen`; `runs` gets the window rectangles it wrote.
+void cVideo::converttiles() {
   if (bfullredraw) {
     // The border stays black from here on; only the picture changes.
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
@@ -286,18 +190,17 @@ void cVideo::show() {
     convert(0, 0, kWidth, kHeight);
     bfullredraw = false;
   } else {
-    sendchanged();
+    sendchanged(&cVideo::convert);
   }
   if (locked) {
     SDL_UnlockSurface(game);
     SDL_UnlockSurface(screen);
   }
-  if (!runs.empty()) SDL_UpdateRects(screen, static_cast<int>(runs.size()), runs.data());
 }
 
 // Compares the frame with the one presented before, a band of tiles at a
 // time: an unchanged band (most of them, in the menus) costs one memcmp.
-void cVideo::sendchanged() {
+void cVideo::sendchanged(Sender send) {
   const auto *pixels = static_cast<const Uint8 *>(game->pixels);
   const size_t tilerow = kTileW * sizeof(Uint16);
   const size_t band = static_cast<size_t>(kWidth) * kTileH * sizeof(Uint16);
@@ -316,7 +219,7 @@ void cVideo::sendchanged() {
       }
       if (changed && runstart < 0) runstart = tx;
       if (!changed && runstart >= 0) {
-        convert(runstart * kTileW, ty * kTileH, (tx - runstart) * kTileW, kTileH);
+        (this->*send)(runstart * kTileW, ty * kTileH, (tx - runstart) * kTileW, kTileH);
         runstart = -1;
       }
     }
@@ -370,25 +273,24 @@ void cVideo::mapmouse(int wx, int wy, int *gx, int *gy) {
 }
 
 void cVideo::toggle() {
-  if (instance != nullptr && instance->screen != nullptr) instance->togglefullscreen();
+  if (instance != nullptr && instance->game != nullptr) instance->togglefullscreen();
 }
 
 void cVideo::exposed() {
   if (instance != nullptr) instance->redraw();
 }
 
-void cVideo::hidepointer() const { SDL_ShowCursor(bdirect ? SDL_DISABLE : SDL_ENABLE); }
-
 bool cVideo::drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
-  if (instance == nullptr || instance->bdirect || target == nullptr || target != instance->own)
+  // The dummy driver takes every blit through SDL, as SDL 1.2's direct surface does:
+  // the tests watch them there.
+  if (instance == nullptr || instance->bdirect || instance->bdummy || target == nullptr ||
+      target != instance->own)
     return false;
-  constexpr Uint32 kNotPlain = SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL;
   const SDL_PixelFormat *from = picture->format;
   const SDL_PixelFormat *to = target->format;
-  if ((picture->flags & kNotPlain) != 0 || SDL_MUSTLOCK(picture) || SDL_MUSTLOCK(target) ||
-      picture->locked != 0 || target->locked != 0 || from->BitsPerPixel != to->BitsPerPixel ||
-      from->Rmask != to->Rmask || from->Gmask != to->Gmask || from->Bmask != to->Bmask ||
-      from->Amask != to->Amask)
+  if (!plain(picture) || SDL_MUSTLOCK(picture) || SDL_MUSTLOCK(target) || picture->locked != 0 ||
+      target->locked != 0 || from->BitsPerPixel != to->BitsPerPixel || from->Rmask != to->Rmask ||
+      from->Gmask != to->Gmask || from->Bmask != to->Bmask || from->Amask != to->Amask)
     return false;
   const SDL_Rect &clip = target->clip_rect;
   const int left = std::max(x, static_cast<int>(clip.x));
@@ -407,23 +309,4 @@ bool cVideo::drawopaque(SDL_Surface *picture, SDL_Surface *target, int x, int y)
     if (std::memcmp(dst, src, rowbytes) != 0) std::memcpy(dst, src, rowbytes);
   }
   return true;
-}
-
-SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
-  if (instance == nullptr || instance->bdirect || instance->own == nullptr)
-    return SDL_DisplayFormat(loaded);
-  return SDL_ConvertSurface(loaded, instance->own->format, SDL_SWSURFACE);
-}
-
-bool cVideo::inpictureformat(const SDL_Surface *picture) {
-  const bool seam = instance != nullptr && !instance->bdirect && instance->own != nullptr;
-  const SDL_Surface *target = seam ? instance->own : SDL_GetVideoSurface();
-  if (picture == nullptr || target == nullptr) return false;
-  // SDL_DisplayFormat would put the copy in video memory where the display has it.
-  if (((picture->flags | target->flags) & SDL_HWSURFACE) != 0) return false;
-  const SDL_PixelFormat *from = picture->format;
-  const SDL_PixelFormat *to = target->format;
-  return from->palette == nullptr && to->palette == nullptr &&
-         from->BitsPerPixel == to->BitsPerPixel && from->Rmask == to->Rmask &&
-         from->Gmask == to->Gmask && from->Bmask == to->Bmask && from->Amask == to->Amask;
 }

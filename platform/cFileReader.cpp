@@ -1,4 +1,4 @@
-#include "core/cFileReader.h"
+#include "platform/cFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,7 +51,7 @@ FILE *cFileReader::open(const std::string &path, Kind kind) {
 SDL_RWops *cFileReader::openrw(const std::string &path, Kind kind) {
   FILE *file = open(path, kind);
   if (file == nullptr) return nullptr;
-  SDL_RWops *rw = SDL_RWFromFP(file, 1);
+  SDL_RWops *rw = SDL_RWFromFP(file, SDL_TRUE);
   if (rw == nullptr) fclose(file);
   return rw;
 }

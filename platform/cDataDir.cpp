@@ -1,4 +1,4 @@
-#include "core/cDataDir.h"
+#include "platform/cDataDir.h"
 
 #include <cstdlib>
 

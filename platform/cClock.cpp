@@ -1,18 +1,20 @@
-#include "core/cClock.h"
+#include "platform/cClock.h"
+
+#include "platform/MonotonicClock.h"
 
 namespace {
 bool g_held = false;
-Uint32 g_heldms = 0;
+std::uint32_t g_heldms = 0;
 cClock::SecondsFilter g_filter = nullptr;
 }  // namespace
 
-Uint32 cClock::now() { return g_held ? g_heldms : SDL_GetTicks(); }
+std::uint32_t cClock::now() { return g_held ? g_heldms : vtx_clock_ms(); }
 
-Uint32 cClock::real() { return SDL_GetTicks(); }
+std::uint32_t cClock::real() { return vtx_clock_ms(); }
 
-void cClock::wait(Uint32 ms) { SDL_Delay(ms); }
+void cClock::wait(std::uint32_t ms) { vtx_clock_sleep(ms); }
 
-void cClock::hold(Uint32 ms) {
+void cClock::hold(std::uint32_t ms) {
   g_held = true;
   g_heldms = ms;
 }

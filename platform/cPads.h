@@ -1,0 +1,26 @@
+#pragma once
+
+// The joysticks SDL offers, by the game's pad number 0 .. max-1.
+class cPads {
+ public:
+  // Opens up to `max` pads plugged in now and lets their events through; the
+  // number open. Without SDL's joystick part nothing opens.
+  static int open(int max);
+  // Closes every open pad (as long as SDL still runs).
+  static void close();
+  static bool plugged(int pad);
+  // The pad's name as SDL gives it; empty for none.
+  static const char *name(int pad);
+
+  // Plugging, which only SDL 2 reports. SDL names a device by its index when
+  // it arrives and by its instance id after that.
+  // Opens the device that arrived; its pad number, or -1 when all are taken.
+  static int plugin(int device);
+  // Closes the pad that left; its pad number, or -1 when it was none of ours.
+  static int pullout(int instance);
+  // The pad number of an instance id; a joystick SDL never announced (a
+  // scripted one) is taken by its number.
+  static int slot(int instance);
+  // True when the instance speaks through SDL's controller mapping.
+  static bool iscontroller(int instance);
+};

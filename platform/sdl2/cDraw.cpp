@@ -1,0 +1,13 @@
+#include "platform/Draw.h"
+#include "platform/cVideo.h"
+
+void cDraw::setcolorkey(SDL_Surface *surface, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, r, g, b));
+}
+
+void cDraw::setalpha(SDL_Surface *surface, Uint8 alpha) {
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(surface, alpha);
+}
+
+SDL_Surface *cDraw::pictureformat(SDL_Surface *loaded) { return cVideo::displayformat(loaded); }

@@ -1,0 +1,110 @@
+#include "platform/cPads.h"
+
+#include <SDL.h>
+
+// Pads through SDL_GameController where SDL has a mapping for them (its
+// built-in database, SDL_GAMECONTROLLERCONFIG, and gamecontrollerdb.txt in
+// the player's config folder, read by cPlatform::startpads), as plain
+// joysticks where it has none. Pad numbers are given as pads arrive and
+// free again when they leave.
+namespace {
+constexpr int kMostPads = 8;
+struct sPad {
+  SDL_GameController *controller = nullptr;
+  SDL_Joystick *joystick = nullptr;  // the controller's own, or a plain one
+  SDL_JoystickID instance = -1;
+};
+sPad g_pad[kMostPads];
+int g_max = kMostPads;
+
+bool valid(int pad) { return pad >= 0 && pad < kMostPads; }
+
+int freeslot() {
+  for (int i = 0; i < g_max && i < kMostPads; ++i) {
+    if (g_pad[i].joystick == nullptr) return i;
+  }
+  return -1;
+}
+
+int find(SDL_JoystickID instance) {
+  for (int i = 0; i < kMostPads; ++i) {
+    if (g_pad[i].joystick != nullptr && g_pad[i].instance == instance) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+int cPads::open(int max) {
+  g_max = max;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return 0;
+  const int plugged = SDL_NumJoysticks();
+  for (int i = 0; i < plugged; ++i) plugin(i);
+  int opened = 0;
+  for (const sPad &pad : g_pad) opened += pad.joystick != nullptr ? 1 : 0;
+  return opened;
+}
+
+int cPads::plugin(int device) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return -1;
+  const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
+  if (find(instance) >= 0) return find(instance);  // open() met it first
+  const int pad = freeslot();
+  if (pad < 0) return -1;
+  sPad &slot = g_pad[pad];
+  if (SDL_IsGameController(device)) {
+    slot.controller = SDL_GameControllerOpen(device);
+    slot.joystick =
+        slot.controller != nullptr ? SDL_GameControllerGetJoystick(slot.controller) : nullptr;
+  } else {
+    slot.joystick = SDL_JoystickOpen(device);
+  }
+  if (slot.joystick == nullptr) {
+    slot = sPad{};
+    return -1;
+  }
+  slot.instance = SDL_JoystickInstanceID(slot.joystick);
+  return pad;
+}
+
+int cPads::pullout(int instance) {
+  const int pad = find(instance);
+  if (pad < 0) return -1;
+  sPad &slot = g_pad[pad];
+  if (slot.controller != nullptr) {
+    SDL_GameControllerClose(slot.controller);
+  } else {
+    SDL_JoystickClose(slot.joystick);
+  }
+  slot = sPad{};
+  return pad;
+}
+
+void cPads::close() {
+  const bool running = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+  for (sPad &pad : g_pad) {
+    if (running && pad.joystick != nullptr) pullout(pad.instance);
+    pad = sPad{};
+  }
+}
+
+bool cPads::plugged(int pad) { return valid(pad) && g_pad[pad].joystick != nullptr; }
+
+const char *cPads::name(int pad) {
+  if (!plugged(pad)) return "";
+  const char *text = g_pad[pad].controller != nullptr
+                         ? SDL_GameControllerName(g_pad[pad].controller)
+                         : SDL_JoystickName(g_pad[pad].joystick);
+  return text != nullptr ? text : "";
+}
+
+int cPads::slot(int instance) {
+  const int pad = find(instance);
+  if (pad >= 0) return pad;
+  return instance >= 0 && instance < kMostPads && g_pad[instance].joystick == nullptr ? instance
+                                                                                      : -1;
+}
+
+bool cPads::iscontroller(int instance) {
+  const int pad = find(instance);
+  return pad >= 0 && g_pad[pad].controller != nullptr;
+}

@@ -1,0 +1,27 @@
+#include "platform/cPlatform.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/cPlayerDir.h"
+#include "platform/cVideo.h"
+
+namespace {
+// The player's own controller mappings, in SDL's text format; SDL reads
+// SDL_GAMECONTROLLERCONFIG itself.
+constexpr const char *kMappingFile = "gamecontrollerdb.txt";
+}  // namespace
+
+bool cPlatform::start() { return SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) >= 0; }
+
+void cPlatform::startpads() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0) return;
+  const std::string mappings = cPlayerDir::path(cPlayerDir::kConfig, kMappingFile);
+  // A missing file is the usual case; a broken one leaves SDL's own mappings.
+  if (!mappings.empty()) SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+}
+
+void cPlatform::stop() { SDL_Quit(); }
+
+void cPlatform::setcaption(const char *text) { cVideo::settitle(text); }

@@ -1,0 +1,176 @@
+#include "platform/cVideo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cDataDir.h"
+
+// The window of SDL 2: the game's 640x480 5-6-5 picture goes into one
+// streaming texture of the same format, a tile band at a time and only where
+// it changed, and the renderer (the GPU's, or SDL's software one) scales it
+// into the window by whole steps with nearest-neighbour sampling, centred on
+// black. SDL's dummy driver opens no window: the frame is drawn and kept.
+namespace {
+// The X11 class of the window, as the desktop file's StartupWMClass names it.
+constexpr const char *kWindowClass = "vantorix";
+constexpr const char *kIconFile = "gfx/icon.bmp";
+constexpr Uint32 kRedMask = 0xF800;
+constexpr Uint32 kGreenMask = 0x07E0;
+constexpr Uint32 kBlueMask = 0x001F;
+
+bool nonempty(const char *value) { return value != nullptr && value[0] != '\0'; }
+}  // namespace
+
+cVideo::~cVideo() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (sdlwindow != nullptr) SDL_DestroyWindow(sdlwindow);
+  if (own != nullptr) SDL_FreeSurface(own);
+}
+
+void cVideo::prepare() {
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  // Wayland natively where the session has it (SDL 2.26 takes X11 first,
+  // which is XWayland there); the player's SDL_VIDEODRIVER still decides.
+  if (nonempty(std::getenv("WAYLAND_DISPLAY"))) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  // Whole scales only: every game pixel becomes a square of window pixels.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+bool cVideo::open(bool fullscreen, int wanted) {
+  const char *driver = SDL_GetCurrentVideoDriver();
+  bdummy = driver != nullptr && std::strcmp(driver, "dummy") == 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    desktopw = mode.w;
+    desktoph = mode.h;
+    desktopbpp = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+  }
+  startscale = wanted > 0 ? wanted : windowscale(desktopw, desktoph);
+  return setmode(fullscreen);
+}
+
+void cVideo::seticon() const {
+  SDL_Surface *icon = SDL_LoadBMP(cDataDir::path(kIconFile).c_str());
+  if (icon == nullptr) return;  // a window without an icon still plays
+  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+  SDL_SetWindowIcon(sdlwindow, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool cVideo::setmode(bool fullscreen) {
+  if (own == nullptr) {
+    own = SDL_CreateRGBSurface(0, kWidth, kHeight, kBpp, kRedMask, kGreenMask, kBlueMask, 0);
+    if (own == nullptr) return false;
+  }
+  game = own;
+  bdirect = false;
+  if (!bdummy) {
+    const Uint32 full = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (sdlwindow == nullptr) {
+      sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kWidth * startscale, kHeight * startscale, full);
+      if (sdlwindow == nullptr) return false;
+      renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
+      if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
+      texture = renderer != nullptr
+                    ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
+                                        SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                    : nullptr;
+      if (texture == nullptr) return false;
+      seticon();
+    } else {
+      if (SDL_SetWindowFullscreen(sdlwindow, full) != 0) return false;
+      if (!fullscreen) SDL_SetWindowSize(sdlwindow, kWidth * startscale, kHeight * startscale);
+    }
+  }
+  screen = nullptr;
+  bfullscreen = fullscreen;
+  layout();
+  previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  bfullredraw = true;
+  runs.clear();
+  hidepointer();
+  return true;
+}
+
+// The largest whole scale that fits what the renderer draws on, centred.
+void cVideo::layout() {
+  int w = kWidth, h = kHeight;
+  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
+  scale = fullscale(w, h);
+  offx = std::max(0, (w - kWidth * scale) / 2);
+  offy = std::max(0, (h - kHeight * scale) / 2);
+}
+
+void cVideo::blankpointer() {}
+
+void cVideo::show() {
+  runs.clear();
+  if (screen != nullptr) {  // attached to a surface of its own
+    converttiles();
+    return;
+  }
+  if (texture == nullptr) return;  // no window to show it in
+  if (bfullredraw) {
+    layout();
+    upload(0, 0, kWidth, kHeight);
+    bfullredraw = false;
+  } else {
+    sendchanged(&cVideo::upload);
+  }
+  // A still picture stays in the window as it was presented.
+  if (runs.empty()) return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer);
+  const SDL_Rect where{offx, offy, kWidth * scale, kHeight * scale};
+  SDL_RenderCopy(renderer, texture, nullptr, &where);
+  SDL_RenderPresent(renderer);
+}
+
+void cVideo::upload(int x, int y, int w, int h) {
+  const auto *pixels = static_cast<const Uint8 *>(game->pixels);
+  for (int row = y; row < y + h; ++row) {
+    std::memcpy(&previous[static_cast<size_t>(row) * kWidth + x],
+                pixels + row * game->pitch + x * static_cast<int>(sizeof(Uint16)),
+                w * sizeof(Uint16));
+  }
+  const SDL_Rect area{x, y, w, h};
+  SDL_UpdateTexture(texture, &area, pixels + y * game->pitch + x * static_cast<int>(sizeof(Uint16)),
+                    game->pitch);
+  runs.push_back(SDL_Rect{offx + x * scale, offy + y * scale, w * scale, h * scale});
+}
+
+void cVideo::hidepointer() const { SDL_ShowCursor(SDL_DISABLE); }
+
+void cVideo::settitle(const char *text) {
+  title = text;
+  if (instance != nullptr && instance->sdlwindow != nullptr)
+    SDL_SetWindowTitle(instance->sdlwindow, text);
+}
+
+SDL_Surface *cVideo::displayformat(SDL_Surface *loaded) {
+  if (instance != nullptr && instance->own != nullptr)
+    return SDL_ConvertSurface(loaded, instance->own->format, 0);
+  return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
+}
+
+bool cVideo::inpictureformat(const SDL_Surface *picture) {
+  if (picture == nullptr) return false;
+  const SDL_PixelFormat *from = picture->format;
+  return from->palette == nullptr && from->BitsPerPixel == kBpp && from->Rmask == kRedMask &&
+         from->Gmask == kGreenMask && from->Bmask == kBlueMask && from->Amask == 0;
+}
+
+bool cVideo::plain(const SDL_Surface *picture) {
+  auto *surface = const_cast<SDL_Surface *>(picture);
+  Uint32 key = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  Uint8 alpha = SDL_ALPHA_OPAQUE;
+  SDL_GetSurfaceBlendMode(surface, &mode);
+  SDL_GetSurfaceAlphaMod(surface, &alpha);
+  return SDL_GetColorKey(surface, &key) != 0 && mode == SDL_BLENDMODE_NONE &&
+         alpha == SDL_ALPHA_OPAQUE && (picture->flags & SDL_RLEACCEL) == 0;
+}
