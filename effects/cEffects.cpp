@@ -5,9 +5,9 @@
 #include <iterator>
 #include <list>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
 #include "core/cUtil.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
 
 namespace {
 constexpr long kExplosionFrameMs = 100;

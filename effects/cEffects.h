@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 
-#include "core/Singleton.h"
 #include "effects/cParticleSys.h"
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Effect types accepted by cEffectMan::add.
 constexpr int kEffectExplosion = 0;

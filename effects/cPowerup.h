@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 
-#include "core/Singleton.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Power-up types: 0 none, 1 gun, 2 special, 3 points, 4 life.
 constexpr int kPowerupNone = 0;

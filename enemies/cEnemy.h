@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstddef>
 
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 
 // Number of enemy kinds; every per-type table is indexed by 0..kEnemyTypes-1.
 constexpr int kEnemyTypes = 7;

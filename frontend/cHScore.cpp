@@ -15,14 +15,14 @@
 #include <set>
 #include <utility>
 
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
-#include "core/cFileWriter.h"
-#include "core/cPlayerDir.h"
 #include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
+#include "platform/cFileWriter.h"
+#include "platform/cPlayerDir.h"
 
 namespace {
 const char kNewEntryName[] = "NEW ENTRY";
@@ -418,15 +418,15 @@ void cHScore::update() {
     name[namepos] = lastkey[0];
     if (namepos <= kNameLen - 2) namepos++;
   }
-  if (keyboard->keypressed(SDLK_BACKSPACE)) {
+  if (keyboard->keypressed(kKeyBackspace)) {
     name[namepos] = ' ';
     if (namepos > 0) namepos--;
   }
-  if (keyboard->keypressed(SDLK_SPACE)) {
+  if (keyboard->keypressed(kKeySpace)) {
     name[namepos] = ' ';
     if (namepos <= kNameLen - 2) namepos++;
   }
-  if (keyboard->keypressed(SDLK_RETURN)) {
+  if (keyboard->keypressed(kKeyReturn)) {
     finishentry();
     cSound::getInstance()->playwav(cSound::kSampleName);
   }

@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "core/Singleton.h"
 #include "core/cReplay.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // One table row. `name` is a fixed 10-character field: zero-terminated when
 // shorter, unterminated when exactly 10 long.

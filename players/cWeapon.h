@@ -1,7 +1,6 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 
 // Projectile types: each selects a frame set, a speed and a damage.
 enum class ProjectileType : int {

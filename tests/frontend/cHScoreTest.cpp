@@ -89,7 +89,7 @@ class HScore : public SdlVideoTest {
   }
 
   // One frame of name entry with `key` going down.
-  void press(SDLKey key) {
+  void press(int key) {
     Input::keyDown(key);
     cKeyboard::getInstance()->update();
     cHScore::getInstance()->update();
@@ -272,7 +272,7 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
   cHScore *hs = loaded(file(kTable0));
   hs->checkfornewentry(850, 1, 2, 0);
   hs->setmode(1);
-  press(SDLK_a);
+  press(kKeyA);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   // Another game enters 950 meanwhile.
   std::vector<Row> theirs = kTable0;
@@ -283,8 +283,8 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
             file({theirs[0], theirs[2], theirs[3], theirs[4], theirs[5], theirs[6], theirs[7],
                   theirs[8], theirs[9], kTable0[8]}));
   tree.write(TempTree::kPlayerScores, file(theirs));
-  press(SDLK_b);
-  press(SDLK_RETURN);
+  press(kKeyB);
+  press(kKeyReturn);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   theirs[4].name = "abW ENTRY";
   EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(theirs));
@@ -365,29 +365,26 @@ TEST_F(HScore, NewEntryTakesItsPlaceBelowEqualScores) {
 TEST_F(HScore, NameEntryEditsInPlace) {
   struct Case {
     const char *what;
-    std::vector<SDLKey> keys;
+    std::vector<int> keys;
     const char *name;
     int namepos;
   };
   const Case cases[] = {
-      {"letters", {SDLK_a, SDLK_b, SDLK_c}, "abc ENTRY", 3},
+      {"letters", {kKeyA, kKeyB, kKeyC}, "abc ENTRY", 3},
       {"ten letters fill the field, an eleventh replaces the tenth",
-       {SDLK_a, SDLK_b, SDLK_c, SDLK_d, SDLK_e, SDLK_f, SDLK_g, SDLK_h, SDLK_i, SDLK_j, SDLK_k},
+       {kKeyA, kKeyB, kKeyC, kKeyD, kKeyE, kKeyF, kKeyG, kKeyH, kKeyI, kKeyJ, kKeyK},
        "abcdefghik",
        9},
-      {"backspace at 0 blanks and stays", {SDLK_BACKSPACE}, " EW ENTRY", 0},
-      {"backspace blanks then moves left",
-       {SDLK_a, SDLK_b, SDLK_BACKSPACE, SDLK_x},
-       "ax  ENTRY",
-       2},
-      {"space blanks and moves right", {SDLK_a, SDLK_SPACE, SDLK_b}, "a b ENTRY", 3},
-      {"other keys are ignored", {SDLK_1, SDLK_LSHIFT, SDLK_PERIOD}, "NEW ENTRY", 0},
+      {"backspace at 0 blanks and stays", {kKeyBackspace}, " EW ENTRY", 0},
+      {"backspace blanks then moves left", {kKeyA, kKeyB, kKeyBackspace, kKeyX}, "ax  ENTRY", 2},
+      {"space blanks and moves right", {kKeyA, kKeySpace, kKeyB}, "a b ENTRY", 3},
+      {"other keys are ignored", {kKey1, kKeyLShift, kKeyPeriod}, "NEW ENTRY", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     cHScore *hs = loaded(file(kTable0));
     hs->checkfornewentry(650, 1, 1, 0);
-    for (SDLKey key : c.keys) press(key);
+    for (int key : c.keys) press(key);
     EXPECT_EQ(hs->getname(0, 5), c.name);
     EXPECT_EQ(hs->getnamepos(), c.namepos);
     EXPECT_TRUE(hs->entername());
@@ -398,8 +395,8 @@ TEST_F(HScore, NameEntryEditsInPlace) {
 TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   cHScore *hs = loaded(file(kTable0));
   hs->checkfornewentry(650, 1, 1, 0);
-  press(SDLK_z);
-  press(SDLK_RETURN);
+  press(kKeyZ);
+  press(kKeyReturn);
   EXPECT_FALSE(hs->entername());
   EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
   EXPECT_EQ(hs->getnamepos(), 0);
@@ -407,7 +404,7 @@ TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   EXPECT_EQ(Probe::samples(), std::vector<int>{3});
 
   hs->checkfornewentry(650, 1, 1, 0);
-  press(SDLK_RETURN);  // at once: the name stays as offered, below the equal older score
+  press(kKeyReturn);  // at once: the name stays as offered, below the equal older score
   EXPECT_EQ(hs->getname(0, 5), "zEW ENTRY");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
 }
@@ -417,7 +414,7 @@ TEST_F(HScore, EntryIsEditedInItsOwnTableAndTheNewestWins) {
   hs->checkfornewentry(650, 1, 1, 0);  // row 5
   hs->checkfornewentry(950, 1, 1, 0);  // row 1; the older entry moves to row 6
   hs->setmode(3);                      // a click shows the story table meanwhile
-  press(SDLK_q);
+  press(kKeyQ);
   EXPECT_EQ(hs->getname(0, 1), "qEW ENTRY");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
   for (int row = 0; row < 10; row++) EXPECT_EQ(hs->getname(2, row), "BOB");
@@ -486,17 +483,17 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   const std::string prompt = "TYPE YOUR NAME, RETURN TO SAVE";
   const int row5 = 285, nameX = 53;  // the sixth row's text, y; the names' left edge, x
   struct Step {
-    SDLKey key;  // SDLK_UNKNOWN: none
+    int key;  // kKeyUnknown: none
     int namepos;
   };
   // Letters and blanks move the cursor right, backspace left, up to the tenth place.
-  const Step steps[] = {{SDLK_UNKNOWN, 0},   {SDLK_a, 1}, {SDLK_SPACE, 2},
-                        {SDLK_BACKSPACE, 1}, {SDLK_b, 2}, {SDLK_c, 3}};
+  const Step steps[] = {{kKeyUnknown, 0},   {kKeyA, 1}, {kKeySpace, 2},
+                        {kKeyBackspace, 1}, {kKeyB, 2}, {kKeyC, 3}};
   hs->checkfornewentry(650, 1, 1, 0);
   hs->setmode(1);
   for (const Step &step : steps) {
     SCOPED_TRACE(step.namepos);
-    if (step.key != SDLK_UNKNOWN) press(step.key);
+    if (step.key != kKeyUnknown) press(step.key);
     Probe::clearTexts();
     hs->render(video.screen());
     const Probe::Text *shown = Probe::findText(prompt);
@@ -509,7 +506,7 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
     EXPECT_EQ(std::make_tuple(cursor->x, cursor->y, cursor->g),
               std::make_tuple(nameX + Probe::kCharWidth * step.namepos, row5 + 5, 255));
   }
-  for (int i = 0; i < 12; i++) press(SDLK_z);
+  for (int i = 0; i < 12; i++) press(kKeyZ);
   Probe::clearTexts();
   hs->render(video.screen());
   ASSERT_NE(Probe::findText("_"), nullptr);
@@ -518,7 +515,7 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   // Neither is shown over another table, nor once Return ends the entry.
   for (bool entering : {true, false}) {
     hs->setmode(entering ? 2 : 1);
-    if (!entering) press(SDLK_RETURN);
+    if (!entering) press(kKeyReturn);
     Probe::clearTexts();
     hs->render(video.screen());
     EXPECT_EQ(Probe::findText(prompt), nullptr);
@@ -557,8 +554,8 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   // Watchable before anything is written: the recording is still in memory.
   EXPECT_TRUE(hs->haswatch(0, 3));
   EXPECT_FALSE(hs->haswatch(0, 2));
-  press(SDLK_a);
-  press(SDLK_RETURN);
+  press(kKeyA);
+  press(kKeyReturn);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   ASSERT_EQ(replayfiles(tree).size(), 1u);
   EXPECT_EQ(replayfiles(tree)[0], "t1-850-1-2-61455720454e545259.vtxr");  // "aEW ENTRY"
