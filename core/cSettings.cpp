@@ -6,9 +6,9 @@
 #include <map>
 
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "media/cGamepad.h"
 #include "media/cSound.h"
+#include "platform/cVideo.h"
 
 using settingstable::kSettings;
 

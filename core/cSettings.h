@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <optional>
 #include <string>
 
 #include "core/EnumArray.h"
+#include "platform/Keys.h"
 
 // Every config.cfg key of the game, in the order the options screen lists them.
 enum class Setting : int {
@@ -114,21 +113,21 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
      "EFFECTS VOLUME", "the sound effects' volume, 0 silent to 128 full (the default)"},
     {S::kFlash, "FLASH", T::kChoice, 1, 0, 2, O::kFallback, 1, "OFF|LIMITED|ALL", "SCREEN FLASHES",
      "the white flash of a kill or hit: 0 never, 1 at most three a second, 2 every one"},
-    {S::kP1Left, "P1_LEFT", T::kKeys, SDLK_LEFT, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE LEFT",
+    {S::kP1Left, "P1_LEFT", T::kKeys, kKeyLeft, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE LEFT",
      "player one's key to move left (default the left arrow)"},
-    {S::kP1Right, "P1_RIGHT", T::kKeys, SDLK_RIGHT, 0, 0, O::kFallback, 0, nullptr,
+    {S::kP1Right, "P1_RIGHT", T::kKeys, kKeyRight, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER ONE RIGHT", "player one's key to move right (default the right arrow)"},
-    {S::kP1Shot, "P1_SHOT", T::kKeys, SDLK_RCTRL, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE FIRE",
+    {S::kP1Shot, "P1_SHOT", T::kKeys, kKeyRCtrl, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE FIRE",
      "player one's fire key (default right Ctrl)"},
-    {S::kP1Special, "P1_SPECIAL", T::kKeys, SDLK_RSHIFT, 0, 0, O::kFallback, 0, nullptr,
+    {S::kP1Special, "P1_SPECIAL", T::kKeys, kKeyRShift, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER ONE SPECIAL", "player one's special weapon key (default right Shift)"},
-    {S::kP2Left, "P2_LEFT", T::kKeys, SDLK_LEFT, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO LEFT",
+    {S::kP2Left, "P2_LEFT", T::kKeys, kKeyLeft, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO LEFT",
      "player two's key to move left (default the left arrow)"},
-    {S::kP2Right, "P2_RIGHT", T::kKeys, SDLK_RIGHT, 0, 0, O::kFallback, 0, nullptr,
+    {S::kP2Right, "P2_RIGHT", T::kKeys, kKeyRight, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER TWO RIGHT", "player two's key to move right (default the right arrow)"},
-    {S::kP2Shot, "P2_SHOT", T::kKeys, SDLK_RCTRL, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO FIRE",
+    {S::kP2Shot, "P2_SHOT", T::kKeys, kKeyRCtrl, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO FIRE",
      "player two's fire key (default right Ctrl)"},
-    {S::kP2Special, "P2_SPECIAL", T::kKeys, SDLK_RSHIFT, 0, 0, O::kFallback, 0, nullptr,
+    {S::kP2Special, "P2_SPECIAL", T::kKeys, kKeyRShift, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER TWO SPECIAL", "player two's special weapon key (default right Shift)"},
     {S::kP1JoyShot, "P1_JOY_SHOT", T::kButton, 0, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER ONE PAD FIRE", "the first pad's fire button, counted from 0 (default 0)"},

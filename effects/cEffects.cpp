@@ -5,9 +5,9 @@
 #include <list>
 
 #include "core/EnumArray.h"
-#include "core/cClock.h"
-#include "core/cDataDir.h"
 #include "core/cSettings.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
 
 namespace {
 constexpr long kExplosionFrameMs = 100;

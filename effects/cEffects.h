@@ -1,13 +1,12 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 
 #include "core/EnumArray.h"
-#include "core/Singleton.h"
 #include "effects/cParticleSys.h"
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Effect types accepted by cEffectMan::add, by the numbers the hit rules count them in.
 enum class EffectType : int { kExplosion = 0, kFlash = 1, kBurst = 2, kSparks = 3, kCount };

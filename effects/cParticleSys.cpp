@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/cClock.h"
-#include "core/cRandom.h"
 #include "core/cUtil.h"
+#include "platform/cClock.h"
+#include "platform/cRandom.h"
 
 namespace {
 constexpr int kMsPerSecond = 1000;

@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <vector>
 
 #include "effects/cParticle.h"
 #include "media/cSprite.h"
+#include "platform/Draw.h"
 
 // Throws a fixed number of particles out of a point at a given rate, moves
 // them and expires them; inactive once all are emitted and gone.

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "media/cSound.h"
+#include "platform/cDataDir.h"
 #include "players/cPlayerMan.h"
 
 namespace {

@@ -1,11 +1,10 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 
 #include "core/EnumArray.h"
-#include "core/Singleton.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Power-up types by the numbers stage files give them; none drops nothing.
 enum class PowerupType : int { kNone = 0, kGun = 1, kSpecial = 2, kPoints = 3, kLife = 4, kCount };

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "core/cClock.h"
-#include "core/cRandom.h"
 #include "core/cUtil.h"
 #include "enemies/cEnemyMan.h"
+#include "platform/cClock.h"
+#include "platform/cRandom.h"
 #include "players/cPlayerMan.h"
 
 namespace {

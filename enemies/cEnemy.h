@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstddef>
 
 #include "enemies/EnemyTable.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 
 // Per-type energy and kill score, the columns of kEnemyTable. Stage files may
 // name other types; callers check with validtype() before indexing.

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cRandom.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cRandom.h"
 #include "players/cWeapon.h"
 #include "players/cWeaponMan.h"
 

@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
-#include "core/Singleton.h"
 #include "enemies/cEnemy.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // Enemy slots of one wave; slot indices are 0..kEnemySlots-1.
 constexpr int kEnemySlots = 30;

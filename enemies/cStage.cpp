@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
 #include "effects/cPowerup.h"
 #include "enemies/cEnemyMan.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
 
 namespace {
 constexpr int kRecordFields = 6;

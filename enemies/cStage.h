@@ -1,8 +1,7 @@
 #pragma once
-#include <SDL/SDL.h>
-
-#include "core/Singleton.h"
 #include "media/cSprite.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 class cEnemyMan;
 

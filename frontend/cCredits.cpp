@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
 #include "core/cUtil.h"
 #include "media/cFont.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
 
 namespace {
 const float kScrollSpeed = 55.0f;  // pixels per second

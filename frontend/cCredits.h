@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // One line of the credits roll.
 struct textline {

@@ -16,15 +16,15 @@
 #include <set>
 #include <utility>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cFileReader.h"
-#include "core/cFileWriter.h"
-#include "core/cPlayerDir.h"
 #include "core/cSystem.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cFileReader.h"
+#include "platform/cFileWriter.h"
+#include "platform/cPlayerDir.h"
 #include "platform/cSignals.h"
 
 namespace {
@@ -306,18 +306,18 @@ std::string installedscores() { return cDataDir::path(kScoreFile); }
 // the main keys unshifted, as Shift turns those into other signs, and from the
 // keypad either way.
 char namechar(int code, bool shift, bool caps) {
-  if (code >= SDLK_a && code <= SDLK_z) {
-    const char letter = static_cast<char>('a' + (code - SDLK_a));
+  if (code >= kKeyA && code <= kKeyZ) {
+    const char letter = static_cast<char>('a' + (code - kKeyA));
     return shift != caps ? static_cast<char>(letter - 'a' + 'A') : letter;
   }
-  if (code >= SDLK_KP0 && code <= SDLK_KP9) return static_cast<char>('0' + (code - SDLK_KP0));
-  if (code == SDLK_KP_MINUS) return '-';
-  if (code == SDLK_KP_PERIOD) return '.';
-  if (code == SDLK_SPACE) return ' ';
+  if (code >= kKeyKp0 && code <= kKeyKp9) return static_cast<char>('0' + (code - kKeyKp0));
+  if (code == kKeyKpMinus) return '-';
+  if (code == kKeyKpPeriod) return '.';
+  if (code == kKeySpace) return ' ';
   if (shift) return 0;
-  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<char>('0' + (code - SDLK_0));
-  if (code == SDLK_MINUS) return '-';
-  if (code == SDLK_PERIOD) return '.';
+  if (code >= kKey0 && code <= kKey9) return static_cast<char>('0' + (code - kKey0));
+  if (code == kKeyMinus) return '-';
+  if (code == kKeyPeriod) return '.';
   return 0;
 }
 
@@ -657,7 +657,7 @@ void cHScore::update() {
   for (const sInputEvent &event : keyboard->taken()) {
     if (event.type != sInputEvent::kKeyDown) continue;
     const int code = event.key;
-    if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+    if (code == kKeyReturn || code == kKeyKpEnter) {
       finishentry();
       cSound::getInstance()->playwav(cSound::kSampleName);
       return;
@@ -673,22 +673,22 @@ void cHScore::editname(int code, bool shift, bool caps) {
   const std::string before = name;
   const size_t from = at;
   switch (code) {
-    case SDLK_BACKSPACE:
+    case kKeyBackspace:
       if (at > 0) name.erase(--at, 1);
       break;
-    case SDLK_DELETE:
+    case kKeyDelete:
       if (at < name.size()) name.erase(at, 1);
       break;
-    case SDLK_LEFT:
+    case kKeyLeft:
       if (at > 0) at--;
       break;
-    case SDLK_RIGHT:
+    case kKeyRight:
       if (at < name.size()) at++;
       break;
-    case SDLK_HOME:
+    case kKeyHome:
       at = 0;
       break;
-    case SDLK_END:
+    case kKeyEnd:
       at = name.size();
       break;
     default: {

@@ -1,5 +1,4 @@
 #pragma once
-#include <SDL/SDL.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -8,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "core/cReplay.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // One table row. `name` is a fixed 10-character field: zero-terminated when
 // shorter, unterminated when exactly 10 long.

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
-#include "core/cRandom.h"
 #include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
@@ -22,6 +19,9 @@
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
+#include "platform/cRandom.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 
@@ -182,8 +182,8 @@ int neighbour(const sSpots &spots, int from, int step) {
 int acrosssteps() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   int steps = 0;
-  if (keyboard->keypressed(SDLK_TAB)) steps += keyboard->shifted(SDLK_TAB) ? -1 : 1;
-  steps += keyboard->keypressed(SDLK_RIGHT) - keyboard->keypressed(SDLK_LEFT);
+  if (keyboard->keypressed(kKeyTab)) steps += keyboard->shifted(kKeyTab) ? -1 : 1;
+  steps += keyboard->keypressed(kKeyRight) - keyboard->keypressed(kKeyLeft);
   const cGamepad &pads = keyboard->pads();
   for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
     steps += pads.pressed(pad, cGamepad::kRight) - pads.pressed(pad, cGamepad::kLeft);
@@ -193,7 +193,7 @@ int acrosssteps() {
 // Steps this frame down: Down forward, Up back, from the keyboard and every pad.
 int downsteps() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
-  int steps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
+  int steps = keyboard->keypressed(kKeyDown) - keyboard->keypressed(kKeyUp);
   const cGamepad &pads = keyboard->pads();
   for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
     steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);
@@ -213,8 +213,8 @@ bool padbutton0() {
 
 bool choosepressed() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
-  return keyboard->keypressed(SDLK_RETURN) || keyboard->keypressed(SDLK_KP_ENTER) ||
-         keyboard->keypressed(SDLK_SPACE) || padbutton0();
+  return keyboard->keypressed(kKeyReturn) || keyboard->keypressed(kKeyKpEnter) ||
+         keyboard->keypressed(kKeySpace) || padbutton0();
 }
 
 // A hotspot is chosen by a click on it or by the choose keys on the focused
@@ -583,14 +583,14 @@ void cMenu::playdemo() {
 
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
-  if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateTitle;
+  if (keyboard->keypressed(kKeyEscape)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(kKeySpace) || padbutton0()) menustate = kStateTitle;
 }
 
 void cMenu::update_startbild() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
-  if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateMain;
+  if (keyboard->keypressed(kKeyEscape)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(kKeySpace) || padbutton0()) menustate = kStateMain;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -606,7 +606,7 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 // ---- main menu
 
 void cMenu::update_main() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
+  if (cKeyboard::getInstance()->keypressed(kKeyEscape))
     cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
   const int keyed = focuschoice();
   for (int i = 0; i < kNumMainHotspots; i++) {
@@ -651,7 +651,7 @@ void cMenu::render_main(SDL_Surface *screen) {
 // ---- mode selection
 
 void cMenu::update_modi() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = kStateMain;
+  if (cKeyboard::getInstance()->keypressed(kKeyEscape)) menustate = kStateMain;
   const int keyed = focuschoice();
   for (int i = 0; i < kNumModeHotspots; i++) {
     text_gmode[i] = undermouse(kModeHotspots[i].rect);
@@ -692,7 +692,7 @@ void cMenu::render_modi(SDL_Surface *screen) {
 // ---- stage selection
 
 void cMenu::update_stageselect() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = kStateMode;
+  if (cKeyboard::getInstance()->keypressed(kKeyEscape)) menustate = kStateMode;
   const int keyed = focuschoice();
   for (int i = 0; i < kNumPickHotspots; i++) {
     if (!chosen(i, undermouse(kPickHotspots[i]), keyed)) continue;
@@ -721,7 +721,7 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 // ---- ship selection
 
 void cMenu::update_playerselect() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
+  if (cKeyboard::getInstance()->keypressed(kKeyEscape)) {
     menustate =
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? kStateMode : kStateStage;
     cPlayerMan::delInstance();
@@ -784,7 +784,7 @@ void cMenu::update_highscore() {
     hscore->setmode(scoreselected);
     scorerow = namedrow;
   }
-  if (keyboard->keypressed(SDLK_ESCAPE)) {
+  if (keyboard->keypressed(kKeyEscape)) {
     hscore->save();
     menustate = kStateMain;
     brefused = false;
@@ -873,7 +873,7 @@ void cMenu::render_highscore(SDL_Surface *screen) {
 
 void cMenu::update_credits() {
   cCredits::getInstance()->update();
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
+  if (cKeyboard::getInstance()->keypressed(kKeyEscape))
     cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 
-#include "core/Singleton.h"
 #include "core/cReplay.h"
 #include "core/cSystem.h"
 #include "media/cSprite.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 #include "players/ShipTable.h"
 
 // The front end: nine screens, each a background bitmap with mouse

@@ -9,10 +9,10 @@
 #include "core/cSettings.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cVideo.h"
 
 namespace {
 // How a row behaves: settings with an effect beyond the file have their own
@@ -84,7 +84,7 @@ constexpr std::array<int, 5> kScales = {0, 1, 2, 3, 4};
 static_assert(kScales.back() == cVideo::kMaxScale);
 const char *const kPlayerNames[] = {"PLAYER ONE", "PLAYER TWO"};
 // Keys the game itself answers in play, never given to an action.
-constexpr int kPauseKey = SDLK_p;
+constexpr int kPauseKey = kKeyP;
 
 // Layout, 640x480: three groups of rows with a gap between them.
 constexpr int kTitleY = 12;
@@ -420,7 +420,7 @@ void cOptions::move(int steps) {
 
 void cOptions::waitinput() {
   cKeyboard *keyboard = cKeyboard::getInstance();
-  if (keyboard->keypressed(SDLK_ESCAPE)) {
+  if (keyboard->keypressed(kKeyEscape)) {
     bwaiting = false;
     message.clear();
     return;
@@ -444,7 +444,7 @@ bool cOptions::update() {
     waitinput();
     return true;
   }
-  if (keyboard->keypressed(SDLK_ESCAPE)) return false;
+  if (keyboard->keypressed(kKeyEscape)) return false;
 
   int hovered = -1;
   for (int row = 0; row < kNumRows && hovered < 0; row++) {
@@ -455,11 +455,11 @@ bool cOptions::update() {
   }
   if (keyboard->mousemoved() && hovered >= 0) focus = hovered;
 
-  int steps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
-  if (keyboard->keypressed(SDLK_TAB)) steps += keyboard->shifted(SDLK_TAB) ? -1 : 1;
-  int change_by = keyboard->keypressed(SDLK_RIGHT) - keyboard->keypressed(SDLK_LEFT);
-  bool chosen = keyboard->keypressed(SDLK_RETURN) || keyboard->keypressed(SDLK_KP_ENTER) ||
-                keyboard->keypressed(SDLK_SPACE);
+  int steps = keyboard->keypressed(kKeyDown) - keyboard->keypressed(kKeyUp);
+  if (keyboard->keypressed(kKeyTab)) steps += keyboard->shifted(kKeyTab) ? -1 : 1;
+  int change_by = keyboard->keypressed(kKeyRight) - keyboard->keypressed(kKeyLeft);
+  bool chosen = keyboard->keypressed(kKeyReturn) || keyboard->keypressed(kKeyKpEnter) ||
+                keyboard->keypressed(kKeySpace);
   const cGamepad &pads = keyboard->pads();
   for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
     steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);

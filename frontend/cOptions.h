@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 
-#include "core/Singleton.h"
 #include "core/cSettings.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 
 // The options screen behind the main menu's OPTIONS: one row per setting,
 // walked with Up/Down, Tab or the pad and changed with Left/Right, Return,

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <utility>
 
-#include "core/cFileReader.h"
-#include "core/cVideo.h"
+#include "platform/cFileReader.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr size_t kFileHeaderBytes = 14;

@@ -1,8 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <cstddef>
 #include <string>
+
+#include "platform/Draw.h"
 
 // A bitmap file stored the way the picture is drawn: 16 bits a pixel in the
 // frame's 5-6-5 layout, rows from the top (as the game's generator writes

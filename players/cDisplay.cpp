@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/cDataDir.h"
 #include "media/cFont.h"
+#include "platform/cDataDir.h"
 
 namespace {
 constexpr int kColumnPlayer1 = 8;  // left edge of player 1's HUD

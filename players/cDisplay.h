@@ -1,8 +1,7 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 
 // One player's heads-up display: score, gun charge gauge, lives and specials,
 // in the top-left corner for player 1 and the top-right corner for player 2.

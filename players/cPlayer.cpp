@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/cClock.h"
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "media/cSound.h"
+#include "platform/cClock.h"
+#include "platform/cDataDir.h"
 #include "players/cWeaponMan.h"
 
 namespace {

@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <memory>
 
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 #include "players/ShipTable.h"
 #include "players/cDisplay.h"
 #include "players/cWeapon.h"

@@ -1,7 +1,6 @@
 #pragma once
-#include <SDL/SDL.h>
-
-#include "core/Singleton.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 #include "players/cPlayer.h"
 
 struct keymap;

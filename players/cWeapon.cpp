@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/cRandom.h"
 #include "core/cUtil.h"
+#include "platform/cRandom.h"
 #include "players/cPlayerMan.h"
 
 namespace {

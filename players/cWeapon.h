@@ -1,9 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <iterator>
 
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
 #include "players/ProjectileType.h"
 
 // What one projectile type is made of.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/cDataDir.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
@@ -10,6 +9,7 @@
 #include "enemies/cEnemy.h"
 #include "enemies/cEnemyMan.h"
 #include "media/cSound.h"
+#include "platform/cDataDir.h"
 #include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
 

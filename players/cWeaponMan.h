@@ -1,10 +1,9 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <list>
 
-#include "core/Singleton.h"
 #include "media/cSpriteAnim.h"
+#include "platform/Draw.h"
+#include "platform/Singleton.h"
 #include "players/cWeapon.h"
 
 // Owns every projectile in flight and the frame sets of all projectile types;

@@ -1,5 +1,7 @@
 #include "platform/cVideo.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,20 @@ constexpr Uint32 kGreenMask = 0x07E0;
 constexpr Uint32 kBlueMask = 0x001F;
 
 bool nonempty(const char *value) { return value != nullptr && value[0] != '\0'; }
+
+// A GPU shows itself as a render node; without one, OpenGL would be Mesa's
+// software rasteriser, slower than SDL's own renderer and 100 MB of libraries
+// (whose C++ allocations outlive the game) for nothing.
+bool gpupresent() {
+  DIR *dri = opendir("/dev/dri");
+  if (dri == nullptr) return false;
+  bool found = false;
+  while (const dirent *entry = readdir(dri)) {
+    if (std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+  }
+  closedir(dri);
+  return found;
+}
 }  // namespace
 
 cVideo::~cVideo() {
@@ -37,6 +53,10 @@ void cVideo::prepare() {
   if (nonempty(std::getenv("WAYLAND_DISPLAY"))) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
   // Whole scales only: every game pixel becomes a square of window pixels.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!gpupresent()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 }
 
 bool cVideo::open(bool fullscreen, int wanted) {
@@ -68,10 +88,15 @@ bool cVideo::setmode(bool fullscreen) {
   game = own;
   bdirect = false;
   if (!bdummy) {
-    const Uint32 full = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    // Full screen is a borderless window over the whole desktop: window
+    // managers take it as full screen, and without one (a bare X server) it
+    // still is, where SDL's own full screen waits for a manager to grant it.
+    const bool fits = desktopw >= kWidth && desktoph >= kHeight;
+    const int w = fullscreen && fits ? desktopw : kWidth * startscale;
+    const int h = fullscreen && fits ? desktoph : kHeight * startscale;
     if (sdlwindow == nullptr) {
       sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   kWidth * startscale, kHeight * startscale, full);
+                                   w, h, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
       if (sdlwindow == nullptr) return false;
       renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
       if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
@@ -82,9 +107,10 @@ bool cVideo::setmode(bool fullscreen) {
       if (texture == nullptr) return false;
       seticon();
     } else {
-      if (SDL_SetWindowFullscreen(sdlwindow, full) != 0) return false;
-      if (!fullscreen) SDL_SetWindowSize(sdlwindow, kWidth * startscale, kHeight * startscale);
+      SDL_SetWindowBordered(sdlwindow, fullscreen ? SDL_FALSE : SDL_TRUE);
+      SDL_SetWindowSize(sdlwindow, w, h);
     }
+    if (fullscreen) SDL_SetWindowPosition(sdlwindow, 0, 0);
   }
   screen = nullptr;
   bfullscreen = fullscreen;

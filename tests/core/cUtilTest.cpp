@@ -179,8 +179,8 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       {Setting::kFlash, "FLASH=0\n", 0},
       {Setting::kFlash, "FLASH=02\n", 1},  // only a choice's own number counts
       {Setting::kFlash, "FLASH=9\n", 1},
-      {Setting::kP1Left, nullptr, SDLK_LEFT},
-      {Setting::kP1Shot, "P1_SHOT=305,32\n", SDLK_RCTRL},
+      {Setting::kP1Left, nullptr, kKeyLeft},
+      {Setting::kP1Shot, "P1_SHOT=305,32\n", kKeyRCtrl},
       {Setting::kP1Left, "P1_LEFT=a\n", 0},  // as the key maps read it
       {Setting::kP2JoyPause, nullptr, 7},
       {Setting::kP2JoyPause, "P2_JOY_PAUSE=40\n", 7},  // no such button

@@ -2,7 +2,6 @@
 // a loadable bitmap under the installed prefix, pictures that fit where they
 // are drawn, valid stages with a rising difficulty, the texts in the formats
 // their readers expect, and sounds that load and do not clip.
-#include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -20,8 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cDataDir.h"
 #include "enemies/cEnemy.h"
+#include "platform/Draw.h"
+#include "platform/cDataDir.h"
 #include "players/ShipTable.h"
 
 namespace {
@@ -424,7 +424,7 @@ TEST(DataTree, TextsHaveTheFormatsTheirReadersExpect) {
   }
   EXPECT_EQ(keys.size(), codes) << "two actions share a key";
   EXPECT_EQ(values["P1_SHOT"], "305,32") << "right Ctrl, and space for keyboards without it";
-  EXPECT_EQ(std::atoi(values["P1_LEFT"].c_str()), SDLK_LEFT);
+  EXPECT_EQ(std::atoi(values["P1_LEFT"].c_str()), kKeyLeft);
   for (const char *k : padkeys) {
     const int button = std::atoi(values[k].c_str());
     EXPECT_TRUE(button >= 0 && button < 32) << k;

@@ -3,6 +3,7 @@
 // every press released in a later frame. Each test checks the screen against
 // the game's own pictures at the places the game draws them, and afterwards
 // its output, its exit status, the high score file and the leak report.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,6 +24,12 @@
 using namespace std::chrono_literals;
 
 namespace {
+// The library the game was built on, as the loader maps it.
+#if SDL_MAJOR_VERSION >= 2
+constexpr const char *kSdlLibrary = "libSDL2-2.0";
+#else
+constexpr const char *kSdlLibrary = "libSDL-1.2";
+#endif
 using namespace layout;
 constexpr int kTimerAt[] = {284, 4};
 constexpr int kGameOverAt[] = {110, 200};
@@ -87,14 +94,14 @@ class E2E : public ::testing::Test {
     config = game->read("config.cfg");
   }
 
-  // Starts the game; when E2E_SDL_LIBDIR names the folder of another SDL 1.2
+  // Starts the game; when E2E_SDL_LIBDIR names the folder of another SDL
   // (sdl12-compat, first on the library path), the game must have loaded it.
   void startgame() {
     ASSERT_TRUE(game->start(x.display()));
     std::string sdl;
-    for (int i = 0; i < 100 && sdl.empty(); ++i, sleepms(50)) sdl = game->mapped("libSDL-1.2");
-    std::printf("SDL 1.2 library: %s\n", sdl.c_str());
-    ASSERT_NE(sdl, "") << "the game has no SDL 1.2 mapped";
+    for (int i = 0; i < 100 && sdl.empty(); ++i, sleepms(50)) sdl = game->mapped(kSdlLibrary);
+    std::printf("SDL library: %s\n", sdl.c_str());
+    ASSERT_NE(sdl, "") << "the game has no " << kSdlLibrary << " mapped";
     const char *wanted = std::getenv("E2E_SDL_LIBDIR");
     if (wanted != nullptr) {
       EXPECT_EQ(sdl.rfind(std::string(wanted) + "/", 0), 0u) << "not from " << wanted;

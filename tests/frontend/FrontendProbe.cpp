@@ -1,7 +1,7 @@
 #include "tests/frontend/FrontendProbe.h"
 
-#include <SDL/SDL_mixer.h>
-#include <SDL/SDL_ttf.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
 
 #include <cstring>
 #include <map>

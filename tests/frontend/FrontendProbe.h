@@ -1,8 +1,8 @@
 #pragma once
-#include <SDL/SDL.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/Draw.h"
 
 class TempTree;
 

@@ -54,7 +54,7 @@ class NameEntry : public SdlVideoTest {
     menu()->render(video.screen());
     menu()->update();
   }
-  void key(SDLKey k) {
+  void key(int k) {
     Input::keyDown(k);
     frame();
     Input::keyUp(k);
@@ -80,20 +80,20 @@ TEST_F(NameEntry, PlayAndFocusKeysOnlyType) {
   hs->checkfornewentry(5000, 90, 9, 0);
   hs->setmode(cSystem::kModeSuicide);
   menu()->setmenustate(cMenu::kStateHighscore);
-  for (SDLKey k : {SDLK_RIGHT, SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_TAB, SDLK_RCTRL, SDLK_LCTRL,
-                   SDLK_a, SDLK_RIGHT, SDLK_d, SDLK_LEFT, SDLK_LEFT, SDLK_DOWN, SDLK_s}) {
+  for (int k : {kKeyRight, kKeyLeft, kKeyDown, kKeyUp, kKeyTab, kKeyRCtrl, kKeyLCtrl, kKeyA,
+                kKeyRight, kKeyD, kKeyLeft, kKeyLeft, kKeyDown, kKeyS}) {
     key(k);
-    EXPECT_EQ(hs->getshowmode(), 0) << SDL_GetKeyName(k) << " paged the tables";
+    EXPECT_EQ(hs->getshowmode(), 0) << cKeyboard::keyname(k) << " paged the tables";
     EXPECT_EQ(menu()->getmenustate(), cMenu::kStateHighscore);
   }
   EXPECT_EQ(hs->getname(0, 0), "sad");
   EXPECT_TRUE(hs->entername());
   EXPECT_FALSE(played(cSound::kSampleClick));
-  key(SDLK_RETURN);
+  key(kKeyReturn);
   EXPECT_FALSE(hs->entername());
   EXPECT_EQ(hs->getname(0, 0), "sad");
   // Once the name is saved the keys page the tables again.
-  key(SDLK_RIGHT);
+  key(kKeyRight);
   EXPECT_EQ(hs->getshowmode(), 1);
 }
 
@@ -108,17 +108,17 @@ TEST_F(NameEntry, TheNamedRowTakesTheFocus) {
   hs->keepreplay(tape);
   hs->setmode(cSystem::kModeEndless);
   menu()->setmenustate(cMenu::kStateHighscore);
-  key(SDLK_j);
+  key(kKeyJ);
   EXPECT_FALSE(framed(1));
   EXPECT_NE(menu()->getscoreselected(), cSystem::kModeEndless) << "the screen counts apart";
-  key(SDLK_RETURN);
+  key(kKeyReturn);
   EXPECT_EQ(hs->getname(1, 1), "j");
   EXPECT_EQ(menu()->getscoreselected(), cSystem::kModeEndless);
   EXPECT_EQ(hs->getshowmode(), 1);
   EXPECT_TRUE(framed(1));
   EXPECT_FALSE(framed(0));
   EXPECT_FALSE(played(cSound::kSampleClick));
-  stdoutOf([this] { key(SDLK_RETURN); });
+  stdoutOf([this] { key(kKeyReturn); });
   EXPECT_TRUE(played(cSound::kSampleClick)) << "Return did not choose the framed row";
 }
 }  // namespace

@@ -4,7 +4,7 @@
 // they describe. The boxes are recorded at the library boundary: the text
 // surfaces that SDL_ttf renders (their size is TTF_SizeText's) and where they
 // are blitted (-Wl,--wrap).
-#include <SDL/SDL_ttf.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -92,7 +92,7 @@ class HScore : public SdlVideoTest {
   }
 
   // One frame of name entry with `key` going down.
-  void press(SDLKey key) {
+  void press(int key) {
     Input::keyDown(key);
     cKeyboard::getInstance()->update();
     cHScore::getInstance()->update();
@@ -275,7 +275,7 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
   cHScore *hs = loaded(file(kTable0));
   hs->checkfornewentry(850, 1, 2, 0);
   hs->setmode(1);
-  press(SDLK_a);
+  press(kKeyA);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   // Another game enters 950 meanwhile.
   std::vector<Row> theirs = kTable0;
@@ -286,8 +286,8 @@ TEST_F(HScore, NameSavedAgainReplacesItsEarlierRowAmongOthersResults) {
             file({theirs[0], theirs[2], theirs[3], theirs[4], theirs[5], theirs[6], theirs[7],
                   theirs[8], theirs[9], kTable0[8]}));
   tree.write(TempTree::kPlayerScores, file(theirs));
-  press(SDLK_b);
-  press(SDLK_RETURN);
+  press(kKeyB);
+  press(kKeyReturn);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   theirs[4].name = "ab";
   EXPECT_EQ(tree.read(TempTree::kPlayerScores), file(theirs));
@@ -372,16 +372,16 @@ TEST_F(HScore, NewEntryTakesItsPlaceBelowEqualScores) {
 // key in the same frame as the one before, '%' Escape, '?' the left Shift key
 // alone.
 struct ScriptKey {
-  SDLKey key;
-  SDLMod mod;
+  int key;
+  int mod;
   bool sameframe;
 };
 std::vector<ScriptKey> script(const std::string &text) {
   std::vector<ScriptKey> keys;
   bool caps = false, keypad = false, same = false;
   for (char c : text) {
-    SDLKey key = SDLK_UNKNOWN;
-    int mod = KMOD_NONE;
+    int key = kKeyUnknown;
+    int mod = kModNone;
     switch (c) {
       case '*':
         caps = true;
@@ -393,51 +393,51 @@ std::vector<ScriptKey> script(const std::string &text) {
         same = true;
         continue;
       case '<':
-        key = SDLK_BACKSPACE;
+        key = kKeyBackspace;
         break;
       case '>':
-        key = SDLK_DELETE;
+        key = kKeyDelete;
         break;
       case '{':
-        key = SDLK_LEFT;
+        key = kKeyLeft;
         break;
       case '}':
-        key = SDLK_RIGHT;
+        key = kKeyRight;
         break;
       case '^':
-        key = SDLK_HOME;
+        key = kKeyHome;
         break;
       case '$':
-        key = SDLK_END;
+        key = kKeyEnd;
         break;
       case '!':
-        key = SDLK_1;
-        mod = KMOD_LSHIFT;
+        key = kKey1;
+        mod = kModLShift;
         break;
       case '_':
-        key = SDLK_MINUS;
-        mod = KMOD_LSHIFT;
+        key = kKeyMinus;
+        mod = kModLShift;
         break;
       case '%':
-        key = SDLK_ESCAPE;
+        key = kKeyEscape;
         break;
       case '?':
-        key = SDLK_LSHIFT;
+        key = kKeyLShift;
         break;
       default:
         if (c >= 'A' && c <= 'Z') {
-          key = static_cast<SDLKey>(SDLK_a + (c - 'A'));
-          mod = KMOD_LSHIFT;
+          key = static_cast<int>(kKeyA + (c - 'A'));
+          mod = kModLShift;
         } else if (keypad && c >= '0' && c <= '9') {
-          key = static_cast<SDLKey>(SDLK_KP0 + (c - '0'));
+          key = static_cast<int>(kKeyKp0 + (c - '0'));
         } else if (keypad) {
-          key = c == '-' ? SDLK_KP_MINUS : SDLK_KP_PERIOD;
+          key = c == '-' ? kKeyKpMinus : kKeyKpPeriod;
         } else {
-          key = static_cast<SDLKey>(c);  // SDL's codes of these keys are their characters
+          key = static_cast<unsigned char>(c);  // SDL's codes of these keys are their characters
         }
     }
-    if (caps) mod |= KMOD_CAPS;
-    keys.push_back({key, static_cast<SDLMod>(mod), same});
+    if (caps) mod |= kModCaps;
+    keys.push_back({key, static_cast<int>(mod), same});
     caps = keypad = same = false;
   }
   return keys;
@@ -490,7 +490,7 @@ TEST_F(HScore, NameEntrySavesWhatWasTyped) {
     EXPECT_EQ(hs->getnamepos(), c.namepos);
     EXPECT_TRUE(hs->entername());
     EXPECT_TRUE(Probe::samples().empty());
-    press(SDLK_RETURN);
+    press(kKeyReturn);
     EXPECT_FALSE(hs->entername());
     EXPECT_EQ(Probe::samples(), std::vector<int>{cSound::kSampleName});
     Probe::clearSamples();
@@ -507,8 +507,8 @@ TEST_F(HScore, NameEntrySavesWhatWasTyped) {
 TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   cHScore *hs = loaded(file(kTable0));
   hs->checkfornewentry(650, 1, 1, 0);
-  press(SDLK_z);
-  press(SDLK_RETURN);
+  press(kKeyZ);
+  press(kKeyReturn);
   EXPECT_FALSE(hs->entername());
   EXPECT_EQ(hs->getname(0, 5), "z");
   EXPECT_EQ(hs->getnamepos(), 0);
@@ -516,7 +516,7 @@ TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   EXPECT_EQ(Probe::samples(), std::vector<int>{3});
 
   hs->checkfornewentry(650, 1, 1, 0);
-  press(SDLK_RETURN);  // at once: the name stays as offered, below the equal older score
+  press(kKeyReturn);  // at once: the name stays as offered, below the equal older score
   EXPECT_EQ(hs->getname(0, 5), "z");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
 }
@@ -526,16 +526,16 @@ TEST_F(HScore, EntryIsEditedInItsOwnTableAndTheNewestWins) {
   hs->checkfornewentry(650, 1, 1, 0);  // row 5
   hs->checkfornewentry(950, 1, 1, 0);  // row 1; the older entry moves to row 6
   hs->setmode(3);                      // a click shows the story table meanwhile
-  press(SDLK_q);
+  press(kKeyQ);
   EXPECT_EQ(hs->getname(0, 1), "q");
   EXPECT_EQ(hs->getname(0, 6), "NEW ENTRY");
   for (int row = 0; row < 10; row++) EXPECT_EQ(hs->getname(2, row), "BOB");
   EXPECT_EQ(hs->getshowmode(), 0) << "typing shows the name's own table again";
   // The older entry is final as it stood: a new result's name starts afresh.
-  press(SDLK_RETURN);
+  press(kKeyReturn);
   hs->checkfornewentry(640, 1, 1, 0);
   EXPECT_EQ(hs->getnamepos(), 0);
-  press(SDLK_r);
+  press(kKeyR);
   EXPECT_EQ(hs->getname(0, 7), "r");
 }
 
@@ -615,18 +615,18 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   const std::string prompt = "TYPE YOUR NAME, RETURN TO SAVE";
   const int row5 = 285, nameX = 53;  // the sixth row's text, y; the names' left edge, x
   struct Step {
-    SDLKey key;  // SDLK_UNKNOWN: none
+    int key;  // kKeyUnknown: none
     int namepos;
   };
   // On the placeholder's first letter at first; letters and blanks move the
   // cursor right, Backspace and Left move it left; it stops after the tenth character.
-  const Step steps[] = {{SDLK_UNKNOWN, 0}, {SDLK_a, 1}, {SDLK_SPACE, 2}, {SDLK_BACKSPACE, 1},
-                        {SDLK_b, 2},       {SDLK_c, 3}, {SDLK_LEFT, 2},  {SDLK_END, 3}};
+  const Step steps[] = {{kKeyUnknown, 0}, {kKeyA, 1}, {kKeySpace, 2}, {kKeyBackspace, 1},
+                        {kKeyB, 2},       {kKeyC, 3}, {kKeyLeft, 2},  {kKeyEnd, 3}};
   hs->checkfornewentry(650, 1, 1, 0);
   hs->setmode(1);
   for (const Step &step : steps) {
     SCOPED_TRACE(step.namepos);
-    if (step.key != SDLK_UNKNOWN) press(step.key);
+    if (step.key != kKeyUnknown) press(step.key);
     Probe::clearTexts();
     hs->render(video.screen());
     const Probe::Text *shown = Probe::findText(prompt);
@@ -639,7 +639,7 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
     EXPECT_EQ(std::make_tuple(cursor->x, cursor->y, cursor->g),
               std::make_tuple(nameX + Probe::kCharWidth * step.namepos, row5 + 5, 255));
   }
-  for (int i = 0; i < 12; i++) press(SDLK_z);
+  for (int i = 0; i < 12; i++) press(kKeyZ);
   Probe::clearTexts();
   hs->render(video.screen());
   ASSERT_NE(Probe::findText("_"), nullptr);
@@ -648,7 +648,7 @@ TEST_F(HScore, NameEntryShowsAPromptAndACursorAtTheLetterTyped) {
   // Neither is shown over another table, nor once Return ends the entry.
   for (bool entering : {true, false}) {
     hs->setmode(entering ? 2 : 1);
-    if (!entering) press(SDLK_RETURN);
+    if (!entering) press(kKeyReturn);
     Probe::clearTexts();
     hs->render(video.screen());
     EXPECT_EQ(Probe::findText(prompt), nullptr);
@@ -687,8 +687,8 @@ TEST_F(HScore, ReplaysLiveAndLeaveWithTheirRows) {
   // Watchable before anything is written: the recording is still in memory.
   EXPECT_TRUE(hs->haswatch(0, 3));
   EXPECT_FALSE(hs->haswatch(0, 2));
-  press(SDLK_a);
-  press(SDLK_RETURN);
+  press(kKeyA);
+  press(kKeyReturn);
   stdoutOf([&] { EXPECT_TRUE(hs->save()); });
   ASSERT_EQ(replayfiles(tree).size(), 1u);
   EXPECT_EQ(replayfiles(tree)[0], "t1-850-1-2-61.vtxr");  // "a"

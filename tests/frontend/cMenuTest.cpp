@@ -155,13 +155,13 @@ class Menu : public SdlVideoTest {
   }
   // A key goes down in one frame and up in the next (a frame reports only a
   // key's first event).
-  void key(SDLKey k) {
+  void key(int k) {
     Input::keyDown(k);
     frame();
     Input::keyUp(k);
     frame();
   }
-  void key(SDLKey k, SDLMod mod) {
+  void key(int k, int mod) {
     Input::keyDown(k, mod);
     frame();
     Input::keyUp(k);
@@ -206,14 +206,14 @@ class Menu : public SdlVideoTest {
 
 TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
   EXPECT_EQ(state(), cMenu::kStateMaker);
-  key(SDLK_SPACE);
+  key(kKeySpace);
   EXPECT_EQ(state(), cMenu::kStateTitle);
-  key(SDLK_SPACE);
+  key(kKeySpace);
   EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kNewGame);
   EXPECT_EQ(state(), cMenu::kStateMode);
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
   EXPECT_EQ(state(), cMenu::kStateMain);
   click(kNewGame);
   click(kBackToMain);
@@ -221,14 +221,14 @@ TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
 
   click(kHighscore);
   EXPECT_EQ(state(), cMenu::kStateHighscore);
-  const std::string out = stdoutOf([this] { key(SDLK_ESCAPE); });
+  const std::string out = stdoutOf([this] { key(kKeyEscape); });
   EXPECT_EQ(out, "highscores saved\n");
   EXPECT_EQ(state(), cMenu::kStateMain);
 
   click(kExitGame);
   EXPECT_EQ(state(), cMenu::kStateCredits);
   EXPECT_EQ(gamestate(), 2);
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
   EXPECT_EQ(gamestate(), 3);
   EXPECT_EQ(clicks(), 5);
 }
@@ -238,7 +238,7 @@ TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
     SCOPED_TRACE(s);
     cSystemProbe::gamestate() = 2;
     menu()->setmenustate(s);
-    key(SDLK_ESCAPE);
+    key(kKeyEscape);
     EXPECT_EQ(gamestate(), 3);
     EXPECT_EQ(state(), s);
   }
@@ -251,7 +251,7 @@ TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
         Back{cMenu::kStateHighscore, cMenu::kStateMain}}) {
     cSystemProbe::gamestate() = 2;
     menu()->setmenustate(b.from);
-    stdoutOf([this] { key(SDLK_ESCAPE); });
+    stdoutOf([this] { key(kKeyEscape); });
     EXPECT_EQ(state(), b.to);
     EXPECT_EQ(gamestate(), 2);
   }
@@ -438,7 +438,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   menu()->setmenustate(9);
   video.clear();
   Probe::clearTexts();
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
   EXPECT_TRUE(drawn(0, 0, {0, 0, 0}));
   EXPECT_TRUE(Probe::texts().empty());
   EXPECT_EQ(gamestate(), 2);
@@ -473,8 +473,8 @@ TEST_F(Menu, StageAndShipStopAtTheirLimits) {
   EXPECT_EQ(clicks(), 1 + kNumShipTypes);
 
   // The stage screen opens on the group chosen last.
-  key(SDLK_ESCAPE);
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
+  key(kKeyEscape);
   click(kEndless);
   EXPECT_EQ(menu()->getstageselected(), 3);
 }
@@ -517,7 +517,7 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
   click(kConfirm);
   click(kNext);
   ASSERT_EQ(menu()->getpselected(), 1);
-  key(SDLK_ESCAPE);  // story: back to the mode screen, players gone
+  key(kKeyEscape);  // story: back to the mode screen, players gone
   EXPECT_EQ(state(), cMenu::kStateMode);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
   click(kPlayers);
@@ -531,7 +531,7 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
 
 TEST_F(Menu, ShipScreenEscapeGoesBackAndTheShipsComeBackWithIt) {
   toShips(kSuicide);
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
   EXPECT_EQ(state(), cMenu::kStateStage);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
   click(kConfirm);  // back to the ships without a mode choice
@@ -549,16 +549,16 @@ TEST_F(Menu, HighscoreClicksCycleTablesAndNameEntryKeepsItsTable) {
     EXPECT_EQ(hs->getshowmode(), shown);
   }
   EXPECT_TRUE(Probe::samples().empty());
-  key(SDLK_k);
+  key(kKeyK);
   EXPECT_EQ(hs->getname(0, 0), "k");
   EXPECT_EQ(hs->getname(1, 0), "BOB");
 
   // Escape saves the name as typed so far; the entry goes on next time.
-  stdoutOf([this] { key(SDLK_ESCAPE); });
+  stdoutOf([this] { key(kKeyEscape); });
   EXPECT_EQ(tree.read(TempTree::kPlayerScores).substr(0, 12), "k 5000 90 9\n");
   EXPECT_TRUE(hs->entername());
   menu()->setmenustate(cMenu::kStateHighscore);
-  key(SDLK_RETURN);
+  key(kKeyReturn);
   EXPECT_FALSE(hs->entername());
 }
 
@@ -614,13 +614,13 @@ TEST_F(Menu, DestroyingTheMenuDropsTablesWithoutSaving) {
 
 // A step of a walk: a key (with Shift or not) or a pad move.
 struct Walk {
-  SDLKey key;  // SDLK_UNKNOWN: the pad's hat, `hat`
+  int key;  // kKeyUnknown: the pad's hat, `hat`
   bool shift;
   Uint8 hat;
 };
-const Walk kTab{SDLK_TAB, false, 0}, kBackTab{SDLK_TAB, true, 0}, kDown{SDLK_DOWN, false, 0},
-    kUp{SDLK_UP, false, 0}, kRight{SDLK_RIGHT, false, 0}, kLeft{SDLK_LEFT, false, 0},
-    kPadDown{SDLK_UNKNOWN, false, SDL_HAT_DOWN}, kPadLeft{SDLK_UNKNOWN, false, SDL_HAT_LEFT};
+const Walk kTab{kKeyTab, false, 0}, kBackTab{kKeyTab, true, 0}, kDown{kKeyDown, false, 0},
+    kUp{kKeyUp, false, 0}, kRight{kKeyRight, false, 0}, kLeft{kKeyLeft, false, 0},
+    kPadDown{kKeyUnknown, false, SDL_HAT_DOWN}, kPadLeft{kKeyUnknown, false, SDL_HAT_LEFT};
 
 TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
   gamedata();
@@ -631,35 +631,35 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     int screen;
     std::vector<Walk> walk;
     int focus;
-    SDLKey choose;  // SDLK_UNKNOWN: pad button 0
-    int state;      // afterwards
+    int choose;  // kKeyUnknown: pad button 0
+    int state;   // afterwards
     int players, stage;
     int ship;  // the first player's, once a mode is chosen
   };
   const Case cases[] = {
-      {cMenu::kStateMain, {}, 1, SDLK_RETURN, cMenu::kStateMode, 1, 0, -1},
-      {cMenu::kStateMain, {kTab}, 2, SDLK_RETURN, cMenu::kStateOptions, 1, 0, -1},
-      {cMenu::kStateMain, {kTab, kTab}, 3, SDLK_SPACE, cMenu::kStateHighscore, 1, 0, -1},
-      {cMenu::kStateMain, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::kStateCredits, 1, 0, -1},
+      {cMenu::kStateMain, {}, 1, kKeyReturn, cMenu::kStateMode, 1, 0, -1},
+      {cMenu::kStateMain, {kTab}, 2, kKeyReturn, cMenu::kStateOptions, 1, 0, -1},
+      {cMenu::kStateMain, {kTab, kTab}, 3, kKeySpace, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMain, {kBackTab}, 0, kKeyKpEnter, cMenu::kStateCredits, 1, 0, -1},
       {cMenu::kStateMain,
        {kDown, kRight, kDown, kDown},
        1,
-       SDLK_RETURN,
+       kKeyReturn,
        cMenu::kStateMode,
        1,
        0,
        -1},
-      {cMenu::kStateMain, {kUp, kLeft}, 3, SDLK_UNKNOWN, cMenu::kStateHighscore, 1, 0, -1},
-      {cMenu::kStateMode, {}, 3, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
-      {cMenu::kStateMode, {kBackTab}, 1, SDLK_SPACE, cMenu::kStateMode, 2, 0, -1},
-      {cMenu::kStateMode, {kTab}, 2, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
-      {cMenu::kStateMode, {kTab, kPadDown}, 4, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
-      {cMenu::kStateMode, {kTab, kTab, kTab}, 0, SDLK_RETURN, cMenu::kStateMain, 1, 0, -1},
-      {cMenu::kStateStage, {}, 2, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
-      {cMenu::kStateStage, {kRight, kRight}, 1, SDLK_RETURN, cMenu::kStateStage, 1, 1, 0},
-      {cMenu::kStateStage, {kPadLeft, kPadLeft}, 0, SDLK_UNKNOWN, cMenu::kStateStage, 1, 0, 0},
-      {cMenu::kStateShip, {kTab, kTab}, 1, SDLK_SPACE, cMenu::kStateShip, 1, 0, 1},
-      {cMenu::kStateShip, {kLeft}, 1, SDLK_RETURN, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateMain, {kUp, kLeft}, 3, kKeyUnknown, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMode, {}, 3, kKeyReturn, cMenu::kStateShip, 1, 0, 0},
+      {cMenu::kStateMode, {kBackTab}, 1, kKeySpace, cMenu::kStateMode, 2, 0, -1},
+      {cMenu::kStateMode, {kTab}, 2, kKeyReturn, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kPadDown}, 4, kKeyReturn, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kTab, kTab}, 0, kKeyReturn, cMenu::kStateMain, 1, 0, -1},
+      {cMenu::kStateStage, {}, 2, kKeyReturn, cMenu::kStateShip, 1, 0, 0},
+      {cMenu::kStateStage, {kRight, kRight}, 1, kKeyReturn, cMenu::kStateStage, 1, 1, 0},
+      {cMenu::kStateStage, {kPadLeft, kPadLeft}, 0, kKeyUnknown, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateShip, {kTab, kTab}, 1, kKeySpace, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kLeft}, 1, kKeyReturn, cMenu::kStateShip, 1, 0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -675,8 +675,8 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     frame();
     ASSERT_EQ(menu()->getfocus(), screenMain(c.screen)) << "each screen opens on its main choice";
     for (const Walk &w : c.walk) {
-      if (w.key != SDLK_UNKNOWN) {
-        key(w.key, w.shift ? KMOD_LSHIFT : KMOD_NONE);
+      if (w.key != kKeyUnknown) {
+        key(w.key, w.shift ? kModLShift : kModNone);
       } else {
         Input::padHat(0, w.hat);
         frame();
@@ -686,7 +686,7 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     }
     EXPECT_EQ(menu()->getfocus(), c.focus);
     Probe::clearSamples();
-    if (c.choose != SDLK_UNKNOWN) {
+    if (c.choose != kKeyUnknown) {
       stdoutOf([&] { key(c.choose); });
     } else {
       padButton(0, 0);
@@ -707,10 +707,10 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
 
 TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
-  key(SDLK_SPACE);
-  key(SDLK_SPACE);
+  key(kKeySpace);
+  key(kKeySpace);
   ASSERT_EQ(state(), cMenu::kStateMain);
-  for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
+  for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(kKeyReturn); });
   EXPECT_EQ(gamestate(), 1);
   EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
@@ -746,7 +746,7 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
   moveTo(kHighscore[0], kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 3);
   EXPECT_EQ(menu()->gethovered(), 3);
-  key(SDLK_TAB);  // from where the mouse put it; the mouse stays highlighted too
+  key(kKeyTab);  // from where the mouse put it; the mouse stays highlighted too
   EXPECT_EQ(menu()->getfocus(), 0);
   EXPECT_EQ(menu()->gethovered(), 3);
   moveTo(kNowhere[0], kNowhere[1]);  // off every hotspot: the focus stays
@@ -781,7 +781,7 @@ TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
   menu()->render(video.screen());
   EXPECT_TRUE(framed(newgame));
   EXPECT_FALSE(framed(options));
-  key(SDLK_TAB);
+  key(kKeyTab);
   video.clear();
   menu()->render(video.screen());
   EXPECT_FALSE(framed(newgame));
@@ -802,13 +802,13 @@ TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   menu()->setmenustate(cMenu::kStateHighscore);
   for (auto step : std::vector<std::pair<Walk, int>>{
            {kTab, 1}, {kRight, 2}, {kDown, 0}, {kBackTab, 2}, {kLeft, 1}}) {
-    key(step.first.key, step.first.shift ? KMOD_RSHIFT : KMOD_NONE);
+    key(step.first.key, step.first.shift ? kModRShift : kModNone);
     EXPECT_EQ(hs->getshowmode(), step.second);
   }
   hs->checkfornewentry(5000, 90, 9, 0);
-  key(SDLK_SPACE);
-  key(SDLK_x);
-  key(SDLK_RETURN);
+  key(kKeySpace);
+  key(kKeyX);
+  key(kKeyReturn);
   EXPECT_EQ(hs->getname(0, 0), " x") << "Space types a blank, Return ends the entry";
   EXPECT_EQ(state(), cMenu::kStateHighscore);
   EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});

@@ -5,11 +5,11 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
-#include "core/cVideo.h"
 #include "frontend/cMenu.h"
 #include "frontend/cOptions.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cVideo.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
@@ -55,7 +55,7 @@ class Options : public SdlVideoTest {
     cKeyboard::getInstance()->update();
     alive = options()->update();
   }
-  void key(SDLKey k, SDLMod mod = KMOD_NONE) {
+  void key(int k, int mod = kModNone) {
     Input::keyDown(k, mod);
     frame();
     Input::keyUp(k);
@@ -113,12 +113,12 @@ TEST_F(Options, AKeyInUseByAnyActionIsRefusedAndOthersReplaceAllCodes) {
     const char *message;
   };
   const Case cases[] = {
-      {cOptions::kRowP2Fire, SDLK_SPACE, false, "SPACE IS IN USE: PLAYER ONE FIRE"},
-      {cOptions::kRowP1Left, SDLK_RIGHT, false, "RIGHT IS IN USE: PLAYER ONE RIGHT"},
-      {cOptions::kRowP1Special, SDLK_a, false, "A IS IN USE: PLAYER TWO LEFT"},
-      {cOptions::kRowP1Fire, SDLK_p, false, "P IS IN USE: PAUSE"},
-      {cOptions::kRowP1Fire, SDLK_x, true, "PLAYER ONE FIRE: X"},
-      {cOptions::kRowP2Left, SDLK_SPACE, true, "PLAYER TWO LEFT: SPACE"},  // no longer fire's
+      {cOptions::kRowP2Fire, kKeySpace, false, "SPACE IS IN USE: PLAYER ONE FIRE"},
+      {cOptions::kRowP1Left, kKeyRight, false, "RIGHT IS IN USE: PLAYER ONE RIGHT"},
+      {cOptions::kRowP1Special, kKeyA, false, "A IS IN USE: PLAYER TWO LEFT"},
+      {cOptions::kRowP1Fire, kKeyP, false, "P IS IN USE: PAUSE"},
+      {cOptions::kRowP1Fire, kKeyX, true, "PLAYER ONE FIRE: X"},
+      {cOptions::kRowP2Left, kKeySpace, true, "PLAYER TWO LEFT: SPACE"},  // no longer fire's
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
@@ -135,9 +135,9 @@ TEST_F(Options, AKeyInUseByAnyActionIsRefusedAndOthersReplaceAllCodes) {
   }
   // The rebound fire key alone, read back into the key map in force.
   EXPECT_EQ(saved("P1_SHOT").value_or(""), "120");
-  EXPECT_EQ(system->getkeymap(0).shot, SDLK_x);
+  EXPECT_EQ(system->getkeymap(0).shot, kKeyX);
   EXPECT_EQ(system->getmorekeys(0).shot.count, 0);
-  EXPECT_EQ(system->getkeymap(1).left, SDLK_SPACE);
+  EXPECT_EQ(system->getkeymap(1).left, kKeySpace);
   EXPECT_EQ(options()->valuetext(cOptions::kRowP1Fire), "X");
 
   // A pad's buttons clash only with the same player's other buttons.
@@ -158,7 +158,7 @@ TEST_F(Options, DefaultsDropThePlayersValuesAndTheInstalledOnesApply) {
   stdoutOf([this] {
     options()->change(cOptions::kRowMusic, -1);
     options()->change(cOptions::kRowEffects, -1);
-    options()->bindkey(cOptions::kRowP1Fire, SDLK_x);
+    options()->bindkey(cOptions::kRowP1Fire, kKeyX);
     options()->bindbutton(cOptions::kRowP1PadFire, 5);
     options()->choose(cOptions::kRowFullScreen);
     options()->choose(cOptions::kRowDefaults);
@@ -168,9 +168,9 @@ TEST_F(Options, DefaultsDropThePlayersValuesAndTheInstalledOnesApply) {
   EXPECT_EQ(sound->geteffectsvolume(), 128);
   EXPECT_FALSE(cVideo::getInstance()->getfullscreen());
   const cSystem *system = cSystem::getInstance();
-  EXPECT_EQ(system->getkeymap(0).shot, SDLK_RCTRL);
+  EXPECT_EQ(system->getkeymap(0).shot, kKeyRCtrl);
   ASSERT_EQ(system->getmorekeys(0).shot.count, 1);
-  EXPECT_EQ(system->getmorekeys(0).shot.code[0], SDLK_SPACE);
+  EXPECT_EQ(system->getmorekeys(0).shot.code[0], kKeySpace);
   EXPECT_EQ(options()->valuetext(cOptions::kRowScale), "AUTO");
   EXPECT_EQ(options()->valuetext(cOptions::kRowFlash), "LIMITED");
   EXPECT_EQ(options()->getmessage(), "INSTALLED SETTINGS RESTORED");
@@ -178,24 +178,24 @@ TEST_F(Options, DefaultsDropThePlayersValuesAndTheInstalledOnesApply) {
 
 TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   struct Step {
-    SDLKey key;
-    SDLMod mod;
+    int key;
+    int mod;
     int focus;
   };
   // Reading order, wrapping at both ends; Left/Right never move the focus.
   const Step walk[] = {
-      {SDLK_DOWN, KMOD_NONE, 1},
-      {SDLK_TAB, KMOD_NONE, 2},
-      {SDLK_TAB, KMOD_LSHIFT, 1},
-      {SDLK_UP, KMOD_NONE, 0},
-      {SDLK_UP, KMOD_NONE, cOptions::kRowDefaults},
-      {SDLK_DOWN, KMOD_NONE, 0},
-      {SDLK_RIGHT, KMOD_NONE, 0},  // full screen on
-      {SDLK_LEFT, KMOD_NONE, 0},   // and off
+      {kKeyDown, kModNone, 1},
+      {kKeyTab, kModNone, 2},
+      {kKeyTab, kModLShift, 1},
+      {kKeyUp, kModNone, 0},
+      {kKeyUp, kModNone, cOptions::kRowDefaults},
+      {kKeyDown, kModNone, 0},
+      {kKeyRight, kModNone, 0},  // full screen on
+      {kKeyLeft, kModNone, 0},   // and off
   };
   for (const Step &s : walk) {
     key(s.key, s.mod);
-    EXPECT_EQ(options()->getfocus(), s.focus) << SDL_GetKeyName(s.key);
+    EXPECT_EQ(options()->getfocus(), s.focus) << cKeyboard::keyname(s.key);
   }
   EXPECT_EQ(saved("SCREEN").value_or(""), "0");
   Input::padHat(0, SDL_HAT_DOWN);
@@ -215,22 +215,22 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   EXPECT_EQ(saved("FLASH").value_or(""), "2");
 
   // A key row waits for its key; Escape cancels the wait, not the screen.
-  for (int i = cOptions::kRowFlash; i < cOptions::kRowP1Fire; i++) key(SDLK_DOWN);
-  key(SDLK_RETURN);
+  for (int i = cOptions::kRowFlash; i < cOptions::kRowP1Fire; i++) key(kKeyDown);
+  key(kKeyReturn);
   EXPECT_TRUE(options()->waiting());
-  key(SDLK_ESCAPE);
+  key(kKeyEscape);
   EXPECT_FALSE(options()->waiting());
   EXPECT_TRUE(alive);
   EXPECT_FALSE(saved("P1_SHOT"));
-  key(SDLK_SPACE);
-  stdoutOf([this] { key(SDLK_LCTRL); });
+  key(kKeySpace);
+  stdoutOf([this] { key(kKeyLCtrl); });
   EXPECT_EQ(options()->getmessage(), "LEFT CTRL IS IN USE: PLAYER TWO FIRE");
-  key(SDLK_SPACE);
-  stdoutOf([this] { key(SDLK_z); });
+  key(kKeySpace);
+  stdoutOf([this] { key(kKeyZ); });
   EXPECT_EQ(saved("P1_SHOT").value_or(""), "122");
-  EXPECT_EQ(cSystem::getInstance()->getkeymap(0).shot, SDLK_z);
+  EXPECT_EQ(cSystem::getInstance()->getkeymap(0).shot, kKeyZ);
 
-  Input::keyDown(SDLK_ESCAPE);
+  Input::keyDown(kKeyEscape);
   frame();
   EXPECT_FALSE(alive) << "Escape leaves the screen";
 }
@@ -258,7 +258,7 @@ TEST_F(Options, TheFocusedRowAlwaysShowsAboveTheMessageLine) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->y, kMessageY);
     EXPECT_GE(help->x, 0) << "fits the screen";
-    key(SDLK_DOWN);
+    key(kKeyDown);
   }
   EXPECT_EQ(options()->getfocus(), 2) << "round once, and two more";
 }
@@ -271,7 +271,7 @@ TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {
     cKeyboard::getInstance()->update();
     menu->update();
   };
-  for (SDLKey k : {SDLK_TAB, SDLK_RETURN, SDLK_DOWN}) {
+  for (int k : {kKeyTab, kKeyReturn, kKeyDown}) {
     Input::keyDown(k);
     menuframe();
     Input::keyUp(k);
@@ -279,7 +279,7 @@ TEST_F(Options, TheMainMenusOptionsOpensTheScreenAndEscapeComesBack) {
   }
   EXPECT_EQ(menu->getmenustate(), cMenu::kStateOptions);
   EXPECT_EQ(options()->getfocus(), 1) << "the screen starts on its first row";
-  Input::keyDown(SDLK_ESCAPE);
+  Input::keyDown(kKeyEscape);
   menuframe();
   EXPECT_EQ(menu->getmenustate(), cMenu::kStateMain);
   EXPECT_EQ(menu->getfocus(), 2) << "back on OPTIONS";

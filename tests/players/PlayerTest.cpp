@@ -410,16 +410,16 @@ TEST_F(PlayerManTest, ShipWithoutLivesIsNeitherUpdatedNorDrawnButStillAnswers) {
 TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
   ships(2);
   cPlayerMan *pm = cPlayerMan::getInstance();
-  const keymap one{SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
-  const keymap two{SDLK_a, SDLK_d, SDLK_LCTRL, SDLK_LSHIFT};
+  const keymap one{kKeyLeft, kKeyRight, kKeyRCtrl, kKeyRShift};
+  const keymap two{kKeyA, kKeyD, kKeyLCtrl, kKeyLShift};
   auto input = [&] {
     cKeyboard::getInstance()->update();
     pm->handlekeys(0, one);
     pm->handlekeys(1, two);
   };
-  Input::keyDown(SDLK_RIGHT);
-  Input::keyDown(SDLK_d);
-  Input::keyDown(SDLK_LCTRL);
+  Input::keyDown(kKeyRight);
+  Input::keyDown(kKeyD);
+  Input::keyDown(kKeyLCtrl);
   input();
   frame(20);
   EXPECT_EQ(pm->getposx(0), 6);
@@ -431,9 +431,9 @@ TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
   frame(20);
   EXPECT_EQ(pm->getposx(0), 12);
 
-  Input::keyUp(SDLK_RIGHT);
-  Input::keyDown(SDLK_RIGHT);  // only the first event of a key counts
-  Input::keyDown(SDLK_a);
+  Input::keyUp(kKeyRight);
+  Input::keyDown(kKeyRight);  // only the first event of a key counts
+  Input::keyDown(kKeyA);
   input();
   frame(20);
   EXPECT_EQ(pm->getposx(0), 12) << "released";
@@ -447,11 +447,11 @@ TEST_F(PlayerManTest, KeyEventsOfAFrameSteerTheShipsByTheirKeyMaps) {
 TEST_F(PlayerManTest, ExtraKeysAndPadsSteerTheShipsAsTheirFirstKeysDo) {
   ships(2);
   cPlayerMan *pm = cPlayerMan::getInstance();
-  const keymap one{SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_RSHIFT};
-  const keymap two{SDLK_a, SDLK_d, SDLK_LCTRL, SDLK_LSHIFT};
+  const keymap one{kKeyLeft, kKeyRight, kKeyRCtrl, kKeyRShift};
+  const keymap two{kKeyA, kKeyD, kKeyLCtrl, kKeyLShift};
   sMoreKeys more{};
-  more.right = {1, {SDLK_l}};
-  more.shot = {1, {SDLK_SPACE}};
+  more.right = {1, {kKeyL}};
+  more.shot = {1, {kKeySpace}};
   const sMoreKeys none{};
   const sPadKeys pad{0, 1, 7};
   pm->setposx(0, 300);  // room to move both ways
@@ -462,12 +462,12 @@ TEST_F(PlayerManTest, ExtraKeysAndPadsSteerTheShipsAsTheirFirstKeysDo) {
     int move0, move1;  // +1 right, -1 left, 0 standing
   };
   const Step steps[] = {
-      {"a second code moves", [] { Input::keyDown(SDLK_l); }, 1, 0},
-      {"the first one joins it", [] { Input::keyDown(SDLK_RIGHT); }, 1, 0},
-      {"one of two released: still held", [] { Input::keyUp(SDLK_l); }, 1, 0},
-      {"both released", [] { Input::keyUp(SDLK_RIGHT); }, 0, 0},
+      {"a second code moves", [] { Input::keyDown(kKeyL); }, 1, 0},
+      {"the first one joins it", [] { Input::keyDown(kKeyRight); }, 1, 0},
+      {"one of two released: still held", [] { Input::keyUp(kKeyL); }, 1, 0},
+      {"both released", [] { Input::keyUp(kKeyRight); }, 0, 0},
       {"pad 0 steers player one", [] { Input::padAxis(0, 0, 20000); }, 1, 0},
-      {"a stray key release keeps the pad's hold", [] { Input::keyUp(SDLK_RIGHT); }, 1, 0},
+      {"a stray key release keeps the pad's hold", [] { Input::keyUp(kKeyRight); }, 1, 0},
       {"stick centred", [] { Input::padAxis(0, 0, 0); }, 0, 0},
       {"pad 1 steers player two", [] { Input::padHat(1, SDL_HAT_LEFT); }, 0, -1},
       {"inside the dead zone: no change", [] { Input::padAxis(1, 0, 4000); }, 0, -1},
@@ -487,7 +487,7 @@ TEST_F(PlayerManTest, ExtraKeysAndPadsSteerTheShipsAsTheirFirstKeysDo) {
   EXPECT_EQ(pm->getshot_anzahl(0) + pm->getshot_anzahl(1), 0);
 
   // Fire by the second code and by the pad's fire button, each for its own player.
-  Input::keyDown(SDLK_SPACE);
+  Input::keyDown(kKeySpace);
   Input::padButton(1, pad.shot, true);
   cKeyboard::getInstance()->update();
   pm->handleinput(0, one, more, pad);

@@ -1,6 +1,6 @@
 #include "tests/players/SampleLog.h"
 
-#include <SDL/SDL_mixer.h>
+#include <SDL_mixer.h>
 
 namespace {
 std::vector<Mix_Chunk *> g_loaded;

@@ -1,7 +1,6 @@
 // The real game against a copy of the shipped data with one fault each: every
 // bad input gets its message and the game either goes on or stops cleanly at
 // start-up, never crashing, hanging or losing the high score table.
-#include <SDL/SDL_keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Keys.h"
 #include "tests/reliability/DataCopy.h"
 #include "tests/reliability/GameRun.h"
 
@@ -40,15 +40,14 @@ const char kFarewell[] = "thanks for playing Vantorix";
 const char kNoLeaks[] = "Congratulations! No memory leaks found!";
 
 // Escape on the maker's title ends the program at once.
-const std::string kQuitAtTitle = key(3, SDLK_ESCAPE);
+const std::string kQuitAtTitle = key(3, kKeyEscape);
 // Past both title pictures to the main menu, then "EXIT GAME": the credits roll
 // for a while, and escape there ends the program.
 const std::string kThroughCredits =
-    key(3, SDLK_SPACE) + key(6, SDLK_SPACE) + click(10, 320, 370) + key(80, SDLK_ESCAPE);
+    key(3, kKeySpace) + key(6, kKeySpace) + click(10, 320, 370) + key(80, kKeyEscape);
 // To the high score list and back (escape there writes hscore.dat), then quit.
-const std::string kThroughHighScores = key(3, SDLK_SPACE) + key(6, SDLK_SPACE) +
-                                       click(10, 500, 270) + key(20, SDLK_ESCAPE) +
-                                       key(25, SDLK_ESCAPE);
+const std::string kThroughHighScores = key(3, kKeySpace) + key(6, kKeySpace) + click(10, 500, 270) +
+                                       key(20, kKeyEscape) + key(25, kKeyEscape);
 
 std::string garbage(size_t n, unsigned seed) {
   std::string bytes(n, '\0');
@@ -503,9 +502,9 @@ namespace {
 // first ship; 200 frames of play, then Escape twice (the game, then the
 // program). A set-up that fails goes back to the main menu, where the first
 // Escape already ends the program.
-const std::string kIntoAGame = key(3, SDLK_SPACE) + key(6, SDLK_SPACE) + click(9, 320, 150) +
+const std::string kIntoAGame = key(3, kKeySpace) + key(6, kKeySpace) + click(9, 320, 150) +
                                click(12, 100, 260) + click(15, 310, 360) + click(18, 310, 360) +
-                               key(220, SDLK_ESCAPE) + key(225, SDLK_ESCAPE);
+                               key(220, kKeyEscape) + key(225, kKeyEscape);
 // The last loader of a game's set-up: a game whose set-up printed it runs.
 const char kSetUpDone[] = "effect graphics succesfully loaded";
 

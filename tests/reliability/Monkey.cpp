@@ -1,16 +1,15 @@
 #include "tests/reliability/Monkey.h"
 
-#include <SDL/SDL.h>
-
+#include "platform/Draw.h"
 #include "tests/harness/Input.h"
 
 namespace {
 constexpr int kEventsPerFrame = 3;  // at most
 constexpr int kEscapeOneIn = 3000;  // keys that are Escape
 // Keys a player uses, drawn more often than the rest.
-constexpr SDLKey kPlayerKeys[] = {
-    SDLK_LEFT,   SDLK_RIGHT, SDLK_RCTRL,  SDLK_RSHIFT, SDLK_a,         SDLK_d, SDLK_LCTRL,
-    SDLK_LSHIFT, SDLK_SPACE, SDLK_RETURN, SDLK_p,      SDLK_BACKSPACE, SDLK_q, SDLK_z,
+constexpr int kPlayerKeys[] = {
+    kKeyLeft,   kKeyRight, kKeyRCtrl,  kKeyRShift, kKeyA,         kKeyD, kKeyLCtrl,
+    kKeyLShift, kKeySpace, kKeyReturn, kKeyP,      kKeyBackspace, kKeyQ, kKeyZ,
 };
 constexpr int kNumPlayerKeys = sizeof kPlayerKeys / sizeof *kPlayerKeys;
 // Points inside the menus' hotspots.
@@ -41,7 +40,7 @@ void Monkey::opening() {
   switch (step) {
     case 1:
     case 2:  // the two title pictures
-      down ? Input::keyDown(SDLK_SPACE) : Input::keyUp(SDLK_SPACE);
+      down ? Input::keyDown(kKeySpace) : Input::keyUp(kKeySpace);
       ++pushed;
       break;
     case 3:
@@ -72,13 +71,13 @@ void Monkey::opening() {
 }
 
 void Monkey::key(bool down) {
-  SDLKey sym;
+  int sym;
   if (roll(kEscapeOneIn) == 0) {
-    sym = SDLK_ESCAPE;
+    sym = kKeyEscape;
   } else if (roll(3) > 0) {
     sym = kPlayerKeys[roll(kNumPlayerKeys)];
   } else {
-    sym = static_cast<SDLKey>(roll(SDLK_LAST));
+    sym = static_cast<int>(roll(kKeyLast));
   }
   down ? Input::keyDown(sym) : Input::keyUp(sym);
   ++pushed;
@@ -102,7 +101,7 @@ void Monkey::frame() {
   ++frames;
   if (stopping) {
     if (frames % 2 == 0) {
-      Input::keyDown(SDLK_ESCAPE);
+      Input::keyDown(kKeyEscape);
       ++pushed;
     }
     return;
