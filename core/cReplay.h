@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "enemies/DifficultyTable.h"
 #include "media/cKeyboard.h"
 
 // One recorded game: how it was set up, each frame's length and the input
@@ -17,7 +18,7 @@
 // variable-length numbers, and a CRC-32 of everything before it.
 class cReplay {
  public:
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
   // Bytes a replay file may have; a game of hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
@@ -39,6 +40,7 @@ class cReplay {
     Uint32 seed = 0;
     Uint64 drawn = 0;
     cKeyboard::sHeld held = {};  // keys and pad controls held as the game began
+    Sint32 difficulty = number(Difficulty::kNormal);
   };
   // The table row the run earned: table, then the row as the table shows it.
   struct sRow {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "enemies/cDifficulty.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "players/cPlayerMan.h"
@@ -180,6 +181,42 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
+}
+
+// A ship loaded on each difficulty: its lives, and how long the shield of a
+// wave's start and of the hit's end lasts.
+TEST_F(PlayerTest, DifficultyGivesLivesAndShieldTime) {
+  struct Case {
+    Difficulty difficulty;
+    int lives;
+    int shieldms;
+  };
+  const Case cases[] = {
+      {Difficulty::kEasy, 5, 4000}, {Difficulty::kNormal, 3, 2500}, {Difficulty::kHard, 3, 2500}};
+  const struct Restore {
+    ~Restore() { cDifficulty::set(Difficulty::kNormal); }
+  } restore;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(kDifficulties[c.difficulty].name);
+    cDifficulty::set(c.difficulty);
+    ships(1);
+    cPlayer &p = ship(0);
+    EXPECT_EQ(p.getlives(), c.lives);
+    for (int hit = 0; hit < 2; ++hit) {
+      if (hit == 1) {
+        p.dellife();
+        for (int t = 0; t <= 750; t += 10) frame(10);
+        EXPECT_EQ(p.getlives(), c.lives - 1);
+      } else {
+        p.setshieldstate(cPlayer::kShieldUp);  // as a wave starts
+      }
+      ASSERT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+      for (int t = 10; t <= c.shieldms; t += 10) frame(10);
+      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp) << (hit ? "after a hit" : "wave start");
+      frame(10);
+      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << (hit ? "after a hit" : "wave start");
+    }
+  }
 }
 
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
