@@ -20,9 +20,9 @@ struct sDifficulty {
 namespace difficultytable {
 // clang-format off
 constexpr EnumArray<Difficulty, sDifficulty> kDifficulties{{
-    {"EASY",   600, 500,  70, 5, 4000},
+    {"EASY", 900, 700, 65, 5, 4000},
     {"NORMAL", 250, 250, 100, 3, 2500},
-    {"HARD",   160, 180, 115, 3, 2500},
+    {"HARD", 125, 150, 125, 3, 2500},
 }};
 // clang-format on
 }  // namespace difficultytable

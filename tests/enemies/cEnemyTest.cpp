@@ -273,7 +273,7 @@ TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
 // enemy waits for its dive, the frames an armed enemy waits to fire, and its
 // shots' speeds.
 TEST_F(EnemyManTest, DifficultySetsDivesFireAndShotSpeed) {
-  constexpr int kDives = 300;
+  constexpr int kDives = 1000;
   constexpr int kGunFrames = 20000;  // 1 ms each: 40 gun periods
   const struct Restore {
     ~Restore() { cDifficulty::set(Difficulty::kNormal); }
@@ -295,7 +295,7 @@ TEST_F(EnemyManTest, DifficultySetsDivesFireAndShotSpeed) {
         ++waited;
       }
     }
-    EXPECT_NEAR(waited / double(kDives), row.diveChance, row.diveChance * 0.15);
+    EXPECT_NEAR(waited / double(kDives), row.diveChance, row.diveChance * 0.12);
 
     enemies()->destroy();
     enemies()->create();
