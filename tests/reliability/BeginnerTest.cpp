@@ -11,8 +11,13 @@
 #include <string>
 
 #include "WavePlay.h"
+#include "core/cReplayDeck.h"
+#include "core/cSettings.h"
 #include "core/cSystem.h"
 #include "enemies/cDifficulty.h"
+#include "frontend/cMenu.h"
+#include "players/cPlayer.h"
+#include "players/cPlayerMan.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/TempTree.h"
 
@@ -112,4 +117,29 @@ TEST_F(Beginner, AnIdleShipIsNotHitInItsFirstEightSecondsOnEasyOrNormal) {
         waveplay::endgame();
       }
   }
+}
+
+// The player's DIFFICULTY sets up the game and goes into its recording; a
+// replay plays on the difficulty it was recorded on, whatever the player's.
+TEST_F(Beginner, TheChosenDifficultyIsRecordedAndAReplayKeepsItsOwn) {
+  ASSERT_TRUE(cSettings::save(Setting::kDifficulty, "0"));
+  cSystem *system = cSystem::getInstance();
+  cMenu *menu = cMenu::getInstance();
+  cReplay::sSetup chosen;
+  chosen.mode = cSystem::kModeStory;
+  chosen.ship[0] = number(ShipType::kRage);
+  menu->setupreplay(chosen);  // as if chosen on the screens
+  ASSERT_TRUE(menu->loadgamedata());
+  EXPECT_EQ(cDifficulty::current(), Difficulty::kEasy);
+  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->getlives(), 5);
+  cReplay recorded = cReplayDeck::getInstance()->tape();
+  EXPECT_EQ(recorded.setup.difficulty, number(Difficulty::kEasy));
+  system->leavegame();
+
+  recorded.setup.difficulty = number(Difficulty::kHard);
+  ASSERT_TRUE(system->playreplay(recorded, cMenu::kStateMain));
+  EXPECT_EQ(cDifficulty::current(), Difficulty::kHard);
+  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->getlives(), 3);
+  system->leavegame();
+  EXPECT_EQ(cSettings::number(Setting::kDifficulty), number(Difficulty::kEasy)) << "still theirs";
 }
