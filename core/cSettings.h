@@ -14,7 +14,6 @@ enum class Setting : int {
   kMusicVolume,
   kSfxVolume,
   kFlash,
-  kDifficulty,
   kP1Left,
   kP1Right,
   kP1Shot,
@@ -29,6 +28,7 @@ enum class Setting : int {
   kP2JoyShot,
   kP2JoySpecial,
   kP2JoyPause,
+  kDifficulty,
   kCount
 };
 
@@ -115,8 +115,6 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
      "EFFECTS VOLUME", "the sound effects' volume, 0 silent to 128 full (the default)"},
     {S::kFlash, "FLASH", T::kChoice, 1, 0, 2, O::kFallback, 1, "OFF|LIMITED|ALL", "SCREEN FLASHES",
      "the white flash of a kill or hit: 0 never, 1 at most three a second, 2 every one"},
-    {S::kDifficulty, "DIFFICULTY", T::kChoice, 1, 0, 2, O::kFallback, 1, "EASY|NORMAL|HARD",
-     "DIFFICULTY", "0 easy, 1 normal (the default), 2 hard: enemy fire, dives, lives and shield"},
     {S::kP1Left, "P1_LEFT", T::kKeys, SDLK_LEFT, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE LEFT",
      "player one's key to move left (default the left arrow)"},
     {S::kP1Right, "P1_RIGHT", T::kKeys, SDLK_RIGHT, 0, 0, O::kFallback, 0, nullptr,
@@ -145,6 +143,8 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
      "PLAYER TWO PAD SPECIAL", "the second pad's special weapon button (default 1)"},
     {S::kP2JoyPause, "P2_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER TWO PAD PAUSE", "the second pad's pause button (default 7)"},
+    {S::kDifficulty, "DIFFICULTY", T::kChoice, 1, 0, 2, O::kFallback, 1, "EASY|NORMAL|HARD",
+     "DIFFICULTY", "0 easy, 1 normal (the default), 2 hard: enemy fire, dives, lives and shield"},
 }};
 // clang-format on
 
