@@ -8,6 +8,7 @@
 #include "bench/Game.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
+#include "platform/MonotonicClock.h"
 
 namespace {
 constexpr int kBursts = 20;
@@ -43,7 +44,7 @@ void frame(SDL_Surface *screen) {
 }
 
 void nextframe() {
-  SDL_Delay(kFrameMs);
+  vtx_clock_sleep(kFrameMs);
   cUtil::getInstance()->updatetime();
 }
 

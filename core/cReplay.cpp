@@ -143,6 +143,7 @@ void writesetup(cWriter &out, const cReplay::sSetup &s) {
     out.number(static_cast<Sint64>(s.held.pads.controls[pad]));
     out.number(s.held.pads.directions[pad]);
   }
+  out.number(s.difficulty);
 }
 
 bool readsetup(cReader &in, cReplay::sSetup &s) {
@@ -169,7 +170,7 @@ bool readsetup(cReader &in, cReplay::sSetup &s) {
     ok = in.number(controls) && in.number(s.held.pads.directions[pad], 0, 0xFF);
     s.held.pads.controls[pad] = static_cast<Uint64>(controls);
   }
-  return ok;
+  return ok && in.number(s.difficulty, 0, static_cast<int>(enumcount<Difficulty>()) - 1);
 }
 
 void writerow(cWriter &out, const cReplay::sRow &row) {

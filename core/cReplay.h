@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "enemies/DifficultyTable.h"
 #include "media/cKeyboard.h"
 #include "platform/Draw.h"
 #include "platform/InputEvent.h"
@@ -18,7 +19,8 @@
 class cReplay {
  public:
   // 2: input events are the game's own (platform/InputEvent.h), not SDL 1.2's.
-  static constexpr int kFormat = 2;
+  // 3: the set-up holds the difficulty.
+  static constexpr int kFormat = 3;
   // Bytes a replay file may have; a game of hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
@@ -40,6 +42,7 @@ class cReplay {
     Uint32 seed = 0;
     Uint64 drawn = 0;
     cKeyboard::sHeld held = {};  // keys and pad controls held as the game began
+    Sint32 difficulty = number(Difficulty::kNormal);
   };
   // The table row the run earned: table, then the row as the table shows it.
   struct sRow {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/cUtil.h"
+#include "enemies/DifficultyTable.h"
 #include "media/cGamepad.h"
 #include "media/cSound.h"
 #include "platform/cVideo.h"
@@ -17,6 +18,27 @@ using settingstable::kSettings;
 static_assert(settingstable::kMaxButton == cGamepad::kMaxButtons - 1, "pad buttons");
 static_assert(settingstable::kMaxVolume == cSound::kMaxVolume, "volumes");
 static_assert(settingstable::kMaxScale == cVideo::kMaxScale, "window scales");
+
+namespace {
+constexpr bool sametext(const char *a, const char *b, char end) {
+  while (*a != '\0' && *a != end && *a == *b) ++a, ++b;
+  return (*a == '\0' || *a == end) && *b == '\0';
+}
+// DIFFICULTY's choices are the difficulties, by number and by name.
+constexpr bool difficultychoices() {
+  const cSettings::sRow &r = kSettings[Setting::kDifficulty];
+  if (r.min != 0 || r.max + 1 != static_cast<int>(enumcount<Difficulty>())) return false;
+  if (r.fallback != number(Difficulty::kNormal)) return false;
+  const char *name = r.choices;
+  for (const sDifficulty &d : kDifficulties) {
+    if (!sametext(name, d.name, '|')) return false;
+    while (*name != '\0' && *name != '|') ++name;
+    if (*name == '|') ++name;
+  }
+  return *name == '\0';
+}
+static_assert(difficultychoices(), "DIFFICULTY offers each difficulty under its own name");
+}  // namespace
 
 namespace {
 // Run-only values by key; a small map, filled before start-up reads anything.

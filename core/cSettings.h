@@ -27,6 +27,7 @@ enum class Setting : int {
   kP2JoyShot,
   kP2JoySpecial,
   kP2JoyPause,
+  kDifficulty,
   kCount
 };
 
@@ -141,6 +142,8 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
      "PLAYER TWO PAD SPECIAL", "the second pad's special weapon button (default 1)"},
     {S::kP2JoyPause, "P2_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER TWO PAD PAUSE", "the second pad's pause button (default 7)"},
+    {S::kDifficulty, "DIFFICULTY", T::kChoice, 1, 0, 2, O::kFallback, 1, "EASY|NORMAL|HARD",
+     "DIFFICULTY", "0 easy, 1 normal (the default), 2 hard: enemy fire, dives, lives and shield"},
 }};
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/cUtil.h"
+#include "enemies/cDifficulty.h"
 #include "enemies/cEnemyMan.h"
 #include "platform/cClock.h"
 #include "platform/cRandom.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr long kFrameDelayMs = 50;
 constexpr float kSwaySpeed = 100.0f;    // pixels per second
 constexpr int kSwayLimit = 50;          // pixels either side of home
-constexpr int kAttackChance = 250;      // one in this many frames
 constexpr float kDiveSpeed = 200.0f;    // pixels per second, downward
 constexpr float kReturnSpeed = 150.0f;  // pixels per second, upward
 constexpr float kSteerSpeed = 100.0f;   // pixels per second, sideways
@@ -117,7 +117,7 @@ void cEnemy::sway() {
 }
 
 void cEnemy::startattack() {
-  if (cRandom::draw() % kAttackChance != 0) return;
+  if (cRandom::draw() % cDifficulty::row().diveChance != 0) return;
   cEnemyMan *man = cEnemyMan::getInstance();
   if (man->getenemyattack()) return;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "enemies/cDifficulty.h"
 #include "media/cSound.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr long kGunPeriodMs = 500;
-constexpr int kFireChance = 250;  // an armed enemy fires one frame in this many
 constexpr long kAttackLockTimeoutMs = 3000;
 
 static_assert(number(ProjectileType::kEnemyShot6) + 1 == kEnemyTypes,
@@ -70,7 +70,7 @@ void cEnemyMan::update() {
     if (!enemy.getalive()) continue;
     enemy.update();
     if (!enemy.getshot()) continue;
-    if (cRandom::draw() % kFireChance != 0) continue;
+    if (cRandom::draw() % cDifficulty::row().fireChance != 0) continue;
     fire(enemy);
   }
 
@@ -90,7 +90,7 @@ void cEnemyMan::fire(cEnemy &enemy) {
   const int y = enemy.getposy();
   // An enemy's shot is the projectile type of the same number.
   const sProjectileInfo &info = WeaponVars::row(kindof<ProjectileType>(typ));
-  const int diry = info.speed;
+  const int diry = cDifficulty::shotspeed(info.speed);
   const int energy = info.energy;
   cWeaponMan *weapons = cWeaponMan::getInstance();
 
@@ -102,7 +102,8 @@ void cEnemyMan::fire(cEnemy &enemy) {
   }
   for (int s = 0; s < pattern.count; ++s) {
     const sShotOrigin &shot = pattern.shot[s];
-    weapons->add(typ, x + shot.x, y + shot.y, shot.dirx, diry, cWeaponMan::kOwnerEnemy, energy);
+    weapons->add(typ, x + shot.x, y + shot.y, cDifficulty::shotspeed(shot.dirx), diry,
+                 cWeaponMan::kOwnerEnemy, energy);
   }
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/cReplayDeck.h"
+#include "core/cSettings.h"
 #include "core/cSystem.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
+#include "enemies/cDifficulty.h"
 #include "enemies/cEnemyMan.h"
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
@@ -456,6 +458,7 @@ bool cMenu::loadgamedata() {
   } else {
     deck->startrecording(recordedsetup(group), cClock::real());
   }
+  cDifficulty::setnumber(deck->tape().setup.difficulty);
   // Before the game's own pictures come in, so the two never take memory at once.
   evictpictures();
 
@@ -500,6 +503,7 @@ cReplay::sSetup cMenu::recordedsetup(int group) const {
   setup.seed = cRandom::lastseed();
   setup.drawn = cRandom::drawn();
   setup.held = cKeyboard::getInstance()->heldstate();
+  setup.difficulty = cSettings::number(Setting::kDifficulty);
   return setup;
 }
 

@@ -85,7 +85,7 @@ constexpr EnumArray<ShipType, sShipType> kShipTypes{{
       {2, {{Shot::kRageLevel12, 0, 1, 0, 0}, {Shot::kRageLevel12, 38, 1, 0, 0}}}},
      cSound::kSampleRageShot,
      {1, {{Shot::kRageSpecial, 22, -10, 0, 0}}},
-     {"RAGE", "heavy gunship", "special: scatter missile", 4, 2, 5}},
+     {"RAGE", "heavy gunship", "special: scatter missile", 5, 2, 5}},
     {"fury", 'f', "gfx/player/shield/fury.bmp", Gun::kFury13, Gun::kFury15,
      {{2, {{Shot::kFuryLevel13, 8, 4, 0, 0}, {Shot::kFuryLevel13, 46, 4, 0, 0}}},
       {2, {{Shot::kFuryLevel14, 2, 5, 0, 0}, {Shot::kFuryLevel14, 40, 5, 0, 0}}},
@@ -94,7 +94,7 @@ constexpr EnumArray<ShipType, sShipType> kShipTypes{{
      {3, {{Shot::kFurySpecial, 2, 2, 0, 0},
           {Shot::kFurySpecial, 48, 2, 0, 0},
           {Shot::kFurySpecial, 24, -6, 0, 0}}},
-     {"FURY", "strike fighter", "special: triple missile", 4, 5, 3}},
+     {"FURY", "strike fighter", "special: triple missile", 5, 5, 3}},
     {"banshee", 'b', "gfx/player/shield/banshee.bmp", Gun::kBanshee7, Gun::kBanshee9,
      {{2, {{Shot::kBansheeLevel7, 9, 6, 0, 0}, {Shot::kBansheeLevel7, 47, 6, 0, 0}}},
       {2, {{Shot::kBansheeLevel8, 5, 2, 0, 0}, {Shot::kBansheeLevel8, 43, 2, 0, 0}}},
@@ -103,7 +103,7 @@ constexpr EnumArray<ShipType, sShipType> kShipTypes{{
            {Shot::kBansheeLevel9Right, 43, 2, -1, -150}}}},
      cSound::kSampleShot,
      {1, {{Shot::kBansheeSpecial, 12, 0, 0, 0}}},
-     {"BANSHEE", "interceptor", "special: nova sphere", 5, 4, 3}},
+     {"BANSHEE", "interceptor", "special: nova sphere", 4, 4, 3}},
 }};
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
+#include "enemies/cDifficulty.h"
 #include "media/cSound.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
@@ -22,10 +23,8 @@ constexpr Sint32 kRechargeBelow = 80;      // recharge while the charge is below
 constexpr Sint32 kFullCharge = 80;
 constexpr Sint32 kChargePerGauge = 20;     // charge per HUD gauge level
 constexpr Sint32 kHitTime = 750;           // ms hidden after a hit
-constexpr Sint32 kShieldTime = 2500;       // ms shielded after that
 constexpr Sint32 kSuicidePenalty = 10000;  // points a hit costs in suicide mode
 constexpr ShipType kDefaultType = ShipType::kBanshee;
-constexpr int kStartLives = 3;
 
 // Banking frame sets, loaded left before right: kBankStages per direction
 // from consecutive indices.
@@ -92,7 +91,7 @@ cPlayer::cPlayer()
       delay_mg(kFullCharge),
       delay_mg_act(0),
       score(0),
-      lives(kStartLives),
+      lives(cDifficulty::row().startLives),
       specials(kMaxSpecials),
       shieldstate(kShieldNone),
       shielddelay(0),
@@ -111,6 +110,8 @@ bool cPlayer::load(int type) {
   const sShipType &ship = shipof(type);
   typ_player = type;
   typ_weapon = number(ship.firstLevel);
+  // The game's difficulty is settled before its ships load.
+  lives = cDifficulty::row().startLives;
   // A missing shield bitmap does not stop the ship; it is then not drawn.
   bshieldloaded = gfx_shield.loadBMP(cDataDir::path(ship.shield));
   if (bshieldloaded) gfx_shield.setColorKey(0, 0, 0);
@@ -216,7 +217,7 @@ void cPlayer::updateshield() {
       shieldstate = kShieldUp;
       cSound::getInstance()->playwav(cSound::kSampleShield);
     }
-  } else if (t - shielddelay > kShieldTime) {
+  } else if (t - shielddelay > cDifficulty::row().shieldMs) {
     shielddelay = t;
     shieldstate = kShieldNone;
   }

@@ -4,7 +4,16 @@
 #include <new>
 
 #include "core/cSystem.h"
+#include "enemies/cDifficulty.h"
+#include "media/cFont.h"
 #include "media/cKeyboard.h"
+
+namespace {
+// Under player one's HUD plate: a game that is not the normal one says so,
+// and so does a high score row's replay of it.
+constexpr int kDifficultyX = 8;
+constexpr int kDifficultyY = 106;
+}  // namespace
 
 VTX_SINGLETON_DEFINE(cPlayerMan)
 
@@ -53,6 +62,13 @@ void cPlayerMan::update() {
 void cPlayerMan::render(SDL_Surface *screen) {
   for (int i = 0; i < numplayer; i++) {
     if (pPlayer[i].alive()) pPlayer[i].render(screen);
+  }
+  if (cDifficulty::current() != Difficulty::kNormal) {
+    cFont *font = cFont::getInstance();
+    font->setcolor(255, 255, 0);
+    font->print(screen, kDifficultyX, kDifficultyY, "%s", cDifficulty::row().name);
+    // The match overlays print in the colour the HUD leaves.
+    font->setcolor(255, 255, 255);
   }
 }
 

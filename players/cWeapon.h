@@ -31,15 +31,17 @@ struct WeaponVars {
       {T::kBansheeLevel8, "gfx/schuss/norm/2s.txt", -300, 2, false},
       {T::kBansheeLevel9, "gfx/schuss/norm/3s.txt", -300, 3, false},
       // Side shots fly at -/+ this speed across and this speed - 150 upward.
-      {T::kBansheeLevel9Left, "gfx/schuss/norm/4s.txt", -300, 3, false},
-      {T::kBansheeLevel9Right, "gfx/schuss/norm/5s.txt", -300, 3, false},
+      {T::kBansheeLevel9Left, "gfx/schuss/norm/4s.txt", -300, 2, false},
+      {T::kBansheeLevel9Right, "gfx/schuss/norm/5s.txt", -300, 2, false},
       {T::kRageLevel10, "gfx/schuss/norm/6s.txt", -300, 1, false},
-      {T::kRageLevel11, "gfx/schuss/norm/7s.txt", -300, 2, false},
-      {T::kRageLevel12, "gfx/schuss/norm/8s.txt", -300, 3, false},
+      {T::kRageLevel11, "gfx/schuss/norm/7s.txt", -300, 3, false},
+      {T::kRageLevel12, "gfx/schuss/norm/8s.txt", -300, 4, false},
       {T::kFuryLevel13, "gfx/schuss/norm/9s.txt", -300, 1, false},
-      {T::kFuryLevel14, "gfx/schuss/norm/10s.txt", -300, 2, false},
-      // One wide shot: more than level 14's two of 2.
-      {T::kFuryLevel15, "gfx/schuss/norm/11s.txt", -300, 6, false},
+      {T::kFuryLevel14, "gfx/schuss/norm/10s.txt", -300, 3, false},
+      // One wide shot: more than level 14's two of 3. The rage's
+      // and fury's upper levels hit harder than the banshee's, whose fan of
+      // three reaches more enemies: the ships get as far in a story game.
+      {T::kFuryLevel15, "gfx/schuss/norm/11s.txt", -300, 8, false},
       {T::kBansheeSpecial, "gfx/schuss/shunter/1.txt", -400, 50, false},
       // Fragments: the banshee's fly sideways at -/+ their speed, the rage's
       // at +/- it on both axes.

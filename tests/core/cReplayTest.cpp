@@ -45,6 +45,7 @@ cReplay sample() {
   r.setup.held.keys = {276, 305};
   r.setup.held.pads.controls[1] = (Uint64{1} << 35) | 1;
   r.setup.held.pads.directions[0] = 0x81;
+  r.setup.difficulty = number(Difficulty::kHard);
   r.row = {1, "ACE", 123456, 87, 12};
   r.seconds = {1766000000, 1766000000, 1766000001, 1766000000};
   // Frame 0 takes two keys; 500 quiet frames; two pad events in each of the
@@ -88,6 +89,7 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   EXPECT_EQ(s.held.keys, original.setup.held.keys);
   EXPECT_EQ(s.held.pads.controls[1], original.setup.held.pads.controls[1]);
   EXPECT_EQ(s.held.pads.directions[0], 0x81);
+  EXPECT_EQ(s.difficulty, number(Difficulty::kHard));
   EXPECT_TRUE(back.row == original.row);
   EXPECT_EQ(back.seconds, original.seconds);
   EXPECT_EQ(back.lengths, original.lengths);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "effects/cPowerup.h"
+#include "enemies/cDifficulty.h"
 #include "media/cSound.h"
 #include "tests/enemies/EnemyWorld.h"
 
@@ -265,6 +267,71 @@ TEST_F(EnemyManTest, ArmedEnemyFiresAtMostOncePerGunPeriod) {
   }
   EXPECT_GE(shots.size(), 10u);
   EXPECT_LE(shots.size(), periods);
+}
+
+// Each difficulty's chances, as the game draws them: the frames a hovering
+// enemy waits for its dive, the frames an armed enemy waits to fire, and its
+// shots' speeds.
+TEST_F(EnemyManTest, DifficultySetsDivesFireAndShotSpeed) {
+  constexpr int kDives = 1000;
+  constexpr int kGunFrames = 20000;  // 1 ms each: 40 gun periods
+  const struct Restore {
+    ~Restore() { cDifficulty::set(Difficulty::kNormal); }
+  } restore;
+  for (Difficulty d : allkinds<Difficulty>()) {
+    const sDifficulty &row = kDifficulties[d];
+    SCOPED_TRACE(row.name);
+    cDifficulty::set(d);
+    srand(9);
+
+    long waited = 0;
+    for (int dive = 0; dive < kDives; ++dive) {
+      enemies()->destroy();
+      enemies()->create();
+      enemies()->setenemyattack(false);
+      enemies()->add(0, 100, 50, kMite, kNoPowerup);
+      while (!enemy(0)->getattack()) {
+        enemy(0)->update();
+        ++waited;
+      }
+    }
+    EXPECT_NEAR(waited / double(kDives), row.diveChance, row.diveChance * 0.12);
+
+    enemies()->destroy();
+    enemies()->create();
+    for (int i = 0; i < kEnemySlots; ++i) enemies()->add(i, 20 * i, 50, kMite, kNoPowerup);
+    const auto &shots = cWeaponMan::getInstance()->getweapons();
+    const size_t before = shots.size();
+    // An enemy still armed after its frame drew and did not fire; one that
+    // fired drew too. Mites fire one shot a volley.
+    long draws = 0;
+    for (int f = 0; f < kGunFrames; ++f) {
+      enemies()->setenemyattack(true);  // all hover: dives draw nothing more
+      FakeClock::advance(1);
+      const size_t shotsbefore = shots.size();
+      enemies()->update();
+      draws += static_cast<long>(shots.size() - shotsbefore);
+      for (int i = 0; i < kEnemySlots; ++i) draws += enemy(i)->getshot() ? 1 : 0;
+    }
+    const double fired = static_cast<double>(shots.size() - before);
+    EXPECT_NEAR(draws / fired, row.fireChance, row.fireChance * 0.12);
+    ASSERT_GT(shots.size(), before);
+    EXPECT_EQ(shots.back().getdiry(), 300 * row.shotSpeedPercent / 100);
+
+    const size_t volleys = shots.size();
+    enemies()->destroy();
+    enemies()->create();
+    enemies()->add(0, 100, 50, number(EnemyType::kCrescent), kNoPowerup);
+    while (shots.size() == volleys) {
+      FakeClock::advance(1);
+      enemies()->update();
+    }
+    ASSERT_EQ(shots.size(), volleys + 2);
+    const cWeapon &left = *std::prev(shots.end(), 2);
+    EXPECT_EQ(left.getdirx(), -100 * row.shotSpeedPercent / 100);
+    EXPECT_EQ(left.getdiry(), 350 * row.shotSpeedPercent / 100);
+    EXPECT_EQ(shots.back().getdirx(), 100 * row.shotSpeedPercent / 100);
+  }
 }
 
 TEST_F(EnemyManTest, SlotsLifeAndCollisionRectangle) {

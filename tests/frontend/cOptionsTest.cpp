@@ -83,6 +83,8 @@ TEST_F(Options, EachChangeTakesEffectAndIsSavedForTheNextStart) {
       {cOptions::kRowScale, -1, "SCALE", "4", "4"},  // AUTO wraps round to 4
       {cOptions::kRowFlash, +1, "FLASH", "2", "ALL"},
       {cOptions::kRowFlash, -1, "FLASH", "0", "OFF"},
+      {static_cast<int>(Setting::kDifficulty), +1, "DIFFICULTY", "2", "HARD"},
+      {static_cast<int>(Setting::kDifficulty), -1, "DIFFICULTY", "0", "EASY"},
       {cOptions::kRowSound, 0, "SOUNDSYSTEM", "0", "OFF (AFTER RESTART)"},
       {cOptions::kRowFullScreen, 0, "SCREEN", "1", "ON"},
   };

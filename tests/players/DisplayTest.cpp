@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "enemies/cDifficulty.h"
+#include "media/cFont.h"
 #include "players/cDisplay.h"
 #include "players/cPlayerMan.h"
 #include "tests/players/World.h"
@@ -97,4 +99,23 @@ TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
   EXPECT_EQ(video.pixel(8, 52), life(0)) << "rage life icon";
   EXPECT_EQ(video.pixel(33, 52), life(0));
   EXPECT_EQ(video.pixel(58, 52), backing(8));
+}
+
+// Under player one's plate, yellow: the difficulty's name when it is not the
+// normal one; the text colour is left white for the match overlays.
+TEST_F(DisplayTest, AGameOffNormalSaysItsDifficultyUnderPlayerOnesPlate) {
+  const struct Restore {
+    ~Restore() { cDifficulty::set(Difficulty::kNormal); }
+  } restore;
+  const SDL_Color yellow = video.mapped(255, 255, 0);
+  for (Difficulty d : allkinds<Difficulty>()) {
+    SCOPED_TRACE(kDifficulties[d].name);
+    cDifficulty::set(d);
+    ships(1);
+    video.clear();
+    cPlayerMan::getInstance()->render(video.screen());
+    EXPECT_EQ(anyPixel(8, 106, 60, 18, yellow), d != Difficulty::kNormal);
+    cFont::getInstance()->print(video.screen(), 300, 300, "X");
+    EXPECT_TRUE(anyPixel(300, 300, 14, 18, video.mapped(255, 255, 255)));
+  }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cSystem.h"
+#include "enemies/cDifficulty.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "players/cPlayerMan.h"
@@ -182,6 +183,42 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
 }
 
+// A ship loaded on each difficulty: its lives, and how long the shield of a
+// wave's start and of the hit's end lasts.
+TEST_F(PlayerTest, DifficultyGivesLivesAndShieldTime) {
+  struct Case {
+    Difficulty difficulty;
+    int lives;
+    int shieldms;
+  };
+  const Case cases[] = {
+      {Difficulty::kEasy, 5, 4000}, {Difficulty::kNormal, 3, 2500}, {Difficulty::kHard, 3, 2500}};
+  const struct Restore {
+    ~Restore() { cDifficulty::set(Difficulty::kNormal); }
+  } restore;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(kDifficulties[c.difficulty].name);
+    cDifficulty::set(c.difficulty);
+    ships(1);
+    cPlayer &p = ship(0);
+    EXPECT_EQ(p.getlives(), c.lives);
+    for (int hit = 0; hit < 2; ++hit) {
+      if (hit == 1) {
+        p.dellife();
+        for (int t = 0; t <= 750; t += 10) frame(10);
+        EXPECT_EQ(p.getlives(), c.lives - 1);
+      } else {
+        p.setshieldstate(cPlayer::kShieldUp);  // as a wave starts
+      }
+      ASSERT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+      for (int t = 10; t <= c.shieldms; t += 10) frame(10);
+      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp) << (hit ? "after a hit" : "wave start");
+      frame(10);
+      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << (hit ? "after a hit" : "wave start");
+    }
+  }
+}
+
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
   cPlayer &p = ship(0);
   p.setshieldstate(cPlayer::kShieldHit);
@@ -260,8 +297,8 @@ const LevelCase kLevelCases[] = {
      9,
      cSound::kSampleShot,
      {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
-      {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 3},
-      {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 3}}},
+      {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 2},
+      {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 2}}},
     {ShipType::kRage,
      10,
      cSound::kSampleRageShot,
@@ -269,11 +306,11 @@ const LevelCase kLevelCases[] = {
     {ShipType::kRage,
      11,
      cSound::kSampleRageShot,
-     {{Shot::kRageLevel11, 109, 425, 0, -300, 2}, {Shot::kRageLevel11, 147, 425, 0, -300, 2}}},
+     {{Shot::kRageLevel11, 109, 425, 0, -300, 3}, {Shot::kRageLevel11, 147, 425, 0, -300, 3}}},
     {ShipType::kRage,
      12,
      cSound::kSampleRageShot,
-     {{Shot::kRageLevel12, 100, 421, 0, -300, 3}, {Shot::kRageLevel12, 138, 421, 0, -300, 3}}},
+     {{Shot::kRageLevel12, 100, 421, 0, -300, 4}, {Shot::kRageLevel12, 138, 421, 0, -300, 4}}},
     {ShipType::kFury,
      13,
      cSound::kSampleShot,
@@ -281,8 +318,8 @@ const LevelCase kLevelCases[] = {
     {ShipType::kFury,
      14,
      cSound::kSampleShot,
-     {{Shot::kFuryLevel14, 102, 425, 0, -300, 2}, {Shot::kFuryLevel14, 140, 425, 0, -300, 2}}},
-    {ShipType::kFury, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 6}}},
+     {{Shot::kFuryLevel14, 102, 425, 0, -300, 3}, {Shot::kFuryLevel14, 140, 425, 0, -300, 3}}},
+    {ShipType::kFury, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 8}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {

@@ -21,6 +21,8 @@
 namespace waveplay {
 namespace {
 
+constexpr int kStoryWaves = cSystem::kNumStageGroups * cSystem::kWavesPerGroup;
+
 // Key state as the bot last set it, so that it sends only changes, as keys do.
 struct Keys {
   bool left = false, right = false, shot = false, special = false;
@@ -196,6 +198,33 @@ sWave playwave(int stage, const Pilot &pilot, double limit_s) {
   w.stalled = !w.cleared && pm->alive(0);
   w.lives_after = p->getlives();
   return w;
+}
+
+sStory playstory(const Pilot &pilot, double limit_s) {
+  sStory story{0, 0};
+  for (int stage = 1; stage <= kStoryWaves; ++stage) {
+    const sWave w = playwave(stage, pilot, limit_s);
+    story.seconds += w.seconds;
+    if (!w.cleared) break;
+    ++story.cleared;
+    pause();
+  }
+  return story;
+}
+
+double firsthit(int stage, double limit_s) {
+  cPlayerMan *pm = cPlayerMan::getInstance();
+  const int lives = pm->getplayer(0)->getlives();
+  if (!cSystem::loadwave(stage)) return limit_s;
+  pm->setshieldstate(0, cPlayer::kShieldUp);
+  cUtil::getInstance()->updatetime();
+  const Uint32 start = vtx_clock_ms();
+  const Uint32 limit_ms = static_cast<Uint32>(limit_s * 1000);
+  while (vtx_clock_ms() - start < limit_ms) {
+    frame();
+    if (pm->getplayer(0)->getlives() < lives) return (vtx_clock_ms() - start) / 1000.0;
+  }
+  return limit_s;
 }
 
 void pause() {

@@ -45,6 +45,17 @@ bool startgame(int ship);
 // Plays wave `stage` into the running game from its start (shield, shot
 // counters reset) until it is cleared, the ship is lost or `limit_s` passes.
 sWave playwave(int stage, const Pilot &pilot, double limit_s);
+// A story game from wave 1 into the running game, wave after wave until one
+// is not cleared (lost, or stalled past `limit_s`) or wave 25 is: the waves
+// cleared and the seconds played, pauses between waves left out.
+struct sStory {
+  int cleared;
+  double seconds;
+};
+sStory playstory(const Pilot &pilot, double limit_s);
+// Seconds from the start of wave `stage` until the ship, never steered nor
+// fired, is first hit; `limit_s` when it is not hit by then.
+double firsthit(int stage, double limit_s);
 // The pause between two waves.
 void pause();
 // One frame of the managers' updates, after kFrameMs.

@@ -2,12 +2,17 @@
 // clock (vtx_clock_ms, vtx_clock_sleep and time are wrapped at link time), and
 // reports per wave how long it took, what it cost and what the ship picked up:
 // numbers for tuning the difficulty curve.
-// usage: vtx_playtest [SHIP 0..2 [SECTOR 1..5]]   (VANTORIX_DATADIR picks the data tree)
-//        vtx_playtest dps        damage per second of every ship and gun level
-//        vtx_playtest beginner [WAVE]   the beginner bot on the first wave of sectors 1
-//                                       and 2 (or on wave WAVE, when it is one of them)
+// usage: vtx_playtest [easy|normal|hard] [SHIP 0..2 [SECTOR 1..5]]
+//                                 (VANTORIX_DATADIR picks the data tree; normal by default)
+//        vtx_playtest [DIFFICULTY] dps        damage per second of every ship and gun level
+//        vtx_playtest [DIFFICULTY] beginner [WAVE]   the beginner bot on the first wave of
+//                                 sectors 1 and 2 (or on wave WAVE, when it is one of them)
+//        vtx_playtest [DIFFICULTY] beginner-story   the beginner bot over whole story games
+//        vtx_playtest [DIFFICULTY] idle     when a ship left alone is first hit in wave 1
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +20,7 @@
 
 #include "WavePlay.h"
 #include "core/cSystem.h"
+#include "enemies/cDifficulty.h"
 #include "players/cPlayer.h"
 #include "players/cPlayerMan.h"
 
@@ -138,6 +144,70 @@ void beginnertable(int only_wave) {
     }
 }
 
+// The beginner bot over whole story games from wave 1, 20 seeds per ship: the
+// waves it clears and how long it lives.
+void beginnerstory() {
+  constexpr int kSeeds = 20;
+  std::printf("beginner bot, %d seeded story games from wave 1, %s\n", kSeeds,
+              cDifficulty::row().name);
+  for (int ship = 0; ship < kNumShipTypes; ++ship) {
+    int waves = 0, fewest = 25, most = 0;
+    double alive = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+      sim_ms = 1000 + seed * 104729;
+      if (!waveplay::startgame(ship)) std::exit(1);
+      const waveplay::sStory story = waveplay::playstory(waveplay::beginner(seed), kWaveLimitS);
+      waveplay::endgame();
+      waves += story.cleared;
+      fewest = std::min(fewest, story.cleared);
+      most = std::max(most, story.cleared);
+      alive += story.seconds;
+    }
+    std::printf("  %-8s waves cleared %.2f on average (%d..%d), %.0f s alive\n", shipname(ship),
+                waves / double(kSeeds), fewest, most, alive / kSeeds);
+  }
+}
+
+// A ship that is never steered nor fired, in wave 1 from its start, 20 clock
+// offsets per ship: how soon it is first hit.
+void idletable() {
+  constexpr int kSeeds = 20;
+  constexpr double kLimitS = 60, kCalmS = 8;
+  std::printf("idle ship in wave 1, %d runs, %s: seconds to the first hit\n", kSeeds,
+              cDifficulty::row().name);
+  for (int ship = 0; ship < kNumShipTypes; ++ship) {
+    int early = 0;
+    double first = 1e9, sum = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+      sim_ms = 1000 + seed * 104729;
+      if (!waveplay::startgame(ship)) std::exit(1);
+      const double hit = waveplay::firsthit(1, kLimitS);
+      waveplay::endgame();
+      early += hit < kCalmS;
+      first = std::min(first, hit);
+      sum += hit;
+    }
+    std::printf(
+        "  %-8s hit within %g s in %2d/%d runs, first hit at %.1f s earliest, %.1f s "
+        "on average (%g s if never)\n",
+        shipname(ship), kCalmS, early, kSeeds, first, sum / kSeeds, kLimitS);
+  }
+}
+
+// A leading easy, normal or hard; the arguments after it are the mode's.
+int difficultyargument(int argc, char **argv) {
+  if (argc < 2) return 0;
+  for (Difficulty d : allkinds<Difficulty>()) {
+    std::string name = kDifficulties[d].name;
+    for (char &c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == argv[1]) {
+      cDifficulty::set(d);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Runs of every ship, each repeated with different random sequences (the
@@ -146,11 +216,24 @@ void beginnertable(int only_wave) {
 constexpr int kRuns = 12;
 
 int main(int argc, char **argv) {
+  const int shift = difficultyargument(argc, argv);
+  argc -= shift;
+  argv += shift;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!cSystem::getInstance()->init()) return 1;
   if (argc > 1 && std::string(argv[1]) == "dps") {
     dpstable();
+    cSystem::delInstance();
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "beginner-story") {
+    beginnerstory();
+    cSystem::delInstance();
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "idle") {
+    idletable();
     cSystem::delInstance();
     return 0;
   }
@@ -176,7 +259,7 @@ int main(int argc, char **argv) {
   }
   for (int ship = 0; ship < kNumShipTypes; ++ship) {
     if (argc > 1 && std::atoi(argv[1]) != ship) continue;
-    std::printf("%s, story from wave 1:\n", shipname(ship));
+    std::printf("%s, story from wave 1, %s:\n", shipname(ship), cDifficulty::row().name);
     int total = run(ship, 1, 25, true);
     for (int r = 1; r < kRuns; ++r) {
       sim_ms += 7919 * r;
