@@ -5,6 +5,7 @@
 
 #include "core/cReplay.h"
 #include "fuzz/FuzzTree.h"
+#include "platform/Keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzztree::init();
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(s.mode >= cSystem::kModeSuicide && s.mode <= cSystem::kModeStory);
   FUZZ_CHECK(s.group >= 0 && s.group < cSystem::kNumStageGroups);
   FUZZ_CHECK(s.players >= 1 && s.players <= cSystem::kNumPlayers);
-  for (int key : s.held.keys) FUZZ_CHECK(key >= 0 && key < SDLK_LAST);
+  for (int key : s.held.keys) FUZZ_CHECK(key >= 0 && key < kKeyLast);
   Uint32 previous = 0;
   for (const cReplay::sInput &input : replay.inputs) {
     FUZZ_CHECK(input.frame < replay.lengths.size());
