@@ -519,6 +519,8 @@ void cSystem::control() {
   const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
                         pads.pressed(1, cGamepad::button(padkeys[1].pause));
   if (keyboard->keypressed(kKeyP) || padpause) bpause = !bpause;
+  // A pad pulled out mid-game leaves its player without controls: wait for them.
+  if (pads.pulledout() && gamestate == kStatePlay) bpause = true;
   if (bpause || bgameover || gamestate != kStatePlay) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();
