@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/cUtil.h"
-#include "core/cVideo.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr const char *kName = "vantorix";

@@ -25,7 +25,16 @@ constexpr Sint64 kMaxDrawn = Sint64{1} << 32;
 constexpr Sint64 kMaxSecondsStep = Sint64{1} << 40;
 
 // Input events by kind, as the file numbers them.
-enum class eInput : Uint8 { kKeyDown, kKeyUp, kAxis, kHat, kButtonDown, kButtonUp, kNumKinds };
+enum class eInput : Uint8 {
+  kKeyDown,
+  kKeyUp,
+  kAxis,
+  kHat,
+  kButtonDown,
+  kButtonUp,
+  kPadRemoved,
+  kNumKinds
+};
 
 std::array<Uint32, 256> crctable() {
   std::array<Uint32, 256> table{};
@@ -248,6 +257,10 @@ void writeevent(cWriter &out, const sInputEvent &e) {
       out.number(e.index);
       out.number(e.value);
       break;
+    case sInputEvent::kPadRemoved:
+      kind(eInput::kPadRemoved, false);
+      out.number(e.pad);
+      break;
     default:
       kind(e.type == sInputEvent::kPadButtonDown ? eInput::kButtonDown : eInput::kButtonUp, false);
       out.number(e.pad);
@@ -277,6 +290,9 @@ bool readevent(cReader &in, sInputEvent &e) {
       e.type = sInputEvent::kPadHat;
       return in.number(e.pad, 0, 0xFF) && in.number(e.index, 0, 0xFF) &&
              in.number(e.value, 0, 0xFF);
+    case eInput::kPadRemoved:
+      e.type = sInputEvent::kPadRemoved;
+      return in.number(e.pad, 0, 0xFF);
     default:
       e.type = static_cast<eInput>(kind) == eInput::kButtonDown ? sInputEvent::kPadButtonDown
                                                                 : sInputEvent::kPadButtonUp;

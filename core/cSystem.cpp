@@ -21,6 +21,7 @@
 #include "media/cSound.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
+#include "platform/cPads.h"
 #include "platform/cPlatform.h"
 #include "platform/cRandom.h"
 #include "platform/cSignals.h"
@@ -58,7 +59,8 @@ const char *const kOverlayFiles[] = {
 static_assert(std::size(kOverlayFiles) == cSystem::kNumOverlays);
 
 const KEYMAP kDefaultKeys = {kKeyLeft, kKeyRight, kKeyRCtrl, kKeyRShift};
-const sPadKeys kDefaultPadKeys = {0, 1, 7};
+// Fire, special and pause: the first two buttons and the pad's Start.
+const sPadKeys kDefaultPadKeys = {cPads::kButtonA, cPads::kButtonB, cPads::kButtonStart};
 
 struct KeyBinding {
   int player;
@@ -519,6 +521,8 @@ void cSystem::control() {
   const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
                         pads.pressed(1, cGamepad::button(padkeys[1].pause));
   if (keyboard->keypressed(kKeyP) || padpause) bpause = !bpause;
+  // A pad pulled out mid-game leaves its player without controls: wait for them.
+  if (pads.pulledout() && gamestate == kStatePlay) bpause = true;
   if (bpause || bgameover || gamestate != kStatePlay) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();

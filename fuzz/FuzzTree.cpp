@@ -85,7 +85,11 @@ void init() {
   setenv("XDG_STATE_HOME", path("player/state").c_str(), 1);
   std::atexit(cleanup);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) fail(SDL_GetError());
+#if SDL_MAJOR_VERSION >= 2
+  screen_ = SDL_CreateRGBSurface(0, 640, 480, 16, 0xF800, 0x07E0, 0x001F, 0);
+#else
   screen_ = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE);
+#endif
   if (screen_ == nullptr) fail(SDL_GetError());
   makebitmaps();
   if (std::getenv("VANTORIX_FUZZ_VERBOSE") == nullptr) {

@@ -9,13 +9,19 @@ bool validpad(int pad) { return pad >= 0 && pad < cGamepad::kMaxPads; }
 bool validcontrol(int control) { return control >= 0 && control < cGamepad::kNumControls; }
 }  // namespace
 
-cGamepad::cGamepad() : numopen(0), down{}, direction{} {}
+cGamepad::cGamepad() : numopen(0), bpulled(false), down{}, direction{} {}
 
 cGamepad::~cGamepad() { cPads::close(); }
 
 int cGamepad::open() {
   numopen = cPads::open(kMaxPads);
   return numopen;
+}
+
+int cGamepad::count() const {
+  int plugged = 0;
+  for (int pad = 0; pad < kMaxPads; ++pad) plugged += cPads::plugged(pad) ? 1 : 0;
+  return plugged;
 }
 
 bool cGamepad::plugged(int pad) const { return validpad(pad) && cPads::plugged(pad); }
@@ -45,6 +51,15 @@ void cGamepad::handle(const sInputEvent &event) {
     case sInputEvent::kPadButtonDown:
     case sInputEvent::kPadButtonUp:
       setcontrol(event.pad, button(event.index), event.type == sInputEvent::kPadButtonDown);
+      break;
+    case sInputEvent::kPadRemoved:
+      if (!validpad(event.pad)) break;
+      bpulled = true;
+      for (int source = 0; source < kNumSources; ++source) {
+        for (int dir = 0; dir < kButton; ++dir) direction[event.pad][source][dir] = false;
+      }
+      for (int control = 0; control < kNumControls; ++control)
+        setcontrol(event.pad, control, false);
       break;
     default:
       break;

@@ -25,15 +25,20 @@ class cGamepad {
   // Opens SDL's first kMaxPads joysticks plugged in now and lets their events
   // through; pad n is SDL's device n. The number opened.
   int open();
-  // Pads opened by open().
-  int count() const { return numopen; }
+  // Pads plugged in now.
+  int count() const;
   bool plugged(int pad) const;
   const char *name(int pad) const;
 
   // A new frame: the previous frame's events are forgotten, held controls stay.
-  void newframe() { events.clear(); }
-  // One joystick event (axis, hat or button); others are ignored.
+  void newframe() {
+    events.clear();
+    bpulled = false;
+  }
+  // One pad event (axis, hat, button, or a pad pulled out); others are ignored.
   void handle(const sInputEvent &event);
+  // True when a pad was pulled out this frame; its held controls came up.
+  bool pulledout() const { return bpulled; }
 
   // +1 when the control's first event of this frame was a press, -1 a
   // release, 0 when it had none.
@@ -66,6 +71,7 @@ class cGamepad {
   void setcontrol(int pad, int control, bool held);
 
   int numopen;
+  bool bpulled;
   bool down[kMaxPads][kNumControls];
   bool direction[kMaxPads][kNumSources][kButton];
   std::vector<sPadEvent> events;

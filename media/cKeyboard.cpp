@@ -63,6 +63,8 @@ void cKeyboard::update() {
   sInputEvent event;
   while (cEvents::poll(event)) {
     if (playerinput(event)) binput = true;
+    // The player's pads come and go as they like while a recorded game plays.
+    if (breplaying && event.type == sInputEvent::kPadRemoved) continue;
     if (breplaying && playerinput(event) && event.type != sInputEvent::kMouseMotion) {
       if (press(event)) binterrupted = true;
       continue;
@@ -73,7 +75,9 @@ void cKeyboard::update() {
 
 void cKeyboard::apply(const sInputEvent &event) {
   const bool gamekey = event.iskey() && !windowkey(event);
-  if (gamekey || event.ispad()) takenevents.push_back(event);
+  // A pad pulled out pauses a game: a replay must see it too.
+  const bool pulled = event.type == sInputEvent::kPadRemoved;
+  if (gamekey || event.ispad() || pulled) takenevents.push_back(event);
   if (gamekey) track(event);
   switch (event.type) {
     case sInputEvent::kKeyDown:
@@ -109,7 +113,7 @@ void cKeyboard::apply(const sInputEvent &event) {
       if (!breplaying) releaseheld();
       break;
     default:
-      if (event.ispad()) gamepads.handle(event);
+      if (event.ispad() || pulled) gamepads.handle(event);
       break;
   }
 }

@@ -3,6 +3,16 @@
 // The joysticks SDL offers, by the game's pad number 0 .. max-1.
 class cPads {
  public:
+  // Button numbers as the pads' events and P1_JOY_*/P2_JOY_* give them. SDL 2
+  // names a controller's buttons the same on every pad (A, B, X, Y, BACK,
+  // GUIDE, START, ...: SDL_GameControllerButton); SDL 1.2 numbers a
+  // joystick's buttons as the device does, where Start is mostly 7.
+  static const int kButtonA;
+  static const int kButtonB;
+  static const int kButtonStart;
+  // The name the options and hints give a button: "A", "START", or its number.
+  static const char *buttonname(int button);
+
   // Opens up to `max` pads plugged in now and lets their events through; the
   // number open. Without SDL's joystick part nothing opens.
   static int open(int max);

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON \
+  -DVANTORIX_SDL="${VANTORIX_SDL:-1}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vtx_bench
 
 # The games the benchmarks run save scores and settings: into a home of the

@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libvorbis-dev fontconfig fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format cppcheck pmccabe libclang-rt-14-dev

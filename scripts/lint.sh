@@ -32,7 +32,7 @@ case "${1:-cppcheck}" in
     extra="$build/lint-bench-fuzz"
     CC=clang CXX=clang++ cmake -S . -B "$extra" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVANTORIX_TESTS=OFF -DVANTORIX_BENCHMARKS=ON -DVANTORIX_FUZZ=ON \
-      -DVANTORIX_TRACKER=OFF -DVANTORIX_SANITIZE=ON >/dev/null
+      -DVANTORIX_TRACKER=OFF -DVANTORIX_SANITIZE=ON -DVANTORIX_SDL=1 >/dev/null
     # A source that no target builds would be checked with guessed flags.
     root=$(pwd -P)
     unbuilt() {

@@ -4,10 +4,11 @@
 # downloaded and unpacked beside the build (never installed over the system's
 # SDL) and put first on the library path. Each test checks that the game
 # really mapped that library.
-#   scripts/sdl12compat.sh [build dir, default build-test] [ctest arguments]
+#   scripts/sdl12compat.sh [SDL 1.2 build dir, default build-test-sdl1] [ctest arguments]
+# The tree is an SDL 1.2 build (scripts/test.sh leaves one); the runs are the ones it keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-test}
+build=${1:-build-test-sdl1}
 shift || true
 dir=$PWD/$build/sdl12compat
 if ! ls "$dir"/deb/libsdl1.2-compat_*.deb >/dev/null 2>&1; then
@@ -25,4 +26,5 @@ libdir=$(dirname "$lib")
 echo "sdl12-compat: $(readlink -f "$lib")"
 export E2E_SDL_LIBDIR=$libdir
 export LD_LIBRARY_PATH=$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-ctest --test-dir "$build" -L e2e -j"$(nproc)" --output-on-failure "$@"
+ctest --test-dir "$build" -L e2e -j3 --output-on-failure \
+  -R 'e2e_(stage|TitlesMenuSuicide|KeyboardOnlyMenuWalk|NoDisplay|Quit)' "$@"

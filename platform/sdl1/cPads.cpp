@@ -2,12 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace {
 constexpr int kMostPads = 8;
 SDL_Joystick *g_pad[kMostPads] = {};
 
 bool valid(int pad) { return pad >= 0 && pad < kMostPads; }
 }  // namespace
+
+const int cPads::kButtonA = 0;
+const int cPads::kButtonB = 1;
+const int cPads::kButtonStart = 7;
+
+const char *cPads::buttonname(int button) {
+  static char names[32][16];
+  if (button < 0 || button >= 32) return "?";
+  std::snprintf(names[button], sizeof names[button], "%d", button);
+  return names[button];
+}
 
 // SDL 1.2 has no plugging events: pads are the devices there at start-up,
 // pad n being SDL's device n.
@@ -39,3 +52,8 @@ const char *cPads::name(int pad) {
   const char *text = SDL_JoystickName(pad);
   return text != nullptr ? text : "";
 }
+
+int cPads::plugin(int) { return -1; }
+int cPads::pullout(int) { return -1; }
+int cPads::slot(int instance) { return instance; }
+bool cPads::iscontroller(int) { return false; }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdio>
+
 // Pads through SDL_GameController where SDL has a mapping for them (its
 // built-in database, SDL_GAMECONTROLLERCONFIG, and gamecontrollerdb.txt in
 // the player's config folder, read by cPlatform::startpads), as plain
@@ -33,6 +36,26 @@ int find(SDL_JoystickID instance) {
   return -1;
 }
 }  // namespace
+
+const int cPads::kButtonA = SDL_CONTROLLER_BUTTON_A;
+const int cPads::kButtonB = SDL_CONTROLLER_BUTTON_B;
+const int cPads::kButtonStart = SDL_CONTROLLER_BUTTON_START;
+
+const char *cPads::buttonname(int button) {
+  static char names[32][16];
+  if (button < 0 || button >= 32) return "?";
+  if (button < SDL_CONTROLLER_BUTTON_MAX) {
+    const char *name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    if (name != nullptr) {
+      std::snprintf(names[button], sizeof names[button], "%s", name);
+      for (char *c = names[button]; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(*c));
+      return names[button];
+    }
+  }
+  std::snprintf(names[button], sizeof names[button], "%d", button);
+  return names[button];
+}
 
 int cPads::open(int max) {
   g_max = max;

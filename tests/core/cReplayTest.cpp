@@ -60,6 +60,7 @@ cReplay sample() {
   r.lengths.push_back(0);
   r.inputs.push_back({502, pad(sInputEvent::kPadButtonDown, 1, 31)});
   r.inputs.push_back({502, pad(sInputEvent::kPadButtonUp, 1, 7)});
+  r.inputs.push_back({502, pad(sInputEvent::kPadRemoved, 1, 0)});
   r.lengths.insert(r.lengths.end(), 3, 21);
   return r;
 }

@@ -7,11 +7,13 @@
 
 #include "core/cSystem.h"
 #include "diag/mmgr.h"
+#include "media/cKeyboard.h"
 #include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
 #include "tests/harness/FakeClock.h"
 #include "tests/harness/Input.h"
+#include "tests/harness/PlayManagers.h"
 #include "tests/harness/SdlVideo.h"
 #include "tests/harness/StartupTree.h"
 #include "tests/harness/SystemProbe.h"
@@ -193,6 +195,25 @@ TEST_F(SystemTest, SdlThatCannotStartFailsInitSdl) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "failed to initialize SDL\n");
+}
+
+// A pad pulled out in play pauses the game, and it stays paused after.
+TEST_F(SystemTest, PadPulledOutInPlayPauses) {
+  cKeyboard *keys = cKeyboard::getInstance();
+  cSystemProbe::gamestate() = cSystem::kStatePlay;
+  cSystemProbe::bpause() = false;
+  keys->update();
+  cSystemProbe::control();
+  ASSERT_FALSE(cSystemProbe::bpause());
+  sInputEvent gone;
+  gone.type = sInputEvent::kPadRemoved;
+  keys->apply(gone);
+  cSystemProbe::control();
+  EXPECT_TRUE(cSystemProbe::bpause());
+  keys->update();
+  cSystemProbe::control();
+  EXPECT_TRUE(cSystemProbe::bpause());
+  dropPlayManagers();
 }
 
 TEST_F(SystemTest, MatchAccessors) {

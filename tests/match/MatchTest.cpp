@@ -13,6 +13,7 @@
 #include "enemies/cEnemyMan.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "platform/cPads.h"
 #include "platform/cSignals.h"
 #include "players/cPlayerMan.h"
 #include "tests/harness/CaptureStdout.h"
@@ -457,21 +458,22 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
   EXPECT_FALSE(s.failed()) << s.why();
 }
 
-// A pad's Start (button 7 unless configured) pauses like p; the first pad
-// steers player one, through the game's own input handling.
+// A pad's Start (unless configured: button 7 on SDL 1.2, the controller's
+// START on SDL 2) pauses like p; the first pad steers player one, through the
+// game's own input handling.
 TEST_F(Match, PadsPauseAndSteerInPlay) {
   Script s;
   startgame(s, {3});
   s.until(playing, 5, "play").frames(3);
-  s.act([] { Input::padButton(1, 7, true); });
+  s.act([] { Input::padButton(1, cPads::kButtonStart, true); });
   s.frames(2).act([] {
     EXPECT_TRUE(Probe::bpause()) << "either pad";
-    Input::padButton(1, 7, false);
-    Input::padButton(0, 6, true);  // not the pause button
+    Input::padButton(1, cPads::kButtonStart, false);
+    Input::padButton(0, cPads::kButtonStart == 6 ? 7 : 6, true);  // not the pause button
   });
   s.frames(2).act([] {
     EXPECT_TRUE(Probe::bpause());
-    Input::padButton(0, 7, true);
+    Input::padButton(0, cPads::kButtonStart, true);
   });
   s.frames(2).act([] {
     EXPECT_FALSE(Probe::bpause());

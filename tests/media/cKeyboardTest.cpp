@@ -250,3 +250,37 @@ TEST_F(KeyboardTest, FocusLostReleasesTheKeysHeld) {
   keys()->update();
   EXPECT_FALSE(keys()->getkey(kKeyRight).has_value()) << "nothing more when it comes back";
 }
+
+// A pad pulled out takes its held controls with it, in the frame it goes,
+// and the frame takes the event (a replay pauses where the game paused).
+TEST_F(KeyboardTest, PulledOutPadReleasesWhatItHeld) {
+  sInputEvent press;
+  press.type = sInputEvent::kPadButtonDown;
+  press.pad = 1;
+  press.index = 2;
+  sInputEvent hat;
+  hat.type = sInputEvent::kPadHat;
+  hat.pad = 1;
+  hat.value = sInputEvent::kHatLeft;
+  keys()->update();
+  keys()->apply(press);
+  keys()->apply(hat);
+  const cGamepad &pads = keys()->pads();
+  ASSERT_TRUE(pads.isdown(1, cGamepad::button(2)));
+  ASSERT_TRUE(pads.isdown(1, cGamepad::kLeft));
+  keys()->update();
+  EXPECT_FALSE(pads.pulledout());
+  sInputEvent gone;
+  gone.type = sInputEvent::kPadRemoved;
+  gone.pad = 1;
+  keys()->apply(gone);
+  EXPECT_TRUE(pads.pulledout());
+  EXPECT_FALSE(pads.isdown(1, cGamepad::button(2)));
+  EXPECT_FALSE(pads.isdown(1, cGamepad::kLeft));
+  EXPECT_EQ(pads.getevent(1, cGamepad::button(2)), -1);
+  EXPECT_EQ(pads.getevent(1, cGamepad::kLeft), -1);
+  ASSERT_EQ(keys()->taken().size(), 1u);
+  EXPECT_EQ(keys()->taken()[0].type, sInputEvent::kPadRemoved);
+  keys()->update();
+  EXPECT_FALSE(pads.pulledout()) << "one frame";
+}

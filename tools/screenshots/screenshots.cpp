@@ -21,6 +21,7 @@
 #include "media/cKeyboard.h"
 #include "platform/Draw.h"
 #include "platform/cEvents.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 
@@ -75,7 +76,7 @@ void click() {
 void menu_frame(SDL_Surface *screen, int ms = kFrameMs) {
   cMenu::getInstance()->render(screen);
   cMenu::getInstance()->update();
-  SDL_Flip(screen);
+  cVideo::getInstance()->present();
   SDL_Delay(ms);
   cUtil::getInstance()->updatetime();
   cKeyboard::getInstance()->update();
@@ -133,7 +134,7 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
     cEffectMan::getInstance()->update();
     cWeaponMan::getInstance()->update();
     cPowerupMan::getInstance()->update();
-    SDL_Flip(screen);
+    cVideo::getInstance()->present();
     SDL_Delay(kFrameMs);
     cUtil::getInstance()->updatetime();
     cKeyboard::getInstance()->update();

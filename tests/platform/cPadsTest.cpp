@@ -1,0 +1,72 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cEvents.h"
+#include "platform/cPads.h"
+#include "platform/cPlatform.h"
+
+namespace {
+// Pads come and go through SDL 2's own virtual joystick, which SDL maps as a
+// game controller: what a player's pad does reaches the game as its events.
+class PadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if SDL_MAJOR_VERSION < 2
+    GTEST_SKIP() << "SDL 1.2 has no virtual joysticks nor plugging";
+#else
+    ASSERT_TRUE(cPlatform::start());
+    cPlatform::startpads();
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+#endif
+  }
+  void TearDown() override {
+    cPads::close();
+    cPlatform::stop();
+  }
+
+  // The next event of `type`, others passed over; kNone when none comes.
+  static sInputEvent next(sInputEvent::eType type) {
+    sInputEvent e;
+    for (int i = 0; i < 100; ++i) {
+      while (cEvents::poll(e)) {
+        if (e.type == type) return e;
+      }
+    }
+    return sInputEvent{};
+  }
+};
+
+#if SDL_MAJOR_VERSION >= 2
+TEST_F(PadsTest, PluggedInPressedAndPulledOut) {
+  const int device =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  const sInputEvent added = next(sInputEvent::kPadAdded);
+  ASSERT_EQ(added.type, sInputEvent::kPadAdded);
+  EXPECT_EQ(added.pad, 0);
+  EXPECT_TRUE(cPads::plugged(0));
+  EXPECT_NE(std::string(cPads::name(0)), "");
+  EXPECT_TRUE(cPads::iscontroller(SDL_JoystickGetDeviceInstanceID(device)));
+
+  SDL_Joystick *stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr);
+  // A names the same button on every pad: the controller's button 0.
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0);
+  const sInputEvent a = next(sInputEvent::kPadButtonDown);
+  EXPECT_EQ(a.pad, 0);
+  EXPECT_EQ(a.index, SDL_CONTROLLER_BUTTON_A);
+  // The D-pad is the pad's hat, as a joystick's hat is in the SDL 1.2 build.
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED), 0);
+  const sInputEvent left = next(sInputEvent::kPadHat);
+  EXPECT_EQ(left.value, sInputEvent::kHatLeft);
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+  const sInputEvent gone = next(sInputEvent::kPadRemoved);
+  ASSERT_EQ(gone.type, sInputEvent::kPadRemoved);
+  EXPECT_EQ(gone.pad, 0);
+  EXPECT_FALSE(cPads::plugged(0));
+}
+#endif
+}  // namespace
