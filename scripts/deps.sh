@@ -8,9 +8,9 @@ packages=(
   libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libvorbis-dev fontconfig fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format cppcheck pmccabe libclang-rt-14-dev
-  libx11-dev libxext-dev libxdamage-dev
+  libx11-dev libxext-dev libxdamage-dev libxtst-dev zlib1g-dev
   xvfb xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin appstream valgrind
-  dpkg-dev file lintian
+  dpkg-dev file lintian reuse libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do
