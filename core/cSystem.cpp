@@ -557,8 +557,11 @@ void cSystem::startnextwave() {
   if (!loadwave(act_stage)) return;
 
   cPlayerMan *players = cPlayerMan::getInstance();
-  // Every ship starts a wave shielded.
-  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, cPlayer::kShieldUp);
+  // Every ship starts a wave shielded, two ships each at its own place.
+  for (int i = 0; i < players->getnum(); ++i) {
+    players->setshieldstate(i, cPlayer::kShieldUp);
+    players->tostart(i);
+  }
   if (gamemode == kModeStory || gamemode == kModeEndless) {
     const int bonus = gamemode == kModeStory ? paidbonus(tally()) : kEndlessBonus;
     players->addscore(0, bonus);

@@ -164,7 +164,7 @@ sSpots screenspots(int state) {
 }
 
 // The hotspot `step` places from `from` in reading order (top edge, then left
-// edge), wrapping around at both ends.
+// edge), wrapping around at both ends: where Tab goes.
 int neighbour(const sSpots &spots, int from, int step) {
   int order[kMaxSpots];
   for (int i = 0; i < spots.count; i++) order[i] = i;
@@ -177,31 +177,92 @@ int neighbour(const sSpots &spots, int from, int step) {
   return order[((at + step) % spots.count + spots.count) % spots.count];
 }
 
-// Steps this frame across: Tab and Right forward, Shift+Tab and Left back,
-// from the keyboard and every pad.
-int acrosssteps() {
-  const cKeyboard *keyboard = cKeyboard::getInstance();
-  int steps = 0;
-  if (keyboard->keypressed(SDLK_TAB)) steps += keyboard->shifted(SDLK_TAB) ? -1 : 1;
-  steps += keyboard->keypressed(SDLK_RIGHT) - keyboard->keypressed(SDLK_LEFT);
-  const cGamepad &pads = keyboard->pads();
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
-    steps += pads.pressed(pad, cGamepad::kRight) - pads.pressed(pad, cGamepad::kLeft);
-  return steps;
+// One step of the focus: Tab's order, or a direction on the screen.
+enum class eMove { kNext, kPrevious, kLeft, kRight, kUp, kDown };
+
+// A hotspot's extent along the move's axis (`along`) or across it, edges inclusive.
+struct sSpan {
+  int low, high;
+};
+sSpan span(const SDL_Rect &r, bool horizontal) {
+  return horizontal ? sSpan{r.x, r.w} : sSpan{r.y, r.h};
 }
 
-// Steps this frame down: Down forward, Up back, from the keyboard and every pad.
-int downsteps() {
-  const cKeyboard *keyboard = cKeyboard::getInstance();
-  int steps = keyboard->keypressed(SDLK_DOWN) - keyboard->keypressed(SDLK_UP);
-  const cGamepad &pads = keyboard->pads();
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
-    steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);
-  return steps;
+// The hotspot that lies from `from` in direction `move`, or `from` when none
+// does. A hotspot level with it (their extents across the move overlap) beats
+// any other; then the nearest, a gap along the move weighing more than an
+// offset across it, so that Down from an entry takes the one below it, not a
+// nearer one off to the side.
+int towards(const sSpots &spots, int from, eMove move) {
+  if (from < 0 || from >= spots.count) return spots.first;
+  const bool horizontal = move == eMove::kLeft || move == eMove::kRight;
+  const int sign = move == eMove::kRight || move == eMove::kDown ? 1 : -1;
+  constexpr long kAlongWeight = 13;  // a pixel of gap along the move counts this much more
+  const SDL_Rect &src = spots.rect[from];
+  const sSpan srcAlong = span(src, horizontal), srcAcross = span(src, !horizontal);
+  int best = from;
+  bool bestLevel = false;
+  long bestCost = 0;
+  for (int i = 0; i < spots.count; i++) {
+    if (i == from) continue;
+    const sSpan along = span(spots.rect[i], horizontal), across = span(spots.rect[i], !horizontal);
+    const int centres = (along.low + along.high) - (srcAlong.low + srcAlong.high);
+    if (centres * sign <= 0) continue;  // not in that direction
+    const long gap = std::max(0, sign > 0 ? along.low - srcAlong.high : srcAlong.low - along.high);
+    const long offset = std::abs((across.low + across.high) - (srcAcross.low + srcAcross.high)) / 2;
+    const bool level = across.low <= srcAcross.high && srcAcross.low <= across.high;
+    const long cost = kAlongWeight * gap * gap + offset * offset;
+    if (best != from && (bestLevel > level || (bestLevel == level && bestCost <= cost))) continue;
+    best = i;
+    bestLevel = level;
+    bestCost = cost;
+  }
+  return best;
 }
 
-// Places the focus moves this frame, in reading order: across and down alike.
-int focussteps() { return acrosssteps() + downsteps(); }
+// This frame's focus steps in the order they came: every press counts, however
+// close together, from the keyboard; then one per pad control that went down.
+std::vector<eMove> focusmoves() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  std::vector<eMove> moves;
+  for (const SDL_Event &event : keyboard->taken()) {
+    if (event.type != SDL_KEYDOWN) continue;
+    switch (event.key.keysym.sym) {
+      case SDLK_TAB:
+        moves.push_back((event.key.keysym.mod & KMOD_SHIFT) != 0 ? eMove::kPrevious : eMove::kNext);
+        break;
+      case SDLK_LEFT:
+        moves.push_back(eMove::kLeft);
+        break;
+      case SDLK_RIGHT:
+        moves.push_back(eMove::kRight);
+        break;
+      case SDLK_UP:
+        moves.push_back(eMove::kUp);
+        break;
+      case SDLK_DOWN:
+        moves.push_back(eMove::kDown);
+        break;
+      default:
+        break;
+    }
+  }
+  const cGamepad &pads = keyboard->pads();
+  const std::pair<int, eMove> kPadMoves[] = {{cGamepad::kLeft, eMove::kLeft},
+                                             {cGamepad::kRight, eMove::kRight},
+                                             {cGamepad::kUp, eMove::kUp},
+                                             {cGamepad::kDown, eMove::kDown}};
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
+    for (const auto &control : kPadMoves) {
+      if (pads.pressed(pad, control.first)) moves.push_back(control.second);
+    }
+  }
+  return moves;
+}
+
+int countmoves(const std::vector<eMove> &moves, eMove move) {
+  return static_cast<int>(std::count(moves.begin(), moves.end(), move));
+}
 
 bool padbutton0() {
   const cGamepad &pads = cKeyboard::getInstance()->pads();
@@ -326,6 +387,7 @@ cMenu::cMenu()
       hovered(-1),
       scorerow(-1),
       brefused(false),
+      brefusedship(false),
       ownchoice{1, 0},
       idlesince(0),
       bidle(false),
@@ -526,6 +588,7 @@ void cMenu::newselection() {
   playerselected = TRACKED_NEW Sint32[num_player];
   for (int i = 0; i < num_player; i++) playerselected[i] = 0;
   pselected = 0;
+  brefusedship = false;
 }
 
 void cMenu::releaseselection() {
@@ -540,8 +603,15 @@ void cMenu::choosemode(int mode, int nextstate) {
   system->newmatch();
   if (mode == cSystem::kModeStory) system->setactstage(0);
   menustate = nextstate;
-  cPlayerMan::getInstance()->create(num_player);
+  createships();
   newselection();
+}
+
+// Two ships start apart, each at its own place; a lone one where it always did.
+void cMenu::createships() const {
+  cPlayerMan *players = cPlayerMan::getInstance();
+  if (!players->create(num_player)) return;
+  for (int i = 0; i < num_player; i++) players->setstartx(i, cPlayerMan::startx(i, num_player));
 }
 
 void cMenu::replayended() {
@@ -703,8 +773,7 @@ void cMenu::update_stageselect() {
       cSystem::getInstance()->setactstage(stageselected);
       // An escape from the ship selection destroyed the ships; the way back
       // to it through here chooses no mode, so they are made again.
-      cPlayerMan *players = cPlayerMan::getInstance();
-      if (players->getnum() != num_player) players->create(num_player);
+      if (cPlayerMan::getInstance()->getnum() != num_player) createships();
     }
   }
 }
@@ -722,6 +791,13 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 
 void cMenu::update_playerselect() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) {
+    brefusedship = false;
+    // Player two's Escape hands the choice back to player one, whose ship stays chosen.
+    if (pselected == 1) {
+      pselected = 0;
+      focusscreen = -1;
+      return;
+    }
     menustate =
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? kStateMode : kStateStage;
     cPlayerMan::delInstance();
@@ -733,18 +809,41 @@ void cMenu::update_playerselect() {
     Sint32 &ship = playerselected[pselected];
     if (i == kPickPrevious && ship > 0) ship--;
     if (i == kPickNext && ship < kNumShipTypes - 1) ship++;
+    brefusedship = false;
     if (i != kPickConfirm) continue;
     if (num_player == 1) {
       cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
     } else if (pselected == 0) {
       pselected = 1;
+      playerselected[1] = freeship(playerselected[1]);
+      focusscreen = -1;
     } else if (playerselected[1] != playerselected[0]) {
       cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
       pselected = 0;
+    } else {
+      brefusedship = true;
     }
   }
+}
+
+Sint32 cMenu::freeship(Sint32 from) const {
+  if (playerselected == nullptr || playerselected[0] != from) return from;
+  // The nearest ship after player one's, else the one before it.
+  return from + 1 < kNumShipTypes ? from + 1 : from - 1;
+}
+
+bool cMenu::shiptaken() const {
+  return pselected == 1 && playerselected != nullptr && num_player == 2 &&
+         playerselected[1] == playerselected[0];
+}
+
+std::string cMenu::shipnote() const {
+  if (!shiptaken()) return "";
+  const std::string ship = upper(kShipTypes[kindof<ShipType>(playerselected[0])].name);
+  return brefusedship ? "PLAYER ONE FLIES " + ship + ": CHOOSE ANOTHER SHIP"
+                      : ship + " IS PLAYER ONE'S SHIP";
 }
 
 void cMenu::render_playerselect(SDL_Surface *screen) {
@@ -755,6 +854,13 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
   const std::string pad = padhelp(pselected);
   render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
                  kShipKeysY, kShipKeysWidth);
+  const std::string note = shipnote();
+  if (!note.empty()) {
+    cFont *font = cFont::getInstance();
+    if (brefusedship) font->setcolor(255, 64, 64);
+    font->print(screen, kHoverCentreX - font->textwidth(note) / 2, kHoverY, "%s", note.c_str());
+    font->setcolor(255, 255, 255);
+  }
   render_cursor(screen);
 }
 
@@ -804,8 +910,10 @@ void cMenu::update_highscore() {
   // While a name is typed every key belongs to it. Otherwise Up and Down walk
   // the rows that can be watched and the other focus keys page through the tables.
   if (naming) return;
-  const int rowsteps = downsteps();
-  const int steps = acrosssteps();
+  const std::vector<eMove> moves = focusmoves();
+  const int rowsteps = countmoves(moves, eMove::kDown) - countmoves(moves, eMove::kUp);
+  const int steps = countmoves(moves, eMove::kNext) + countmoves(moves, eMove::kRight) -
+                    countmoves(moves, eMove::kPrevious) - countmoves(moves, eMove::kLeft);
   if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
   if (steps != 0) pagetables(steps);
   if (scorerow >= 0 && choosepressed()) watch(table, scorerow);
@@ -916,8 +1024,13 @@ int cMenu::focuschoice() {
   // Only a moving mouse takes the focus: one that stands still over a new
   // screen leaves it on the main choice.
   if (cKeyboard::getInstance()->mousemoved() && hovered >= 0) focus = hovered;
-  const int steps = focussteps();
-  if (steps != 0) focus = neighbour(spots, focus, steps);
+  for (eMove move : focusmoves()) {
+    if (move == eMove::kNext || move == eMove::kPrevious) {
+      focus = neighbour(spots, focus, move == eMove::kNext ? 1 : -1);
+    } else {
+      focus = towards(spots, focus, move);
+    }
+  }
   return choosepressed() ? focus : -1;
 }
 

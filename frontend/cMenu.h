@@ -79,6 +79,9 @@ class cMenu {
   // The buttons of player `player`'s pad, empty without one:
   // "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE".
   static std::string padhelp(int player);
+  // Under player two's ship while it is player one's: that it is taken, and
+  // after a refused confirm, what to do; empty otherwise.
+  std::string shipnote() const;
 
  private:
   cMenu();
@@ -113,6 +116,10 @@ class cMenu {
   // What a recording of the game about to start begins with.
   cReplay::sSetup recordedsetup(int group) const;
   void newselection();
+  void createships() const;
+  // Player two's ship screen opens on a ship player one did not take.
+  Sint32 freeship(Sint32 from) const;
+  bool shiptaken() const;
   void releaseselection();
   void render_hovertext(SDL_Surface *screen, const char *text);
   void render_pressspace(SDL_Surface *screen);
@@ -145,8 +152,9 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
-  Sint32 scorerow;  // the high score row with a replay the focus is on, or -1
-  bool brefused;    // a replay was refused; the hint says so until the screen is left
+  Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
+  bool brefused;      // a replay was refused; the hint says so until the screen is left
+  bool brefusedship;  // player two confirmed player one's ship; the note says why
   struct sChoice {
     Sint32 players;
     Sint32 stage;

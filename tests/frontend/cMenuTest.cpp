@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/cSystem.h"
@@ -25,6 +27,11 @@
 #include "tests/harness/TempTree.h"
 
 namespace {
+std::string upper(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 struct Colour {
   Uint8 r, g, b;
 };
@@ -489,24 +496,69 @@ TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
   EXPECT_EQ(menu()->getplayerselected(0), -1);  // the selection went to the game
 }
 
-TEST_F(Menu, TwoPlayersCannotShareAShip) {
+// Two players set a game up from the keyboard alone: player two's screen opens
+// on a free ship, a refused choice says why, Escape steps back one screen, and
+// the ships start apart.
+TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   gamedata();
   menu()->setmenustate(cMenu::kStateMode);
-  click(kPlayers);
-  EXPECT_EQ(menu()->getnumplayer(), 2);
-  toShips(kSuicide);
-  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 2);
-  click(kConfirm);
-  EXPECT_EQ(menu()->getpselected(), 1);
-  click(kConfirm);  // the same ship type 0: refused
-  EXPECT_EQ(menu()->getpselected(), 1);
-  EXPECT_EQ(gamestate(), 2);
-  click(kNext);
-  EXPECT_EQ(menu()->getplayerselected(0), 0);
-  EXPECT_EQ(menu()->getplayerselected(1), 1);
-  click(kConfirm);
-  EXPECT_EQ(gamestate(), 1);
+  key(SDLK_UP);  // STORY to PLAYERS
+  key(SDLK_RETURN);
+  ASSERT_EQ(menu()->getnumplayer(), 2);
+  key(SDLK_DOWN);  // back to STORY, which goes straight to the ships
+  key(SDLK_DOWN);
+  key(SDLK_UP);
+  key(SDLK_RETURN);
+  ASSERT_EQ(state(), cMenu::kStateShip);
+  ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 2);
+
+  key(SDLK_RETURN);  // player one takes ship 0
+  ASSERT_EQ(menu()->getpselected(), 1);
+  EXPECT_EQ(menu()->getplayerselected(1), 1) << "player two opens on a free ship";
+  EXPECT_EQ(menu()->getfocus(), 2) << "on CONFIRM";
+  key(SDLK_ESCAPE);  // back to player one, not past it
+  EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(menu()->getpselected(), 0);
+  EXPECT_EQ(menu()->getplayerselected(0), 0);
+  key(SDLK_RETURN);
+
+  // Player two steps onto player one's ship: a note, then a refusal in red.
+  const std::string taken = upper(kShipTypes[ShipType(0)].name);
+  key(SDLK_LEFT);  // CONFIRM to PREVIOUS
+  key(SDLK_RETURN);
+  ASSERT_EQ(menu()->getplayerselected(1), 0);
+  Probe::clearTexts();
+  frame();
+  const Probe::Text *note = Probe::findText(taken + " IS PLAYER ONE'S SHIP");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->y, 426);
+  key(SDLK_RIGHT);  // PREVIOUS to NEXT, then CONFIRM below
+  key(SDLK_DOWN);
+  EXPECT_EQ(menu()->getfocus(), 2);
+  key(SDLK_RETURN);
+  EXPECT_EQ(gamestate(), 2) << "two players never share a ship";
+  Probe::clearTexts();
+  frame();
+  note = Probe::findText("PLAYER ONE FLIES " + taken + ": CHOOSE ANOTHER SHIP");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(std::make_tuple(note->r, note->g, note->b), std::make_tuple(255, 64, 64));
+
+  key(SDLK_RIGHT);  // to NEXT: ship 1 again, and the note goes
+  key(SDLK_RETURN);
+  Probe::clearTexts();
+  frame();
+  for (const Probe::Text &t : Probe::texts()) EXPECT_NE(t.y, 426) << t.text;
+  key(SDLK_DOWN);
+  ASSERT_EQ(menu()->getfocus(), 2);
+  stdoutOf([this] { key(SDLK_RETURN); });
+  ASSERT_EQ(gamestate(), 1);
+  EXPECT_EQ(menu()->getpselected(), 0);
+  cPlayerMan *players = cPlayerMan::getInstance();
+  EXPECT_EQ(players->getplayer(0)->gettype(), 0);
+  EXPECT_EQ(players->getplayer(1)->gettype(), 1);
+  // Centred on a third and two thirds of the 640-pixel row, ships 50 wide.
+  EXPECT_EQ(players->getposx(0), 188);
+  EXPECT_EQ(players->getposx(1), 401);
 }
 
 TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
@@ -517,6 +569,9 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
   click(kConfirm);
   click(kNext);
   ASSERT_EQ(menu()->getpselected(), 1);
+  key(SDLK_ESCAPE);  // player two's screen back to player one's
+  ASSERT_EQ(menu()->getpselected(), 0);
+  EXPECT_EQ(state(), cMenu::kStateShip);
   key(SDLK_ESCAPE);  // story: back to the mode screen, players gone
   EXPECT_EQ(state(), cMenu::kStateMode);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
@@ -622,11 +677,11 @@ const Walk kTab{SDLK_TAB, false, 0}, kBackTab{SDLK_TAB, true, 0}, kDown{SDLK_DOW
     kUp{SDLK_UP, false, 0}, kRight{SDLK_RIGHT, false, 0}, kLeft{SDLK_LEFT, false, 0},
     kPadDown{SDLK_UNKNOWN, false, SDL_HAT_DOWN}, kPadLeft{SDLK_UNKNOWN, false, SDL_HAT_LEFT};
 
-TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
+TEST_F(Menu, KeysWalkTheHotspotsAndChooseAsAClick) {
   gamedata();
-  // Reading order: main 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE, 0 EXIT; mode 1
-  // PLAYERS, 3 STORY, 2 SUICIDE, 4 ENDLESS, 0 BACK; stage and ship 0 PREVIOUS,
-  // 1 NEXT, 2 CONFIRM.
+  // Tab walks in reading order: main 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE, 0 EXIT;
+  // mode 1 PLAYERS, 3 STORY, 2 SUICIDE, 4 ENDLESS, 0 BACK; stage and ship 0
+  // PREVIOUS, 1 NEXT, 2 CONFIRM. Arrows and the pad go by direction on the screen.
   struct Case {
     int screen;
     std::vector<Walk> walk;
@@ -643,23 +698,25 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
       {cMenu::kStateMain, {kBackTab}, 0, SDLK_KP_ENTER, cMenu::kStateCredits, 1, 0, -1},
       {cMenu::kStateMain,
        {kDown, kRight, kDown, kDown},
-       1,
+       0,
        SDLK_RETURN,
-       cMenu::kStateMode,
+       cMenu::kStateCredits,
        1,
        0,
        -1},
-      {cMenu::kStateMain, {kUp, kLeft}, 3, SDLK_UNKNOWN, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMain, {kUp, kLeft}, 2, SDLK_UNKNOWN, cMenu::kStateOptions, 1, 0, -1},
       {cMenu::kStateMode, {}, 3, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
       {cMenu::kStateMode, {kBackTab}, 1, SDLK_SPACE, cMenu::kStateMode, 2, 0, -1},
       {cMenu::kStateMode, {kTab}, 2, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
-      {cMenu::kStateMode, {kTab, kPadDown}, 4, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kPadDown}, 0, SDLK_RETURN, cMenu::kStateMain, 1, 0, -1},
+      {cMenu::kStateMode, {kRight}, 4, SDLK_RETURN, cMenu::kStateStage, 1, 0, 0},
       {cMenu::kStateMode, {kTab, kTab, kTab}, 0, SDLK_RETURN, cMenu::kStateMain, 1, 0, -1},
       {cMenu::kStateStage, {}, 2, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
       {cMenu::kStateStage, {kRight, kRight}, 1, SDLK_RETURN, cMenu::kStateStage, 1, 1, 0},
       {cMenu::kStateStage, {kPadLeft, kPadLeft}, 0, SDLK_UNKNOWN, cMenu::kStateStage, 1, 0, 0},
       {cMenu::kStateShip, {kTab, kTab}, 1, SDLK_SPACE, cMenu::kStateShip, 1, 0, 1},
-      {cMenu::kStateShip, {kLeft}, 1, SDLK_RETURN, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kRight}, 1, SDLK_RETURN, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kLeft}, 0, SDLK_RETURN, cMenu::kStateShip, 1, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -702,6 +759,74 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
     if (menu()->getnumplayer() == 2) click(kPlayers);  // back to one for the next case
     menu()->setmenustate(cMenu::kStateMain);
     cSystemProbe::gamestate() = 2;
+  }
+}
+
+// Up, Down, Left and Right go to the entry that lies that way on the picture:
+// one level with the focus first, then the nearest; with none that way the
+// focus stays. Main: 0 EXIT, 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE; mode: 0 BACK,
+// 1 PLAYERS, 2 SUICIDE, 3 STORY, 4 ENDLESS.
+TEST_F(Menu, ArrowsMoveTheFocusByDirection) {
+  struct Case {
+    int screen;
+    std::vector<SDLKey> keys;
+    int focus;
+  };
+  const Case cases[] = {
+      {cMenu::kStateMain, {SDLK_DOWN}, 0},               // below NEW GAME, not OPTIONS
+      {cMenu::kStateMain, {SDLK_UP}, 1},                 // nothing above: stays
+      {cMenu::kStateMain, {SDLK_LEFT}, 2},               //
+      {cMenu::kStateMain, {SDLK_RIGHT}, 3},              //
+      {cMenu::kStateMain, {SDLK_LEFT, SDLK_RIGHT}, 3},   // level with OPTIONS
+      {cMenu::kStateMain, {SDLK_LEFT, SDLK_DOWN}, 0},    //
+      {cMenu::kStateMain, {SDLK_DOWN, SDLK_UP}, 1},      //
+      {cMenu::kStateMain, {SDLK_RIGHT, SDLK_RIGHT}, 3},  // the edge: no wrap
+      {cMenu::kStateMode, {SDLK_DOWN}, 0},               // below STORY
+      {cMenu::kStateMode, {SDLK_LEFT}, 2},               //
+      {cMenu::kStateMode, {SDLK_LEFT, SDLK_UP}, 1},      // PLAYERS above SUICIDE
+      {cMenu::kStateMode, {SDLK_LEFT, SDLK_RIGHT}, 3},   // back to STORY, not ENDLESS
+      {cMenu::kStateMode, {SDLK_UP, SDLK_RIGHT}, 3},     // from PLAYERS
+      {cMenu::kStateMode, {SDLK_DOWN, SDLK_RIGHT}, 4},   // from BACK
+      {cMenu::kStateStage, {SDLK_LEFT, SDLK_RIGHT}, 1},  // PREVIOUS to NEXT
+      {cMenu::kStateStage, {SDLK_LEFT, SDLK_DOWN}, 2},   // back to CONFIRM
+      {cMenu::kStateStage, {SDLK_DOWN}, 2},              //
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "screen " << c.screen << ", " << c.keys.size() << " keys, focus " << c.focus);
+    menu()->setmenustate(c.screen);
+    frame();
+    for (SDLKey k : c.keys) key(k);
+    EXPECT_EQ(menu()->getfocus(), c.focus);
+  }
+}
+
+// Presses that come within one frame are each a step, in the order they came.
+TEST_F(Menu, EveryPressOfAFrameIsAStepInItsOrder) {
+  struct Case {
+    std::vector<SDLKey> keys;
+    bool shift;
+    int focus;
+  };
+  const Case cases[] = {
+      {{SDLK_TAB, SDLK_TAB}, false, 3},
+      {{SDLK_TAB, SDLK_TAB, SDLK_TAB}, false, 0},
+      {{SDLK_TAB, SDLK_TAB}, true, 3},      // back: EXIT, then HIGHSCORE
+      {{SDLK_DOWN, SDLK_RIGHT}, false, 3},  // EXIT, then HIGHSCORE on its right
+      {{SDLK_RIGHT, SDLK_DOWN}, false, 0},  // HIGHSCORE, then EXIT below it
+      {{SDLK_LEFT, SDLK_RIGHT, SDLK_RIGHT}, false, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, focus " << c.focus);
+    menu()->setmenustate(cMenu::kStateMain);
+    frame();
+    for (SDLKey k : c.keys) {
+      Input::keyDown(k, c.shift ? KMOD_LSHIFT : KMOD_NONE);
+      Input::keyUp(k);
+    }
+    frame();
+    EXPECT_EQ(menu()->getfocus(), c.focus);
+    EXPECT_EQ(state(), cMenu::kStateMain);
   }
 }
 

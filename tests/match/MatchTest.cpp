@@ -154,6 +154,10 @@ struct sStoryWave {
 // screen and the bonus paid when the pause ends.
 void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   const SDLKey shotkey[2] = {SDLK_RCTRL, kP2Shot};
+  // From the left edge, under no enemy, the shots hit nothing: the hits are those counted below.
+  s.act([=] {
+    for (int p = 0; p < numplayers; ++p) players()->setposx(p, 0);
+  });
   for (int p = 0; p < numplayers; ++p) fire(s, p, shotkey[p], wave.shots[p]);
   auto before = std::make_shared<std::vector<int>>();
   s.act([=] {
