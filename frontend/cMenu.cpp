@@ -388,6 +388,10 @@ cMenu::cMenu()
       scorerow(-1),
       brefused(false),
       brefusedship(false),
+      bpointermoved(false),
+      bmouseused(false),
+      lastmousex(-1),
+      lastmousey(-1),
       ownchoice{1, 0},
       idlesince(0),
       bidle(false),
@@ -435,7 +439,29 @@ void cMenu::playmusic() {
   sound->playogg(cDataDir::path(kMenuMusic));
 }
 
+// A motion event alone is no proof: a full-screen switch or a new surface
+// reports the pointer where it already was.
+void cMenu::trackpointer() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  const int x = keyboard->getmousex(), y = keyboard->getmousey();
+  bpointermoved = keyboard->mousemoved() && (x != lastmousex || y != lastmousey);
+  lastmousex = x;
+  lastmousey = y;
+  bool keyed = false;
+  for (const SDL_Event &event : keyboard->taken()) {
+    keyed = keyed || event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN ||
+            event.type == SDL_JOYHATMOTION;
+  }
+  // The pointer shows while the mouse is what the player uses.
+  if (bpointermoved) {
+    bmouseused = true;
+  } else if (keyed) {
+    bmouseused = false;
+  }
+}
+
 void cMenu::update() {
+  trackpointer();
   if (attract()) return;
   switch (menustate) {
     case kStateTitle:
@@ -651,16 +677,26 @@ void cMenu::playdemo() {
 
 // ---- title pictures
 
+namespace {
+// Return, Space, a click or pad button 0 leave a title picture, as they
+// choose everywhere else; the click is used up here.
+bool titleleft() {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  const bool clicked = keyboard->getmousepressed() > 0;
+  return choosepressed() || clicked;
+}
+}  // namespace
+
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateTitle;
+  if (titleleft()) menustate = kStateTitle;
 }
 
 void cMenu::update_startbild() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(SDLK_SPACE) || padbutton0()) menustate = kStateMain;
+  if (titleleft()) menustate = kStateMain;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -898,7 +934,7 @@ void cMenu::update_highscore() {
   }
   const int table = scoreselected - 1;
   const int pointed = watchablerow(table);
-  if (keyboard->mousemoved() && pointed >= 0) scorerow = pointed;
+  if (bpointermoved && pointed >= 0) scorerow = pointed;
   if (!hscore->haswatch(table, scorerow)) scorerow = -1;
   if (keyboard->getmousepressed() > 0) {
     if (pointed >= 0 && !naming) {
@@ -1023,7 +1059,7 @@ int cMenu::focuschoice() {
   }
   // Only a moving mouse takes the focus: one that stands still over a new
   // screen leaves it on the main choice.
-  if (cKeyboard::getInstance()->mousemoved() && hovered >= 0) focus = hovered;
+  if (bpointermoved && hovered >= 0) focus = hovered;
   for (eMove move : focusmoves()) {
     if (move == eMove::kNext || move == eMove::kPrevious) {
       focus = neighbour(spots, focus, move == eMove::kNext ? 1 : -1);
@@ -1081,6 +1117,7 @@ void cMenu::render_wrapped(SDL_Surface *screen, const std::string &text, int x, 
 }
 
 void cMenu::render_cursor(SDL_Surface *screen) {
+  if (!bmouseused) return;
   cKeyboard *keyboard = cKeyboard::getInstance();
   gfx_mouse.render(screen, keyboard->getmousex(), keyboard->getmousey());
 }

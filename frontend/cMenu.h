@@ -73,6 +73,9 @@ class cMenu {
   // -1 on screens without hotspots or with none under the mouse.
   int getfocus() const;
   int gethovered() const { return hovered; }
+  // The pointer is drawn only while the mouse is used: from its first real
+  // move until a key or pad button is pressed.
+  bool pointershown() const { return bmouseused; }
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
@@ -129,6 +132,7 @@ class cMenu {
   bool steprow(int table, int steps);
   void watch(int table, int row);
   void render_cursor(SDL_Surface *screen);
+  void trackpointer();
 
   // Hover, moves and choice of the current screen's focus, one frame; the
   // hotspot chosen this frame by keyboard or pad, or -1.
@@ -152,9 +156,12 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
-  Sint32 scorerow;    // the high score row with a replay the focus is on, or -1
-  bool brefused;      // a replay was refused; the hint says so until the screen is left
-  bool brefusedship;  // player two confirmed player one's ship; the note says why
+  Sint32 scorerow;     // the high score row with a replay the focus is on, or -1
+  bool brefused;       // a replay was refused; the hint says so until the screen is left
+  bool brefusedship;   // player two confirmed player one's ship; the note says why
+  bool bpointermoved;  // the pointer came to another place this frame
+  bool bmouseused;     // moved since the last key or pad press: the pointer is drawn
+  Sint32 lastmousex, lastmousey;
   struct sChoice {
     Sint32 players;
     Sint32 stage;

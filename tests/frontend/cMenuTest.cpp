@@ -830,10 +830,32 @@ TEST_F(Menu, EveryPressOfAFrameIsAStepInItsOrder) {
   }
 }
 
+TEST_F(Menu, TitlePicturesLeaveWithReturnSpaceOrAClick) {
+  struct Case {
+    SDLKey key;  // SDLK_UNKNOWN: a click, away from every hotspot of the next screen
+    bool leaves;
+  };
+  const Case cases[] = {{SDLK_RETURN, true},  {SDLK_SPACE, true}, {SDLK_KP_ENTER, true},
+                        {SDLK_UNKNOWN, true}, {SDLK_a, false},    {SDLK_TAB, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    for (int from : {cMenu::kStateMaker, cMenu::kStateTitle}) {
+      menu()->setmenustate(from);
+      if (c.key == SDLK_UNKNOWN) {
+        click(kNowhere);
+        frame();
+      } else {
+        key(c.key);
+      }
+      const int next = from == cMenu::kStateMaker ? cMenu::kStateTitle : cMenu::kStateMain;
+      EXPECT_EQ(state(), c.leaves ? next : from);
+    }
+  }
+}
+
 TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
-  key(SDLK_SPACE);
-  key(SDLK_SPACE);
+  for (int i = 0; i < 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
   ASSERT_EQ(state(), cMenu::kStateMain);
   for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(SDLK_RETURN); });
   EXPECT_EQ(gamestate(), 1);
@@ -889,6 +911,50 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
   frame();
   EXPECT_EQ(menu()->gethovered(), 0);
   EXPECT_EQ(menu()->getfocus(), 2);
+}
+
+// After a full-screen switch or on a new screen SDL may report the pointer
+// where it already was: that is no move, and the focus stays where the keys put it.
+TEST_F(Menu, APointerReportedWhereItWasLeavesTheFocus) {
+  menu()->setmenustate(cMenu::kStateMain);
+  moveTo(kHighscore[0], kHighscore[1]);
+  ASSERT_EQ(menu()->getfocus(), 3);
+  key(SDLK_LEFT);
+  ASSERT_EQ(menu()->getfocus(), 2);
+  moveTo(kHighscore[0], kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 2);
+  EXPECT_EQ(menu()->gethovered(), 3) << "still under the pointer, so still highlighted";
+  moveTo(kHighscore[0] + 1, kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 3);
+
+  // Return on NEW GAME and on STORY with the pointer left on HIGHSCORE's place.
+  key(SDLK_UP);
+  key(SDLK_RETURN);
+  ASSERT_EQ(state(), cMenu::kStateMode);
+  moveTo(kHighscore[0] + 1, kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 3) << "STORY, not ENDLESS under the pointer";
+}
+
+TEST_F(Menu, ThePointerIsDrawnOnlyWhileTheMouseIsUsed) {
+  const int x = 300, y = 250;  // over no hotspot of the main menu
+  auto pointer = [&] {
+    video.clear();
+    menu()->render(video.screen());
+    return drawn(x + 12, y + 4, kCursorColour);
+  };
+  menu()->setmenustate(cMenu::kStateMain);
+  frame();
+  EXPECT_FALSE(pointer()) << "the mouse was never used";
+  moveTo(x, y);
+  EXPECT_TRUE(pointer());
+  key(SDLK_a);
+  EXPECT_FALSE(pointer()) << "a key was pressed since";
+  moveTo(x, y);
+  EXPECT_FALSE(pointer()) << "a report of the same place is no use of the mouse";
+  moveTo(x + 1, y);
+  EXPECT_TRUE(pointer());
+  padButton(0, 3);
+  EXPECT_FALSE(pointer()) << "a pad button hides it too";
 }
 
 TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {
