@@ -272,6 +272,9 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
       EXPECT_EQ(players()->getscore(0), (*scores)[0] + 2500);
       EXPECT_EQ(players()->getscore(1), (*scores)[1] + 2500);
     });
+    s.frames(1).act([] {
+      EXPECT_EQ(FrameLog::count("WAVE " + std::to_string(Probe::act_stage())), 1) << "in play";
+    });
   }
   s.frames(2).tap(SDLK_ESCAPE).until([] { return !playing(); }, 3, "the menu");
   stdoutOf([&] { s.run(); });
@@ -449,6 +452,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
     const FrameLog::Blit *pause = FrameLog::textat(300, 400);
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->text, "PAUSE");
+    EXPECT_EQ(FrameLog::count("P TO PLAY ON - ESC TO LEAVE THE GAME"), 1);
     EXPECT_EQ(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(players()->getplayer(0)->getmvdirection(), 0) << "the right key was ignored";
   });
@@ -456,6 +460,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
     EXPECT_FALSE(Probe::bpause());
     EXPECT_NE(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(FrameLog::textat(300, 400), nullptr);
+    EXPECT_EQ(FrameLog::count("P TO PLAY ON"), 0);
   });
   stdoutOf([&] { s.run(); });
   EXPECT_FALSE(s.failed()) << s.why();
