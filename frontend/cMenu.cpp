@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
 const int kPictureX = 150, kPictureY = 8;  // stage and ship pictures, inside their frame
 const char kMenuMusic[] = "sfx/menu.ogg";
+const long kPowerupFrameMs = 100;  // as the power-ups turn in play
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
 enum {
@@ -330,6 +332,29 @@ std::vector<std::string> wraplines(const std::string &text, int width) {
   return lines;
 }
 
+// `text` broken between words into lines no wider than `width` pixels.
+std::vector<std::string> wordlines(const std::string &text, int width) {
+  const cFont *font = cFont::getInstance();
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    const std::string longer = line.empty() ? word : line + ' ' + word;
+    if (!line.empty() && font->textwidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 const int kLineSkip = 16;  // pixels from one text line to the next, font size 14
 // Where the keys are shown: on the main menu beside the lower entry, player
 // one left and player two right, clear of the hover line; on the ship screen
@@ -341,6 +366,47 @@ const int kShipKeysX = 12, kShipKeysY = 318, kShipKeysWidth = 226;
 // The keys of a running game, on the main menu's line of hints.
 const char kGameKeys[] = "IN A GAME: P PAUSE, ESC LEAVE";
 const int kGameKeysX = 230, kGameKeysY = 460;
+// The way to the how-to-play page, right above the version.
+const char kHowToHint[] = "F1 OR H: HOW TO PLAY";
+const int kHowToHintRight = 628, kHowToHintY = 440;
+
+// The how-to-play page: a heading and its lines, the heading's picture (a
+// power-up, the gauge) to its left when the data has it.
+enum class eHowToIcon { kNone, kGauge, kPowerup };
+struct sHowTo {
+  const char *heading;
+  const char *text;
+  eHowToIcon icon;
+  int powerup;  // with kPowerup: the index in kPowerupFrames
+};
+const char *const kPowerupFrames[cMenu::kNumPowerupKinds] = {
+    "gfx/powerups/gun/gun.txt", "gfx/powerups/special/special.txt",
+    "gfx/powerups/punkte/punkte.txt", "gfx/powerups/life/life.txt"};
+const sHowTo kHowTo[] = {
+    {"YOUR SHIP",
+     "Fly along the bottom row and shoot every enemy of the wave. A hit costs a life "
+     "(in suicide mode points); then, and at each new wave, a shield keeps you safe "
+     "for a moment.",
+     eHowToIcon::kNone, 0},
+    {"GUN CHARGE",
+     "The gauge under your score is your gun's charge. Every burst uses some and it "
+     "fills again by itself. Empty, the gun stays silent: fire in bursts.",
+     eHowToIcon::kGauge, 0},
+    {"SPECIALS",
+     "Your special key fires your ship's heavy weapon. The icons under your lives "
+     "count what is left, three at most.",
+     eHowToIcon::kNone, 0},
+    {"GUN POWER-UP", "Your gun one level stronger, up to its third.", eHowToIcon::kPowerup, 0},
+    {"SPECIAL POWER-UP", "One more special.", eHowToIcon::kPowerup, 1},
+    {"POINTS POWER-UP", "A big points bonus.", eHowToIcon::kPowerup, 2},
+    {"LIFE POWER-UP", "One more life, five at most.", eHowToIcon::kPowerup, 3},
+};
+const int kHowToX = 140, kHowToWidth = 460;  // the text column
+const int kHowToIconX = 40;                  // pictures, left of the text
+const int kHowToTop = 72, kHowToGap = 6;     // pixels, first heading; between entries
+const int kHowToBackY = 452;
+const char kHowToBack[] = "ANY KEY OR CLICK: BACK TO THE MAIN MENU";
+
 // The high score screen's hint on rows with a replay, where the name entry's
 // prompt goes.
 const int kWatchHintRight = 600, kWatchHintY = 56;
@@ -491,6 +557,9 @@ void cMenu::update() {
     case kStateOptions:
       update_options();
       break;
+    case kStateHowTo:
+      update_howto();
+      break;
     default:
       break;
   }
@@ -524,6 +593,9 @@ void cMenu::render(SDL_Surface *screen) {
       break;
     case kStateOptions:
       render_options(screen);
+      break;
+    case kStateHowTo:
+      render_howto(screen);
       break;
     default:
       break;
@@ -712,8 +784,12 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 // ---- main menu
 
 void cMenu::update_main() {
-  if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE))
-    cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  if (keyboard->keypressed(SDLK_ESCAPE)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(SDLK_F1) || keyboard->keypressed(SDLK_h)) {
+    menustate = kStateHowTo;
+    return;
+  }
   const int keyed = focuschoice();
   for (int i = 0; i < kNumMainHotspots; i++) {
     text_main[i] = undermouse(kMainHotspots[i].rect);
@@ -748,6 +824,8 @@ void cMenu::render_main(SDL_Surface *screen) {
                    kMainKeysWidth[player]);
   }
   cFont::getInstance()->print(screen, kGameKeysX, kGameKeysY, "%s", kGameKeys);
+  cFont::getInstance()->print(screen, kHowToHintRight - cFont::getInstance()->textwidth(kHowToHint),
+                              kHowToHintY, "%s", kHowToHint);
   for (int i = 0; i < kNumMainHotspots; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
   }
@@ -909,6 +987,71 @@ void cMenu::update_options() {
 
 void cMenu::render_options(SDL_Surface *screen) {
   cOptions::getInstance()->render(screen);
+  render_cursor(screen);
+}
+
+// ---- how to play
+
+void cMenu::loadhowto() {
+  if (bhowtoloaded) return;
+  bhowtoloaded = true;
+  // Quietly without what a smaller data tree leaves out.
+  auto present = [](const std::string &path) { return std::ifstream(path).good(); };
+  const std::string picture = menufile("howto.bmp");
+  bhowtopicture = present(picture) && gfx_howto.loadBMP(picture);
+  for (int i = 0; i < kNumPowerupKinds; i++) {
+    const std::string path = cDataDir::path(kPowerupFrames[i]);
+    bpowerup[i] = present(path) && gfx_powerup[i].load(path);
+    if (!bpowerup[i]) continue;
+    gfx_powerup[i].setColorKey(0, 0, 0);
+    anim_powerup[i].setMaxNum(gfx_powerup[i].getMaxNum());
+    anim_powerup[i].setLooped(true);
+    anim_powerup[i].setDelay(kPowerupFrameMs);
+  }
+  const std::string gauge = cDataDir::path("gfx/display/m4.bmp");
+  bgauge = present(gauge) && gfx_gauge.loadBMP(gauge);
+  if (bgauge) gfx_gauge.setColorKey(0, 0, 0);
+}
+
+// Any key, click or pad button goes back: the page only explains.
+void cMenu::update_howto() {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  bool pressed = keyboard->getmousepressed() > 0;
+  for (const SDL_Event &event : keyboard->taken()) {
+    pressed = pressed || event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN;
+  }
+  for (cAnim &anim : anim_powerup) anim.update();
+  if (pressed) menustate = kStateMain;
+}
+
+void cMenu::render_howto(SDL_Surface *screen) {
+  loadhowto();
+  if (bhowtopicture) {
+    gfx_howto.render(screen, 0, 0);
+  } else {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  }
+  cFont *font = cFont::getInstance();
+  int y = kHowToTop;
+  for (const sHowTo &entry : kHowTo) {
+    if (entry.icon == eHowToIcon::kGauge && bgauge) gfx_gauge.render(screen, kHowToIconX, y);
+    if (entry.icon == eHowToIcon::kPowerup && bpowerup[entry.powerup]) {
+      gfx_powerup[entry.powerup].render(screen, &anim_powerup[entry.powerup], kHowToIconX, y);
+    }
+    font->setcolor(255, 220, 120);
+    font->print(screen, kHowToX, y, "%s", entry.heading);
+    y += kLineSkip;
+    font->setcolor(255, 255, 255);
+    for (const std::string &line : wordlines(entry.text, kHowToWidth)) {
+      font->print(screen, kHowToX, y, "%s", line.c_str());
+      y += kLineSkip;
+    }
+    y += kHowToGap;
+  }
+  font->setcolor(255, 0, 0);
+  font->print(screen, kHoverCentreX - font->textwidth(kHowToBack) / 2, kHowToBackY, "%s",
+              kHowToBack);
+  font->setcolor(255, 255, 255);
   render_cursor(screen);
 }
 

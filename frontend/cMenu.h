@@ -7,6 +7,7 @@
 #include "core/cReplay.h"
 #include "core/cSystem.h"
 #include "media/cSprite.h"
+#include "media/cSpriteAnim.h"
 #include "players/ShipTable.h"
 
 // The front end: nine screens, each a background bitmap with mouse
@@ -30,11 +31,14 @@ class cMenu {
     kStateCredits = 6,
     kStateMaker = 7,
     kStateOptions = 8,
+    kStateHowTo = 9,  // how to play: the gauge, the specials and the power-ups
+    kNumStates
   };
   static const int kNumSprites = 11;
   static const int kNumShipTypes = ::kNumShipTypes;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
+  static const int kNumPowerupKinds = 4;  // gun, special, points, life
   // The title pictures left this long without input play the demo.
   static constexpr Uint32 kAttractIdleMs = 30000;
   static constexpr const char *kDemoFile = "demo.vtxr";
@@ -99,6 +103,7 @@ class cMenu {
   void update_credits();
   void update_mirelux();
   void update_options();
+  void update_howto();
 
   void render_startbild(SDL_Surface *screen);
   void render_main(SDL_Surface *screen);
@@ -109,6 +114,10 @@ class cMenu {
   void render_credits(SDL_Surface *screen);
   void render_mirelux(SDL_Surface *screen);
   void render_options(SDL_Surface *screen);
+  void render_howto(SDL_Surface *screen);
+  // The game's own pictures of the power-ups and the gauge, read the first
+  // time the page is shown; a tree without them shows the texts alone.
+  void loadhowto();
 
   // On the title pictures: counts the time without input and plays the demo
   // once it is long enough; true when the demo took over this frame.
@@ -145,6 +154,15 @@ class cMenu {
   cSprite gfx_stage[cSystem::kNumStageGroups];
   cSprite gfx_player[kNumShipTypes];
   cSprite gfx_mouse;
+  // The how-to-play page: its backdrop, the power-ups' frames, a full gauge.
+  cSprite gfx_howto;
+  bool bhowtopicture = false;
+  cSpriteAnim gfx_powerup[kNumPowerupKinds];
+  cAnim anim_powerup[kNumPowerupKinds];
+  bool bpowerup[kNumPowerupKinds] = {};
+  cSprite gfx_gauge;
+  bool bgauge = false;
+  bool bhowtoloaded = false;
   Sint32 menustate;
   bool text_main[kNumMainHotspots];
   bool text_gmode[kNumModeHotspots];

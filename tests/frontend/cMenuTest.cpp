@@ -441,8 +441,8 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   EXPECT_TRUE(drawn(0, 0, colourOf("pselect2.bmp")));
   EXPECT_TRUE(drawn(150, 8, colourOf("banshee.bmp")));
 
-  // Outside the nine screens nothing is drawn or done.
-  menu()->setmenustate(9);
+  // Outside the screens nothing is drawn or done.
+  menu()->setmenustate(cMenu::kNumStates);
   video.clear();
   Probe::clearTexts();
   key(SDLK_ESCAPE);
@@ -955,6 +955,45 @@ TEST_F(Menu, ThePointerIsDrawnOnlyWhileTheMouseIsUsed) {
   EXPECT_TRUE(pointer());
   padButton(0, 3);
   EXPECT_FALSE(pointer()) << "a pad button hides it too";
+}
+
+// F1 or H on the main menu open the page on the gauge, the specials and each
+// power-up; any key, click or pad button comes back.
+TEST_F(Menu, HowToPlayExplainsTheGaugeAndEachPowerupAndAnyPressReturns) {
+  gamedata();  // the power-ups' and the gauge's pictures
+  struct Case {
+    SDLKey open;
+    SDLKey leave;  // SDLK_UNKNOWN: a click
+  };
+  const Case cases[] = {{SDLK_F1, SDLK_a}, {SDLK_h, SDLK_RETURN}, {SDLK_F1, SDLK_UNKNOWN}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "open " << c.open << ", leave " << c.leave);
+    menu()->setmenustate(cMenu::kStateMain);
+    frame();
+    stdoutOf([&] { key(c.open); });
+    ASSERT_EQ(state(), cMenu::kStateHowTo);
+    Probe::clearTexts();
+    frame();
+    for (const char *heading : {"GUN CHARGE", "SPECIALS", "GUN POWER-UP", "SPECIAL POWER-UP",
+                                "POINTS POWER-UP", "LIFE POWER-UP"}) {
+      const Probe::Text *t = Probe::findText(heading);
+      ASSERT_NE(t, nullptr) << heading;
+      EXPECT_EQ(t->x, 140);
+      EXPECT_LT(t->y, 440) << "above the way back";
+    }
+    EXPECT_NE(Probe::findText("ANY KEY OR CLICK: BACK TO THE MAIN MENU"), nullptr);
+    if (c.leave == SDLK_UNKNOWN) {
+      click(kNowhere);
+      frame();
+    } else {
+      key(c.leave);
+    }
+    EXPECT_EQ(state(), cMenu::kStateMain);
+    EXPECT_EQ(gamestate(), 2);
+  }
+  Probe::clearTexts();
+  frame();
+  EXPECT_NE(Probe::findText("F1 OR H: HOW TO PLAY"), nullptr) << "the main menu says how";
 }
 
 TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {

@@ -360,6 +360,15 @@ Image highscore_screen(const Context &cx, const Fonts &f) {
   return img;
 }
 
+// The how-to-play page: the menu prints its headings and lines from (140, 72)
+// down, the power-ups' and the gauge's pictures at x 40, and its way back at y 452.
+Image howto_screen(const Context &cx, const Fonts &f) {
+  Image img = backdrop(cx, 6, 0.55f);
+  draw_text(img, f.title, "HOW TO PLAY", 24, 18, style(Col(1, 0.95f, 0.8f), cx.col("menu_go")));
+  panel(img, {24, 62, 616, 444}, cx.col("menu_go"));
+  return img;
+}
+
 Image credits_screen(const Context &cx) {
   // The dark space of the other screens; pale text scrolls over a darker
   // band in the middle.
@@ -468,7 +477,7 @@ bool gen_menu(const Context &cx) {
       !pic("1p.bmp", players_switch(cx, f, 1)) || !pic("2p.bmp", players_switch(cx, f, 2)) ||
       !pic("zselect.bmp", stage_select(cx, f)) || !pic("pselect1.bmp", ship_select(cx, f, 0)) ||
       !pic("pselect2.bmp", ship_select(cx, f, 1)) || !pic("hs.bmp", highscore_screen(cx, f)) ||
-      !pic("credits.bmp", credits_screen(cx)))
+      !pic("credits.bmp", credits_screen(cx)) || !pic("howto.bmp", howto_screen(cx, f)))
     return false;
   for (int g = 0; g < 5; ++g)
     if (!pic("s" + std::to_string(g + 1) + ".bmp", sector_picture(cx, f, g))) return false;
