@@ -5,6 +5,7 @@
 
 #include "core/Singleton.h"
 #include "core/cSettings.h"
+#include "media/cSprite.h"
 
 // The options screen behind the main menu's OPTIONS: one row per setting,
 // walked with Up/Down, Tab or the pad and changed with Left/Right, Return,
@@ -92,4 +93,9 @@ class cOptions {
   bool bwaiting;
   bool soundatstart;  // SOUNDSYSTEM as the game started with it
   std::string message;
+  // The screen's backdrop, read the first time it is shown; without it the
+  // screen is a plain dark one with its title printed.
+  cSprite gfx_back;
+  bool bback = false;
+  bool bbackread = false;
 };
