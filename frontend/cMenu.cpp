@@ -343,7 +343,9 @@ std::vector<std::string> wordlines(const std::string &text, int width) {
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
     start = end + 1;
-    const std::string longer = line.empty() ? word : line + ' ' + word;
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += word;
     if (!line.empty() && font->textwidth(longer) > width) {
       lines.push_back(line);
       line = word;
