@@ -794,8 +794,10 @@ void cMenu::update_main() {
   }
   const int keyed = focuschoice();
   for (int i = 0; i < kNumMainHotspots; i++) {
-    text_main[i] = undermouse(kMainHotspots[i].rect);
-    if (!chosen(i, text_main[i], keyed)) continue;
+    const bool under = undermouse(kMainHotspots[i].rect);
+    // A hidden pointer describes nothing; a click still reaches what lies under it.
+    text_main[i] = under && bmouseused;
+    if (!chosen(i, under, keyed)) continue;
     switch (i) {
       case 0:
         menustate = kStateCredits;
@@ -840,8 +842,10 @@ void cMenu::update_modi() {
   if (cKeyboard::getInstance()->keypressed(SDLK_ESCAPE)) menustate = kStateMain;
   const int keyed = focuschoice();
   for (int i = 0; i < kNumModeHotspots; i++) {
-    text_gmode[i] = undermouse(kModeHotspots[i].rect);
-    if (!chosen(i, text_gmode[i], keyed)) continue;
+    const bool under = undermouse(kModeHotspots[i].rect);
+    // A hidden pointer describes nothing; a click still reaches what lies under it.
+    text_gmode[i] = under && bmouseused;
+    if (!chosen(i, under, keyed)) continue;
     switch (i) {
       case 0:
         menustate = kStateMain;
@@ -1200,7 +1204,7 @@ int cMenu::focuschoice() {
   }
   hovered = -1;
   for (int i = 0; i < spots.count && hovered < 0; i++) {
-    if (undermouse(spots.rect[i])) hovered = i;
+    if (bmouseused && undermouse(spots.rect[i])) hovered = i;
   }
   // Only a moving mouse takes the focus: one that stands still over a new
   // screen leaves it on the main choice.

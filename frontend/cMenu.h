@@ -73,8 +73,9 @@ class cMenu {
   int getplayerselected(int player) const;
   bool gettextmain(int i) const { return text_main[i]; }
   bool gettextgmode(int i) const { return text_gmode[i]; }
-  // The focused hotspot of the current screen and the one under the mouse;
-  // -1 on screens without hotspots or with none under the mouse.
+  // The focused hotspot of the current screen and the one under the shown
+  // pointer; -1 on screens without hotspots, with none under the pointer or
+  // while it is hidden.
   int getfocus() const;
   int gethovered() const { return hovered; }
   // The pointer is drawn only while the mouse is used: from its first real

@@ -893,9 +893,9 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
   moveTo(kHighscore[0], kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 3);
   EXPECT_EQ(menu()->gethovered(), 3);
-  key(SDLK_TAB);  // from where the mouse put it; the mouse stays highlighted too
+  key(SDLK_TAB);  // from where the mouse put it; the key hides the pointer and its highlight
   EXPECT_EQ(menu()->getfocus(), 0);
-  EXPECT_EQ(menu()->gethovered(), 3);
+  EXPECT_EQ(menu()->gethovered(), -1);
   moveTo(kNowhere[0], kNowhere[1]);  // off every hotspot: the focus stays
   EXPECT_EQ(menu()->getfocus(), 0);
   EXPECT_EQ(menu()->gethovered(), -1);
@@ -923,7 +923,7 @@ TEST_F(Menu, APointerReportedWhereItWasLeavesTheFocus) {
   ASSERT_EQ(menu()->getfocus(), 2);
   moveTo(kHighscore[0], kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 2);
-  EXPECT_EQ(menu()->gethovered(), 3) << "still under the pointer, so still highlighted";
+  EXPECT_EQ(menu()->gethovered(), -1) << "the pointer stays hidden, and so does its highlight";
   moveTo(kHighscore[0] + 1, kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 3);
 
@@ -955,6 +955,20 @@ TEST_F(Menu, ThePointerIsDrawnOnlyWhileTheMouseIsUsed) {
   EXPECT_TRUE(pointer());
   padButton(0, 3);
   EXPECT_FALSE(pointer()) << "a pad button hides it too";
+
+  // The entry's description goes with the pointer.
+  const auto described = [this] {
+    Probe::clearTexts();
+    frame();
+    for (const Probe::Text &t : Probe::texts()) {
+      if (t.y == 426) return true;
+    }
+    return false;
+  };
+  moveTo(kNewGame[0], kNewGame[1]);
+  EXPECT_TRUE(described());
+  key(SDLK_a);
+  EXPECT_FALSE(described());
 }
 
 // F1 or H on the main menu open the page on the gauge, the specials and each
