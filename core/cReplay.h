@@ -20,7 +20,8 @@ class cReplay {
  public:
   // 2: input events are the game's own (platform/InputEvent.h), not SDL 1.2's.
   // 3: the set-up holds the difficulty.
-  static constexpr int kFormat = 3;
+  // 4: two ships start apart, each wave and after a hit.
+  static constexpr int kFormat = 4;
   // Bytes a replay file may have; a game of hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;

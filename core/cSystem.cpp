@@ -139,6 +139,12 @@ constexpr int kSuicideBannerX = 130, kSuicideBannerY = 200;
 constexpr int kResultBannerX = 130, kResultBannerY = 150;
 constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
+// Under PAUSE, centred: how to go on and how to leave.
+constexpr int kPauseHintCentreX = 320, kPauseHintY = 418;
+constexpr const char *kPauseHint = "P TO PLAY ON - ESC TO LEAVE THE GAME";
+// The wave in play: centred between the score plates, right of the suicide clock.
+constexpr int kWaveCentreX = 320, kWaveY = 8;
+constexpr int kSuicideWaveX = 362;
 // Centred under the suicide clock, clear of both score plates.
 constexpr int kReplayCentreX = 320, kReplayY = 44;
 constexpr const char *kReplayBanner = "REPLAY: ANY KEY RETURNS";
@@ -562,8 +568,11 @@ void cSystem::startnextwave() {
   if (!loadwave(act_stage)) return;
 
   cPlayerMan *players = cPlayerMan::getInstance();
-  // Every ship starts a wave shielded.
-  for (int i = 0; i < players->getnum(); ++i) players->setshieldstate(i, cPlayer::kShieldUp);
+  // Every ship starts a wave shielded, two ships each at its own place.
+  for (int i = 0; i < players->getnum(); ++i) {
+    players->setshieldstate(i, cPlayer::kShieldUp);
+    players->tostart(i);
+  }
   if (gamemode == kModeStory || gamemode == kModeEndless) {
     const int bonus = gamemode == kModeStory ? paidbonus(tally()) : kEndlessBonus;
     players->addscore(0, bonus);
@@ -595,7 +604,17 @@ void cSystem::sysrender() {
       renderresults();
     }
   }
-  if (bpause) font->print(screen, kPauseX, kPauseY, "PAUSE");
+  // In the white the HUD leaves, as the clock is.
+  char wave[16];
+  std::snprintf(wave, sizeof wave, "WAVE %d", act_stage);
+  const int wavex =
+      gamemode == kModeSuicide ? kSuicideWaveX : kWaveCentreX - font->textwidth(wave) / 2;
+  font->print(screen, wavex, kWaveY, "%s", wave);
+  if (bpause) {
+    font->print(screen, kPauseX, kPauseY, "PAUSE");
+    font->print(screen, kPauseHintCentreX - font->textwidth(kPauseHint) / 2, kPauseHintY, "%s",
+                kPauseHint);
+  }
   const cReplayDeck *deck = cReplayDeck::getInstance();
   if (deck->playing()) {
     const bool demo = deck->backstate() == cMenu::kStateTitle;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ const int kVersionX = 570, kVersionY = 460;
 const int kPlayersIconX = 57, kPlayersIconY = 27;
 const int kPictureX = 150, kPictureY = 8;  // stage and ship pictures, inside their frame
 const char kMenuMusic[] = "sfx/menu.ogg";
+const long kPowerupFrameMs = 100;  // as the power-ups turn in play
 
 // Screen bitmaps under gfx/menu/, by gfx_sprite index.
 enum {
@@ -166,7 +168,7 @@ sSpots screenspots(int state) {
 }
 
 // The hotspot `step` places from `from` in reading order (top edge, then left
-// edge), wrapping around at both ends.
+// edge), wrapping around at both ends: where Tab goes.
 int neighbour(const sSpots &spots, int from, int step) {
   int order[kMaxSpots];
   for (int i = 0; i < spots.count; i++) order[i] = i;
@@ -179,31 +181,92 @@ int neighbour(const sSpots &spots, int from, int step) {
   return order[((at + step) % spots.count + spots.count) % spots.count];
 }
 
-// Steps this frame across: Tab and Right forward, Shift+Tab and Left back,
-// from the keyboard and every pad.
-int acrosssteps() {
-  const cKeyboard *keyboard = cKeyboard::getInstance();
-  int steps = 0;
-  if (keyboard->keypressed(kKeyTab)) steps += keyboard->shifted(kKeyTab) ? -1 : 1;
-  steps += keyboard->keypressed(kKeyRight) - keyboard->keypressed(kKeyLeft);
-  const cGamepad &pads = keyboard->pads();
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
-    steps += pads.pressed(pad, cGamepad::kRight) - pads.pressed(pad, cGamepad::kLeft);
-  return steps;
+// One step of the focus: Tab's order, or a direction on the screen.
+enum class eMove { kNext, kPrevious, kLeft, kRight, kUp, kDown };
+
+// A hotspot's extent along the move's axis (`along`) or across it, edges inclusive.
+struct sSpan {
+  int low, high;
+};
+sSpan span(const SDL_Rect &r, bool horizontal) {
+  return horizontal ? sSpan{r.x, r.w} : sSpan{r.y, r.h};
 }
 
-// Steps this frame down: Down forward, Up back, from the keyboard and every pad.
-int downsteps() {
-  const cKeyboard *keyboard = cKeyboard::getInstance();
-  int steps = keyboard->keypressed(kKeyDown) - keyboard->keypressed(kKeyUp);
-  const cGamepad &pads = keyboard->pads();
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++)
-    steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);
-  return steps;
+// The hotspot that lies from `from` in direction `move`, or `from` when none
+// does. A hotspot level with it (their extents across the move overlap) beats
+// any other; then the nearest, a gap along the move weighing more than an
+// offset across it, so that Down from an entry takes the one below it, not a
+// nearer one off to the side.
+int towards(const sSpots &spots, int from, eMove move) {
+  if (from < 0 || from >= spots.count) return spots.first;
+  const bool horizontal = move == eMove::kLeft || move == eMove::kRight;
+  const int sign = move == eMove::kRight || move == eMove::kDown ? 1 : -1;
+  constexpr long kAlongWeight = 13;  // a pixel of gap along the move counts this much more
+  const SDL_Rect &src = spots.rect[from];
+  const sSpan srcAlong = span(src, horizontal), srcAcross = span(src, !horizontal);
+  int best = from;
+  bool bestLevel = false;
+  long bestCost = 0;
+  for (int i = 0; i < spots.count; i++) {
+    if (i == from) continue;
+    const sSpan along = span(spots.rect[i], horizontal), across = span(spots.rect[i], !horizontal);
+    const int centres = (along.low + along.high) - (srcAlong.low + srcAlong.high);
+    if (centres * sign <= 0) continue;  // not in that direction
+    const long gap = std::max(0, sign > 0 ? along.low - srcAlong.high : srcAlong.low - along.high);
+    const long offset = std::abs((across.low + across.high) - (srcAcross.low + srcAcross.high)) / 2;
+    const bool level = across.low <= srcAcross.high && srcAcross.low <= across.high;
+    const long cost = kAlongWeight * gap * gap + offset * offset;
+    if (best != from && (bestLevel > level || (bestLevel == level && bestCost <= cost))) continue;
+    best = i;
+    bestLevel = level;
+    bestCost = cost;
+  }
+  return best;
 }
 
-// Places the focus moves this frame, in reading order: across and down alike.
-int focussteps() { return acrosssteps() + downsteps(); }
+// This frame's focus steps in the order they came: every press counts, however
+// close together, from the keyboard; then one per pad control that went down.
+std::vector<eMove> focusmoves() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  std::vector<eMove> moves;
+  for (const sInputEvent &event : keyboard->taken()) {
+    if (event.type != sInputEvent::kKeyDown) continue;
+    switch (event.key) {
+      case kKeyTab:
+        moves.push_back((event.mod & kModShift) != 0 ? eMove::kPrevious : eMove::kNext);
+        break;
+      case kKeyLeft:
+        moves.push_back(eMove::kLeft);
+        break;
+      case kKeyRight:
+        moves.push_back(eMove::kRight);
+        break;
+      case kKeyUp:
+        moves.push_back(eMove::kUp);
+        break;
+      case kKeyDown:
+        moves.push_back(eMove::kDown);
+        break;
+      default:
+        break;
+    }
+  }
+  const cGamepad &pads = keyboard->pads();
+  const std::pair<int, eMove> kPadMoves[] = {{cGamepad::kLeft, eMove::kLeft},
+                                             {cGamepad::kRight, eMove::kRight},
+                                             {cGamepad::kUp, eMove::kUp},
+                                             {cGamepad::kDown, eMove::kDown}};
+  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
+    for (const auto &control : kPadMoves) {
+      if (pads.pressed(pad, control.first)) moves.push_back(control.second);
+    }
+  }
+  return moves;
+}
+
+int countmoves(const std::vector<eMove> &moves, eMove move) {
+  return static_cast<int>(std::count(moves.begin(), moves.end(), move));
+}
 
 bool padbutton0() {
   const cGamepad &pads = cKeyboard::getInstance()->pads();
@@ -271,6 +334,31 @@ std::vector<std::string> wraplines(const std::string &text, int width) {
   return lines;
 }
 
+// `text` broken between words into lines no wider than `width` pixels.
+std::vector<std::string> wordlines(const std::string &text, int width) {
+  const cFont *font = cFont::getInstance();
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += word;
+    if (!line.empty() && font->textwidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 const int kLineSkip = 16;  // pixels from one text line to the next, font size 14
 // Where the keys are shown: on the main menu beside the lower entry, player
 // one left and player two right, clear of the hover line; on the ship screen
@@ -282,6 +370,47 @@ const int kShipKeysX = 12, kShipKeysY = 318, kShipKeysWidth = 226;
 // The keys of a running game, on the main menu's line of hints.
 const char kGameKeys[] = "IN A GAME: P PAUSE, ESC LEAVE";
 const int kGameKeysX = 230, kGameKeysY = 460;
+// The way to the how-to-play page, right above the version.
+const char kHowToHint[] = "F1 OR H: HOW TO PLAY";
+const int kHowToHintRight = 628, kHowToHintY = 440;
+
+// The how-to-play page: a heading and its lines, the heading's picture (a
+// power-up, the gauge) to its left when the data has it.
+enum class eHowToIcon { kNone, kGauge, kPowerup };
+struct sHowTo {
+  const char *heading;
+  const char *text;
+  eHowToIcon icon;
+  int powerup;  // with kPowerup: the index in kPowerupFrames
+};
+const char *const kPowerupFrames[cMenu::kNumPowerupKinds] = {
+    "gfx/powerups/gun/gun.txt", "gfx/powerups/special/special.txt",
+    "gfx/powerups/punkte/punkte.txt", "gfx/powerups/life/life.txt"};
+const sHowTo kHowTo[] = {
+    {"YOUR SHIP",
+     "Fly along the bottom row and shoot every enemy of the wave. A hit costs a life "
+     "(in suicide mode points); then, and at each new wave, a shield keeps you safe "
+     "for a moment.",
+     eHowToIcon::kNone, 0},
+    {"GUN CHARGE",
+     "The gauge under your score is your gun's charge. Every burst uses some and it "
+     "fills again by itself. Empty, the gun stays silent: fire in bursts.",
+     eHowToIcon::kGauge, 0},
+    {"SPECIALS",
+     "Your special key fires your ship's heavy weapon. The icons under your lives "
+     "count what is left, three at most.",
+     eHowToIcon::kNone, 0},
+    {"GUN POWER-UP", "Your gun one level stronger, up to its third.", eHowToIcon::kPowerup, 0},
+    {"SPECIAL POWER-UP", "One more special.", eHowToIcon::kPowerup, 1},
+    {"POINTS POWER-UP", "A big points bonus.", eHowToIcon::kPowerup, 2},
+    {"LIFE POWER-UP", "One more life, five at most.", eHowToIcon::kPowerup, 3},
+};
+const int kHowToX = 140, kHowToWidth = 460;  // the text column
+const int kHowToIconX = 40;                  // pictures, left of the text
+const int kHowToTop = 72, kHowToGap = 6;     // pixels, first heading; between entries
+const int kHowToBackY = 452;
+const char kHowToBack[] = "ANY KEY OR CLICK: BACK TO THE MAIN MENU";
+
 // The high score screen's hint on rows with a replay, where the name entry's
 // prompt goes.
 const int kWatchHintRight = 600, kWatchHintY = 56;
@@ -328,6 +457,11 @@ cMenu::cMenu()
       hovered(-1),
       scorerow(-1),
       brefused(false),
+      brefusedship(false),
+      bpointermoved(false),
+      bmouseused(false),
+      lastmousex(-1),
+      lastmousey(-1),
       ownchoice{1, 0},
       idlesince(0),
       bidle(false),
@@ -375,7 +509,29 @@ void cMenu::playmusic() {
   sound->playogg(cDataDir::path(kMenuMusic));
 }
 
+// A motion event alone is no proof: a full-screen switch or a new surface
+// reports the pointer where it already was.
+void cMenu::trackpointer() {
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  const int x = keyboard->getmousex(), y = keyboard->getmousey();
+  bpointermoved = keyboard->mousemoved() && (x != lastmousex || y != lastmousey);
+  lastmousex = x;
+  lastmousey = y;
+  bool keyed = false;
+  for (const sInputEvent &event : keyboard->taken()) {
+    keyed = keyed || event.type == sInputEvent::kKeyDown ||
+            event.type == sInputEvent::kPadButtonDown || event.type == sInputEvent::kPadHat;
+  }
+  // The pointer shows while the mouse is what the player uses.
+  if (bpointermoved) {
+    bmouseused = true;
+  } else if (keyed) {
+    bmouseused = false;
+  }
+}
+
 void cMenu::update() {
+  trackpointer();
   if (attract()) return;
   switch (menustate) {
     case kStateTitle:
@@ -404,6 +560,9 @@ void cMenu::update() {
       break;
     case kStateOptions:
       update_options();
+      break;
+    case kStateHowTo:
+      update_howto();
       break;
     default:
       break;
@@ -438,6 +597,9 @@ void cMenu::render(SDL_Surface *screen) {
       break;
     case kStateOptions:
       render_options(screen);
+      break;
+    case kStateHowTo:
+      render_howto(screen);
       break;
     default:
       break;
@@ -530,6 +692,7 @@ void cMenu::newselection() {
   playerselected = TRACKED_NEW Sint32[num_player];
   for (int i = 0; i < num_player; i++) playerselected[i] = 0;
   pselected = 0;
+  brefusedship = false;
 }
 
 void cMenu::releaseselection() {
@@ -544,8 +707,15 @@ void cMenu::choosemode(int mode, int nextstate) {
   system->newmatch();
   if (mode == cSystem::kModeStory) system->setactstage(0);
   menustate = nextstate;
-  cPlayerMan::getInstance()->create(num_player);
+  createships();
   newselection();
+}
+
+// Two ships start apart, each at its own place; a lone one where it always did.
+void cMenu::createships() const {
+  cPlayerMan *players = cPlayerMan::getInstance();
+  if (!players->create(num_player)) return;
+  for (int i = 0; i < num_player; i++) players->setstartx(i, cPlayerMan::startx(i, num_player));
 }
 
 void cMenu::replayended() {
@@ -585,16 +755,26 @@ void cMenu::playdemo() {
 
 // ---- title pictures
 
+namespace {
+// Return, Space, a click or pad button 0 leave a title picture, as they
+// choose everywhere else; the click is used up here.
+bool titleleft() {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  const bool clicked = keyboard->getmousepressed() > 0;
+  return choosepressed() || clicked;
+}
+}  // namespace
+
 void cMenu::update_mirelux() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(kKeyEscape)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(kKeySpace) || padbutton0()) menustate = kStateTitle;
+  if (titleleft()) menustate = kStateTitle;
 }
 
 void cMenu::update_startbild() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   if (keyboard->keypressed(kKeyEscape)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
-  if (keyboard->keypressed(kKeySpace) || padbutton0()) menustate = kStateMain;
+  if (titleleft()) menustate = kStateMain;
 }
 
 void cMenu::render_mirelux(SDL_Surface *screen) {
@@ -610,12 +790,18 @@ void cMenu::render_startbild(SDL_Surface *screen) {
 // ---- main menu
 
 void cMenu::update_main() {
-  if (cKeyboard::getInstance()->keypressed(kKeyEscape))
-    cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  const cKeyboard *keyboard = cKeyboard::getInstance();
+  if (keyboard->keypressed(kKeyEscape)) cSystem::getInstance()->setgamestate(cSystem::kStateQuit);
+  if (keyboard->keypressed(kKeyF1) || keyboard->keypressed(kKeyH)) {
+    menustate = kStateHowTo;
+    return;
+  }
   const int keyed = focuschoice();
   for (int i = 0; i < kNumMainHotspots; i++) {
-    text_main[i] = undermouse(kMainHotspots[i].rect);
-    if (!chosen(i, text_main[i], keyed)) continue;
+    const bool under = undermouse(kMainHotspots[i].rect);
+    // A hidden pointer describes nothing; a click still reaches what lies under it.
+    text_main[i] = under && bmouseused;
+    if (!chosen(i, under, keyed)) continue;
     switch (i) {
       case 0:
         menustate = kStateCredits;
@@ -646,6 +832,8 @@ void cMenu::render_main(SDL_Surface *screen) {
                    kMainKeysWidth[player]);
   }
   cFont::getInstance()->print(screen, kGameKeysX, kGameKeysY, "%s", kGameKeys);
+  cFont::getInstance()->print(screen, kHowToHintRight - cFont::getInstance()->textwidth(kHowToHint),
+                              kHowToHintY, "%s", kHowToHint);
   for (int i = 0; i < kNumMainHotspots; i++) {
     if (text_main[i]) render_hovertext(screen, kMainHotspots[i].hover);
   }
@@ -658,8 +846,10 @@ void cMenu::update_modi() {
   if (cKeyboard::getInstance()->keypressed(kKeyEscape)) menustate = kStateMain;
   const int keyed = focuschoice();
   for (int i = 0; i < kNumModeHotspots; i++) {
-    text_gmode[i] = undermouse(kModeHotspots[i].rect);
-    if (!chosen(i, text_gmode[i], keyed)) continue;
+    const bool under = undermouse(kModeHotspots[i].rect);
+    // A hidden pointer describes nothing; a click still reaches what lies under it.
+    text_gmode[i] = under && bmouseused;
+    if (!chosen(i, under, keyed)) continue;
     switch (i) {
       case 0:
         menustate = kStateMain;
@@ -707,8 +897,7 @@ void cMenu::update_stageselect() {
       cSystem::getInstance()->setactstage(stageselected);
       // An escape from the ship selection destroyed the ships; the way back
       // to it through here chooses no mode, so they are made again.
-      cPlayerMan *players = cPlayerMan::getInstance();
-      if (players->getnum() != num_player) players->create(num_player);
+      if (cPlayerMan::getInstance()->getnum() != num_player) createships();
     }
   }
 }
@@ -726,6 +915,13 @@ void cMenu::render_stageselect(SDL_Surface *screen) {
 
 void cMenu::update_playerselect() {
   if (cKeyboard::getInstance()->keypressed(kKeyEscape)) {
+    brefusedship = false;
+    // Player two's Escape hands the choice back to player one, whose ship stays chosen.
+    if (pselected == 1) {
+      pselected = 0;
+      focusscreen = -1;
+      return;
+    }
     menustate =
         cSystem::getInstance()->getgamemode() == cSystem::kModeStory ? kStateMode : kStateStage;
     cPlayerMan::delInstance();
@@ -737,18 +933,41 @@ void cMenu::update_playerselect() {
     Sint32 &ship = playerselected[pselected];
     if (i == kPickPrevious && ship > 0) ship--;
     if (i == kPickNext && ship < kNumShipTypes - 1) ship++;
+    brefusedship = false;
     if (i != kPickConfirm) continue;
     if (num_player == 1) {
       cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
     } else if (pselected == 0) {
       pselected = 1;
+      playerselected[1] = freeship(playerselected[1]);
+      focusscreen = -1;
     } else if (playerselected[1] != playerselected[0]) {
       cSystem::getInstance()->setgamestate(cSystem::kStatePlay);
       loadgamedata();
       pselected = 0;
+    } else {
+      brefusedship = true;
     }
   }
+}
+
+Sint32 cMenu::freeship(Sint32 from) const {
+  if (playerselected == nullptr || playerselected[0] != from) return from;
+  // The nearest ship after player one's, else the one before it.
+  return from + 1 < kNumShipTypes ? from + 1 : from - 1;
+}
+
+bool cMenu::shiptaken() const {
+  return pselected == 1 && playerselected != nullptr && num_player == 2 &&
+         playerselected[1] == playerselected[0];
+}
+
+std::string cMenu::shipnote() const {
+  if (!shiptaken()) return "";
+  const std::string ship = upper(kShipTypes[kindof<ShipType>(playerselected[0])].name);
+  return brefusedship ? "PLAYER ONE FLIES " + ship + ": CHOOSE ANOTHER SHIP"
+                      : ship + " IS PLAYER ONE'S SHIP";
 }
 
 void cMenu::render_playerselect(SDL_Surface *screen) {
@@ -759,6 +978,13 @@ void cMenu::render_playerselect(SDL_Surface *screen) {
   const std::string pad = padhelp(pselected);
   render_wrapped(screen, howtoplay(pselected) + (pad.empty() ? "" : "\n" + pad), kShipKeysX,
                  kShipKeysY, kShipKeysWidth);
+  const std::string note = shipnote();
+  if (!note.empty()) {
+    cFont *font = cFont::getInstance();
+    if (brefusedship) font->setcolor(255, 64, 64);
+    font->print(screen, kHoverCentreX - font->textwidth(note) / 2, kHoverY, "%s", note.c_str());
+    font->setcolor(255, 255, 255);
+  }
   render_cursor(screen);
 }
 
@@ -771,6 +997,72 @@ void cMenu::update_options() {
 
 void cMenu::render_options(SDL_Surface *screen) {
   cOptions::getInstance()->render(screen);
+  render_cursor(screen);
+}
+
+// ---- how to play
+
+void cMenu::loadhowto() {
+  if (bhowtoloaded) return;
+  bhowtoloaded = true;
+  // Quietly without what a smaller data tree leaves out.
+  auto present = [](const std::string &path) { return std::ifstream(path).good(); };
+  const std::string picture = menufile("howto.bmp");
+  bhowtopicture = present(picture) && gfx_howto.loadBMP(picture);
+  for (int i = 0; i < kNumPowerupKinds; i++) {
+    const std::string path = cDataDir::path(kPowerupFrames[i]);
+    bpowerup[i] = present(path) && gfx_powerup[i].load(path);
+    if (!bpowerup[i]) continue;
+    gfx_powerup[i].setColorKey(0, 0, 0);
+    anim_powerup[i].setMaxNum(gfx_powerup[i].getMaxNum());
+    anim_powerup[i].setLooped(true);
+    anim_powerup[i].setDelay(kPowerupFrameMs);
+  }
+  const std::string gauge = cDataDir::path("gfx/display/m4.bmp");
+  bgauge = present(gauge) && gfx_gauge.loadBMP(gauge);
+  if (bgauge) gfx_gauge.setColorKey(0, 0, 0);
+}
+
+// Any key, click or pad button goes back: the page only explains.
+void cMenu::update_howto() {
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  bool pressed = keyboard->getmousepressed() > 0;
+  for (const sInputEvent &event : keyboard->taken()) {
+    pressed =
+        pressed || event.type == sInputEvent::kKeyDown || event.type == sInputEvent::kPadButtonDown;
+  }
+  for (cAnim &anim : anim_powerup) anim.update();
+  if (pressed) menustate = kStateMain;
+}
+
+void cMenu::render_howto(SDL_Surface *screen) {
+  loadhowto();
+  if (bhowtopicture) {
+    gfx_howto.render(screen, 0, 0);
+  } else {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  }
+  cFont *font = cFont::getInstance();
+  int y = kHowToTop;
+  for (const sHowTo &entry : kHowTo) {
+    if (entry.icon == eHowToIcon::kGauge && bgauge) gfx_gauge.render(screen, kHowToIconX, y);
+    if (entry.icon == eHowToIcon::kPowerup && bpowerup[entry.powerup]) {
+      gfx_powerup[entry.powerup].render(screen, &anim_powerup[entry.powerup], kHowToIconX, y);
+    }
+    font->setcolor(255, 220, 120);
+    font->print(screen, kHowToX, y, "%s", entry.heading);
+    y += kLineSkip;
+    font->setcolor(255, 255, 255);
+    for (const std::string &line : wordlines(entry.text, kHowToWidth)) {
+      font->print(screen, kHowToX, y, "%s", line.c_str());
+      y += kLineSkip;
+    }
+    y += kHowToGap;
+  }
+  font->setcolor(255, 0, 0);
+  font->print(screen, kHoverCentreX - font->textwidth(kHowToBack) / 2, kHowToBackY, "%s",
+              kHowToBack);
+  font->setcolor(255, 255, 255);
   render_cursor(screen);
 }
 
@@ -796,7 +1088,7 @@ void cMenu::update_highscore() {
   }
   const int table = scoreselected - 1;
   const int pointed = watchablerow(table);
-  if (keyboard->mousemoved() && pointed >= 0) scorerow = pointed;
+  if (bpointermoved && pointed >= 0) scorerow = pointed;
   if (!hscore->haswatch(table, scorerow)) scorerow = -1;
   if (keyboard->getmousepressed() > 0) {
     if (pointed >= 0 && !naming) {
@@ -808,8 +1100,10 @@ void cMenu::update_highscore() {
   // While a name is typed every key belongs to it. Otherwise Up and Down walk
   // the rows that can be watched and the other focus keys page through the tables.
   if (naming) return;
-  const int rowsteps = downsteps();
-  const int steps = acrosssteps();
+  const std::vector<eMove> moves = focusmoves();
+  const int rowsteps = countmoves(moves, eMove::kDown) - countmoves(moves, eMove::kUp);
+  const int steps = countmoves(moves, eMove::kNext) + countmoves(moves, eMove::kRight) -
+                    countmoves(moves, eMove::kPrevious) - countmoves(moves, eMove::kLeft);
   if (rowsteps != 0 && !steprow(table, rowsteps)) pagetables(rowsteps);
   if (steps != 0) pagetables(steps);
   if (scorerow >= 0 && choosepressed()) watch(table, scorerow);
@@ -915,13 +1209,18 @@ int cMenu::focuschoice() {
   }
   hovered = -1;
   for (int i = 0; i < spots.count && hovered < 0; i++) {
-    if (undermouse(spots.rect[i])) hovered = i;
+    if (bmouseused && undermouse(spots.rect[i])) hovered = i;
   }
   // Only a moving mouse takes the focus: one that stands still over a new
   // screen leaves it on the main choice.
-  if (cKeyboard::getInstance()->mousemoved() && hovered >= 0) focus = hovered;
-  const int steps = focussteps();
-  if (steps != 0) focus = neighbour(spots, focus, steps);
+  if (bpointermoved && hovered >= 0) focus = hovered;
+  for (eMove move : focusmoves()) {
+    if (move == eMove::kNext || move == eMove::kPrevious) {
+      focus = neighbour(spots, focus, move == eMove::kNext ? 1 : -1);
+    } else {
+      focus = towards(spots, focus, move);
+    }
+  }
   return choosepressed() ? focus : -1;
 }
 
@@ -972,6 +1271,7 @@ void cMenu::render_wrapped(SDL_Surface *screen, const std::string &text, int x, 
 }
 
 void cMenu::render_cursor(SDL_Surface *screen) {
+  if (!bmouseused) return;
   cKeyboard *keyboard = cKeyboard::getInstance();
   gfx_mouse.render(screen, keyboard->getmousex(), keyboard->getmousey());
 }

@@ -4,6 +4,7 @@
 #include "core/cReplay.h"
 #include "core/cSystem.h"
 #include "media/cSprite.h"
+#include "media/cSpriteAnim.h"
 #include "platform/Draw.h"
 #include "platform/Singleton.h"
 #include "players/ShipTable.h"
@@ -29,11 +30,14 @@ class cMenu {
     kStateCredits = 6,
     kStateMaker = 7,
     kStateOptions = 8,
+    kStateHowTo = 9,  // how to play: the gauge, the specials and the power-ups
+    kNumStates
   };
   static const int kNumSprites = 11;
   static const int kNumShipTypes = ::kNumShipTypes;
   static const int kNumMainHotspots = 4;
   static const int kNumModeHotspots = 5;
+  static const int kNumPowerupKinds = 4;  // gun, special, points, life
   // The title pictures left this long without input play the demo.
   static constexpr Uint32 kAttractIdleMs = 30000;
   static constexpr const char *kDemoFile = "demo.vtxr";
@@ -68,16 +72,23 @@ class cMenu {
   int getplayerselected(int player) const;
   bool gettextmain(int i) const { return text_main[i]; }
   bool gettextgmode(int i) const { return text_gmode[i]; }
-  // The focused hotspot of the current screen and the one under the mouse;
-  // -1 on screens without hotspots or with none under the mouse.
+  // The focused hotspot of the current screen and the one under the shown
+  // pointer; -1 on screens without hotspots, with none under the pointer or
+  // while it is hidden.
   int getfocus() const;
   int gethovered() const { return hovered; }
+  // The pointer is drawn only while the mouse is used: from its first real
+  // move until a key or pad button is pressed.
+  bool pointershown() const { return bmouseused; }
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
   // The buttons of player `player`'s pad, empty without one:
   // "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE".
   static std::string padhelp(int player);
+  // Under player two's ship while it is player one's: that it is taken, and
+  // after a refused confirm, what to do; empty otherwise.
+  std::string shipnote() const;
 
  private:
   cMenu();
@@ -92,6 +103,7 @@ class cMenu {
   void update_credits();
   void update_mirelux();
   void update_options();
+  void update_howto();
 
   void render_startbild(SDL_Surface *screen);
   void render_main(SDL_Surface *screen);
@@ -102,6 +114,10 @@ class cMenu {
   void render_credits(SDL_Surface *screen);
   void render_mirelux(SDL_Surface *screen);
   void render_options(SDL_Surface *screen);
+  void render_howto(SDL_Surface *screen);
+  // The game's own pictures of the power-ups and the gauge, read the first
+  // time the page is shown; a tree without them shows the texts alone.
+  void loadhowto();
 
   // On the title pictures: counts the time without input and plays the demo
   // once it is long enough; true when the demo took over this frame.
@@ -112,6 +128,10 @@ class cMenu {
   // What a recording of the game about to start begins with.
   cReplay::sSetup recordedsetup(int group) const;
   void newselection();
+  void createships() const;
+  // Player two's ship screen opens on a ship player one did not take.
+  Sint32 freeship(Sint32 from) const;
+  bool shiptaken() const;
   void releaseselection();
   void render_hovertext(SDL_Surface *screen, const char *text);
   void render_pressspace(SDL_Surface *screen);
@@ -121,6 +141,7 @@ class cMenu {
   bool steprow(int table, int steps);
   void watch(int table, int row);
   void render_cursor(SDL_Surface *screen);
+  void trackpointer();
 
   // Hover, moves and choice of the current screen's focus, one frame; the
   // hotspot chosen this frame by keyboard or pad, or -1.
@@ -133,6 +154,15 @@ class cMenu {
   cSprite gfx_stage[cSystem::kNumStageGroups];
   cSprite gfx_player[kNumShipTypes];
   cSprite gfx_mouse;
+  // The how-to-play page: its backdrop, the power-ups' frames, a full gauge.
+  cSprite gfx_howto;
+  bool bhowtopicture = false;
+  cSpriteAnim gfx_powerup[kNumPowerupKinds];
+  cAnim anim_powerup[kNumPowerupKinds];
+  bool bpowerup[kNumPowerupKinds] = {};
+  cSprite gfx_gauge;
+  bool bgauge = false;
+  bool bhowtoloaded = false;
   Sint32 menustate;
   bool text_main[kNumMainHotspots];
   bool text_gmode[kNumModeHotspots];
@@ -144,8 +174,12 @@ class cMenu {
   Sint32 focus;
   Sint32 focusscreen;  // the screen `focus` belongs to; any other starts afresh
   Sint32 hovered;
-  Sint32 scorerow;  // the high score row with a replay the focus is on, or -1
-  bool brefused;    // a replay was refused; the hint says so until the screen is left
+  Sint32 scorerow;     // the high score row with a replay the focus is on, or -1
+  bool brefused;       // a replay was refused; the hint says so until the screen is left
+  bool brefusedship;   // player two confirmed player one's ship; the note says why
+  bool bpointermoved;  // the pointer came to another place this frame
+  bool bmouseused;     // moved since the last key or pad press: the pointer is drawn
+  Sint32 lastmousex, lastmousey;
   struct sChoice {
     Sint32 players;
     Sint32 stage;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "media/cFont.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cDataDir.h"
 #include "platform/cVideo.h"
 
 namespace {
@@ -97,6 +99,7 @@ constexpr int kRowLeft = 60, kRowRight = 580;
 constexpr int kMessageY = 428;
 constexpr int kRowsBottom = kMessageY - 4;  // rows scroll to stay above the message line
 constexpr int kHintY = 452;
+const char kBackdrop[] = "gfx/menu/options.bmp";
 const char kHint[] = "UP/DOWN CHOOSE, LEFT/RIGHT CHANGE, RETURN SET, ESC BACK";
 
 // Rows come in groups, a gap between them: settings, keys, pad buttons, DEFAULTS.
@@ -478,17 +481,30 @@ bool cOptions::update() {
 }
 
 void cOptions::render(SDL_Surface *screen) {
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 8, 10, 24));
+  if (!bbackread) {
+    bbackread = true;
+    const std::string path = cDataDir::path(kBackdrop);
+    bback = std::ifstream(path).good() && gfx_back.loadBMP(path);
+  }
   cFont *font = cFont::getInstance();
   font->setcolor(255, 255, 255);
-  font->print(screen, (cVideo::kWidth - font->textwidth("OPTIONS")) / 2, kTitleY, "OPTIONS");
+  if (bback) {
+    gfx_back.render(screen, 0, 0);
+  } else {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 8, 10, 24));
+    font->print(screen, (cVideo::kWidth - font->textwidth("OPTIONS")) / 2, kTitleY, "OPTIONS");
+  }
   for (int row = 0; row < kNumRows; row++) {
     if (!rowshown(row)) continue;
     SDL_Rect edges = rowrect(row);
     if (row == focus) {
       SDL_Rect bar{edges.x, edges.y, static_cast<Uint16>(edges.w - edges.x + 1),
                    static_cast<Uint16>(edges.h - edges.y + 1)};
-      SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 40, 60, 120));
+      // Framed in white as the menu frames its focused entry.
+      SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 255, 255, 255));
+      SDL_Rect inside{static_cast<Sint16>(bar.x + 1), static_cast<Sint16>(bar.y + 1),
+                      static_cast<Uint16>(bar.w - 2), static_cast<Uint16>(bar.h - 2)};
+      SDL_FillRect(screen, &inside, SDL_MapRGB(screen->format, 40, 60, 120));
     }
     const bool dim = row == focus && bwaiting;
     font->setcolor(255, 255, dim ? 120 : 255);

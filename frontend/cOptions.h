@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/cSettings.h"
+#include "media/cSprite.h"
 #include "platform/Draw.h"
 #include "platform/Singleton.h"
 
@@ -91,4 +92,9 @@ class cOptions {
   bool bwaiting;
   bool soundatstart;  // SOUNDSYSTEM as the game started with it
   std::string message;
+  // The screen's backdrop, read the first time it is shown; without it the
+  // screen is a plain dark one with its title printed.
+  cSprite gfx_back;
+  bool bback = false;
+  bool bbackread = false;
 };

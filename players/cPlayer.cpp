@@ -1,5 +1,6 @@
 #include "players/cPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -215,6 +216,8 @@ void cPlayer::updateshield() {
     if (t - shielddelay > kHitTime) {
       shielddelay = t;
       shieldstate = kShieldUp;
+      // A hit ship comes back at its own place, never on top of the other one.
+      tostart();
       cSound::getInstance()->playwav(cSound::kSampleShield);
     }
   } else if (t - shielddelay > cDifficulty::row().shieldMs) {
@@ -269,6 +272,15 @@ void cPlayer::dellife() {
 void cPlayer::setshieldstate(int wert) {
   shieldstate = wert;
   if (wert != kShieldNone) shielddelay = now();
+}
+
+void cPlayer::setstartx(int x) {
+  startx = x < 0 ? -1 : std::min(x, kMaxX);
+  tostart();
+}
+
+void cPlayer::tostart() {
+  if (startx >= 0) posx = startx;
 }
 
 void cPlayer::shot_reset() {

@@ -36,6 +36,12 @@ class cPlayer {
 
   void setposx(int x) { posx = x; }
   int getposx() const { return posx; }
+  // A start place of its own (two ships side by side): the ship goes there
+  // now, at the start of every wave (tostart) and when it comes back after a
+  // hit. A lone ship has none (-1) and stays where it is flown.
+  void setstartx(int x);
+  int getstartx() const { return startx; }
+  void tostart();
   void setposy(int y) { posy = y; }
   int getposy() const { return posy; }
   void setbmoveleft(bool wert);
@@ -113,6 +119,7 @@ class cPlayer {
   Sint32 shot_gefeuert;
   Sint32 waves;
   Sint32 nr;
+  Sint32 startx = -1;  // the start place's left edge; -1: none of its own
   // The shield bitmap is optional; without it the shield is not drawn.
   bool bshieldloaded = false;
 };

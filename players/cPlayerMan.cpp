@@ -17,6 +17,18 @@ constexpr int kDifficultyY = 106;
 
 VTX_SINGLETON_DEFINE(cPlayerMan)
 
+namespace {
+constexpr int kScreenWidth = 640;                          // pixels
+constexpr int kShipWidth = kScreenWidth - cPlayer::kMaxX;  // pixels, posx is the left edge
+}  // namespace
+
+int cPlayerMan::startx(int player, int num) {
+  // Two ships fly apart, centred on a third and two thirds of the width; a
+  // lone ship keeps the left edge it always started at.
+  if (num < 2 || player < 0 || player >= num) return -1;
+  return (player + 1) * kScreenWidth / (num + 1) - kShipWidth / 2;
+}
+
 cPlayerMan::~cPlayerMan() { release(); }
 
 void cPlayerMan::release() {
@@ -104,6 +116,8 @@ VTX_FORWARD_DO(dellife)
 VTX_FORWARD_GET(alive, bool)
 VTX_FORWARD_GET(getshieldstate, int)
 VTX_FORWARD_SET(setshieldstate, int)
+VTX_FORWARD_SET(setstartx, int)
+VTX_FORWARD_DO(tostart)
 VTX_FORWARD_DO(addshot_treffer)
 VTX_FORWARD_GET(getshot_treffer, int)
 VTX_FORWARD_DO(shot_reset)

@@ -14,6 +14,12 @@ class cPlayerMan {
 
  public:
   bool create(int num);
+  // The left edge ship `player` of `num` starts each wave and life at, or -1
+  // when it starts where a lone ship does and is not brought back. The menu
+  // gives the ships of a game theirs (a bare create leaves every ship at 0).
+  static int startx(int player, int num);
+  void setstartx(int player, int x);
+  void tostart(int player);
   bool load(int player, int type);
   void update();
   void render(SDL_Surface *screen);

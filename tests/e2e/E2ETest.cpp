@@ -561,7 +561,7 @@ TEST_F(E2E, KeyboardOnlyMenuWalkIntoAnEndlessGame) {
   x.press("Tab");
   x.press("Return");
   seestage(1);
-  x.press("Right");  // from the confirm entry round to PREVIOUS, then NEXT
+  x.press("Right");  // from the confirm entry to NEXT, up and right; again stays there
   x.press("Right");
   x.press("Return");
   seestage(2);
@@ -591,9 +591,10 @@ TEST_F(E2E, OptionsRebindPlayerOneFireAndTheNextGameFiresWithIt) {
 
   x.press("Tab");
   x.press("Return");
-  // The options screen: its dark ground nearly everywhere the rows leave free.
+  // The options screen: its own picture wherever the rows leave it free.
+  const Expect optionsscreen = screen("options");
   Seen options = waitfor(
-      x, [](const Picture &p) { return p.count(0, 0, 640, 480, 8, 10, 24, 12) > 200000; },
+      x, [&](const Picture &p) { return optionsscreen.score(shown(p)) >= kPartShown; },
       kScreenTimeout);
   ASSERT_TRUE(options.held) << "OPTIONS did not open its screen";
   for (int row = 0; row < 8; ++row) x.press("Down");  // to PLAYER ONE FIRE

@@ -160,6 +160,25 @@ TEST_F(TextBounds, HighScoreRowsStayInsideTheTableFrame) {
   }
 }
 
+// The how-to-play page with the real font: every line inside the plate of its
+// picture, (24, 62)-(616, 444), within its 6-pixel border; the way back below it.
+TEST_F(TextBounds, HowToPlayLinesStayOnTheirPlate) {
+  constexpr int kX0 = 30, kY0 = 68, kX1 = 611, kY1 = 439;
+  menu()->setmenustate(cMenu::kStateHowTo);
+  g_boxes.clear();
+  menu()->render(screen());
+  ASSERT_GT(g_boxes.size(), 10u);
+  for (const Box &b : g_boxes) {
+    if (b.y0 >= kY1) {
+      EXPECT_TRUE(inside(b, 0, kY1, kScreenW, kScreenH));
+    } else {
+      EXPECT_TRUE(inside(b, kX0, kY0, kX1, kY1));
+    }
+  }
+  EXPECT_GE(g_boxes.back().y0, kY1) << "the way back comes last, under the plate";
+  menu()->setmenustate(cMenu::kStateMain);
+}
+
 // The roll moves up and down the screen; across, every line fits.
 TEST_F(TextBounds, CreditLinesFitTheScreenWidth) {
   cCredits *credits = cCredits::getInstance();

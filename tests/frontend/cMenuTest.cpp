@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/cSystem.h"
@@ -25,6 +27,11 @@
 #include "tests/harness/TempTree.h"
 
 namespace {
+std::string upper(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 struct Colour {
   Uint8 r, g, b;
 };
@@ -434,8 +441,8 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   EXPECT_TRUE(drawn(0, 0, colourOf("pselect2.bmp")));
   EXPECT_TRUE(drawn(150, 8, colourOf("banshee.bmp")));
 
-  // Outside the nine screens nothing is drawn or done.
-  menu()->setmenustate(9);
+  // Outside the screens nothing is drawn or done.
+  menu()->setmenustate(cMenu::kNumStates);
   video.clear();
   Probe::clearTexts();
   key(kKeyEscape);
@@ -489,24 +496,69 @@ TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
   EXPECT_EQ(menu()->getplayerselected(0), -1);  // the selection went to the game
 }
 
-TEST_F(Menu, TwoPlayersCannotShareAShip) {
+// Two players set a game up from the keyboard alone: player two's screen opens
+// on a free ship, a refused choice says why, Escape steps back one screen, and
+// the ships start apart.
+TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   gamedata();
   menu()->setmenustate(cMenu::kStateMode);
-  click(kPlayers);
-  EXPECT_EQ(menu()->getnumplayer(), 2);
-  toShips(kSuicide);
-  EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 2);
-  click(kConfirm);
-  EXPECT_EQ(menu()->getpselected(), 1);
-  click(kConfirm);  // the same ship type 0: refused
-  EXPECT_EQ(menu()->getpselected(), 1);
-  EXPECT_EQ(gamestate(), 2);
-  click(kNext);
-  EXPECT_EQ(menu()->getplayerselected(0), 0);
-  EXPECT_EQ(menu()->getplayerselected(1), 1);
-  click(kConfirm);
-  EXPECT_EQ(gamestate(), 1);
+  key(kKeyUp);  // STORY to PLAYERS
+  key(kKeyReturn);
+  ASSERT_EQ(menu()->getnumplayer(), 2);
+  key(kKeyDown);  // back to STORY, which goes straight to the ships
+  key(kKeyDown);
+  key(kKeyUp);
+  key(kKeyReturn);
+  ASSERT_EQ(state(), cMenu::kStateShip);
+  ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 2);
+
+  key(kKeyReturn);  // player one takes ship 0
+  ASSERT_EQ(menu()->getpselected(), 1);
+  EXPECT_EQ(menu()->getplayerselected(1), 1) << "player two opens on a free ship";
+  EXPECT_EQ(menu()->getfocus(), 2) << "on CONFIRM";
+  key(kKeyEscape);  // back to player one, not past it
+  EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(menu()->getpselected(), 0);
+  EXPECT_EQ(menu()->getplayerselected(0), 0);
+  key(kKeyReturn);
+
+  // Player two steps onto player one's ship: a note, then a refusal in red.
+  const std::string taken = upper(kShipTypes[ShipType(0)].name);
+  key(kKeyLeft);  // CONFIRM to PREVIOUS
+  key(kKeyReturn);
+  ASSERT_EQ(menu()->getplayerselected(1), 0);
+  Probe::clearTexts();
+  frame();
+  const Probe::Text *note = Probe::findText(taken + " IS PLAYER ONE'S SHIP");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->y, 426);
+  key(kKeyRight);  // PREVIOUS to NEXT, then CONFIRM below
+  key(kKeyDown);
+  EXPECT_EQ(menu()->getfocus(), 2);
+  key(kKeyReturn);
+  EXPECT_EQ(gamestate(), 2) << "two players never share a ship";
+  Probe::clearTexts();
+  frame();
+  note = Probe::findText("PLAYER ONE FLIES " + taken + ": CHOOSE ANOTHER SHIP");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(std::make_tuple(note->r, note->g, note->b), std::make_tuple(255, 64, 64));
+
+  key(kKeyRight);  // to NEXT: ship 1 again, and the note goes
+  key(kKeyReturn);
+  Probe::clearTexts();
+  frame();
+  for (const Probe::Text &t : Probe::texts()) EXPECT_NE(t.y, 426) << t.text;
+  key(kKeyDown);
+  ASSERT_EQ(menu()->getfocus(), 2);
+  stdoutOf([this] { key(kKeyReturn); });
+  ASSERT_EQ(gamestate(), 1);
+  EXPECT_EQ(menu()->getpselected(), 0);
+  cPlayerMan *players = cPlayerMan::getInstance();
+  EXPECT_EQ(players->getplayer(0)->gettype(), 0);
+  EXPECT_EQ(players->getplayer(1)->gettype(), 1);
+  // Centred on a third and two thirds of the 640-pixel row, ships 50 wide.
+  EXPECT_EQ(players->getposx(0), 188);
+  EXPECT_EQ(players->getposx(1), 401);
 }
 
 TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
@@ -517,6 +569,9 @@ TEST_F(Menu, NewModeChoiceRestartsTheSelection) {
   click(kConfirm);
   click(kNext);
   ASSERT_EQ(menu()->getpselected(), 1);
+  key(kKeyEscape);  // player two's screen back to player one's
+  ASSERT_EQ(menu()->getpselected(), 0);
+  EXPECT_EQ(state(), cMenu::kStateShip);
   key(kKeyEscape);  // story: back to the mode screen, players gone
   EXPECT_EQ(state(), cMenu::kStateMode);
   EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 0);
@@ -622,11 +677,11 @@ const Walk kTab{kKeyTab, false, 0}, kBackTab{kKeyTab, true, 0}, kDown{kKeyDown, 
     kUp{kKeyUp, false, 0}, kRight{kKeyRight, false, 0}, kLeft{kKeyLeft, false, 0},
     kPadDown{kKeyUnknown, false, SDL_HAT_DOWN}, kPadLeft{kKeyUnknown, false, SDL_HAT_LEFT};
 
-TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
+TEST_F(Menu, KeysWalkTheHotspotsAndChooseAsAClick) {
   gamedata();
-  // Reading order: main 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE, 0 EXIT; mode 1
-  // PLAYERS, 3 STORY, 2 SUICIDE, 4 ENDLESS, 0 BACK; stage and ship 0 PREVIOUS,
-  // 1 NEXT, 2 CONFIRM.
+  // Tab walks in reading order: main 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE, 0 EXIT;
+  // mode 1 PLAYERS, 3 STORY, 2 SUICIDE, 4 ENDLESS, 0 BACK; stage and ship 0
+  // PREVIOUS, 1 NEXT, 2 CONFIRM. Arrows and the pad go by direction on the screen.
   struct Case {
     int screen;
     std::vector<Walk> walk;
@@ -643,23 +698,25 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
       {cMenu::kStateMain, {kBackTab}, 0, kKeyKpEnter, cMenu::kStateCredits, 1, 0, -1},
       {cMenu::kStateMain,
        {kDown, kRight, kDown, kDown},
-       1,
+       0,
        kKeyReturn,
-       cMenu::kStateMode,
+       cMenu::kStateCredits,
        1,
        0,
        -1},
-      {cMenu::kStateMain, {kUp, kLeft}, 3, kKeyUnknown, cMenu::kStateHighscore, 1, 0, -1},
+      {cMenu::kStateMain, {kUp, kLeft}, 2, kKeyUnknown, cMenu::kStateOptions, 1, 0, -1},
       {cMenu::kStateMode, {}, 3, kKeyReturn, cMenu::kStateShip, 1, 0, 0},
       {cMenu::kStateMode, {kBackTab}, 1, kKeySpace, cMenu::kStateMode, 2, 0, -1},
       {cMenu::kStateMode, {kTab}, 2, kKeyReturn, cMenu::kStateStage, 1, 0, 0},
-      {cMenu::kStateMode, {kTab, kPadDown}, 4, kKeyReturn, cMenu::kStateStage, 1, 0, 0},
+      {cMenu::kStateMode, {kTab, kPadDown}, 0, kKeyReturn, cMenu::kStateMain, 1, 0, -1},
+      {cMenu::kStateMode, {kRight}, 4, kKeyReturn, cMenu::kStateStage, 1, 0, 0},
       {cMenu::kStateMode, {kTab, kTab, kTab}, 0, kKeyReturn, cMenu::kStateMain, 1, 0, -1},
       {cMenu::kStateStage, {}, 2, kKeyReturn, cMenu::kStateShip, 1, 0, 0},
       {cMenu::kStateStage, {kRight, kRight}, 1, kKeyReturn, cMenu::kStateStage, 1, 1, 0},
       {cMenu::kStateStage, {kPadLeft, kPadLeft}, 0, kKeyUnknown, cMenu::kStateStage, 1, 0, 0},
       {cMenu::kStateShip, {kTab, kTab}, 1, kKeySpace, cMenu::kStateShip, 1, 0, 1},
-      {cMenu::kStateShip, {kLeft}, 1, kKeyReturn, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kRight}, 1, kKeyReturn, cMenu::kStateShip, 1, 0, 1},
+      {cMenu::kStateShip, {kLeft}, 0, kKeyReturn, cMenu::kStateShip, 1, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -705,10 +762,100 @@ TEST_F(Menu, KeysWalkTheHotspotsInReadingOrderAndChooseAsAClick) {
   }
 }
 
+// Up, Down, Left and Right go to the entry that lies that way on the picture:
+// one level with the focus first, then the nearest; with none that way the
+// focus stays. Main: 0 EXIT, 1 NEW GAME, 2 OPTIONS, 3 HIGHSCORE; mode: 0 BACK,
+// 1 PLAYERS, 2 SUICIDE, 3 STORY, 4 ENDLESS.
+TEST_F(Menu, ArrowsMoveTheFocusByDirection) {
+  struct Case {
+    int screen;
+    std::vector<int> keys;
+    int focus;
+  };
+  const Case cases[] = {
+      {cMenu::kStateMain, {kKeyDown}, 0},              // below NEW GAME, not OPTIONS
+      {cMenu::kStateMain, {kKeyUp}, 1},                // nothing above: stays
+      {cMenu::kStateMain, {kKeyLeft}, 2},              //
+      {cMenu::kStateMain, {kKeyRight}, 3},             //
+      {cMenu::kStateMain, {kKeyLeft, kKeyRight}, 3},   // level with OPTIONS
+      {cMenu::kStateMain, {kKeyLeft, kKeyDown}, 0},    //
+      {cMenu::kStateMain, {kKeyDown, kKeyUp}, 1},      //
+      {cMenu::kStateMain, {kKeyRight, kKeyRight}, 3},  // the edge: no wrap
+      {cMenu::kStateMode, {kKeyDown}, 0},              // below STORY
+      {cMenu::kStateMode, {kKeyLeft}, 2},              //
+      {cMenu::kStateMode, {kKeyLeft, kKeyUp}, 1},      // PLAYERS above SUICIDE
+      {cMenu::kStateMode, {kKeyLeft, kKeyRight}, 3},   // back to STORY, not ENDLESS
+      {cMenu::kStateMode, {kKeyUp, kKeyRight}, 3},     // from PLAYERS
+      {cMenu::kStateMode, {kKeyDown, kKeyRight}, 4},   // from BACK
+      {cMenu::kStateStage, {kKeyLeft, kKeyRight}, 1},  // PREVIOUS to NEXT
+      {cMenu::kStateStage, {kKeyLeft, kKeyDown}, 2},   // back to CONFIRM
+      {cMenu::kStateStage, {kKeyDown}, 2},             //
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "screen " << c.screen << ", " << c.keys.size() << " keys, focus " << c.focus);
+    menu()->setmenustate(c.screen);
+    frame();
+    for (int k : c.keys) key(k);
+    EXPECT_EQ(menu()->getfocus(), c.focus);
+  }
+}
+
+// Presses that come within one frame are each a step, in the order they came.
+TEST_F(Menu, EveryPressOfAFrameIsAStepInItsOrder) {
+  struct Case {
+    std::vector<int> keys;
+    bool shift;
+    int focus;
+  };
+  const Case cases[] = {
+      {{kKeyTab, kKeyTab}, false, 3},
+      {{kKeyTab, kKeyTab, kKeyTab}, false, 0},
+      {{kKeyTab, kKeyTab}, true, 3},      // back: EXIT, then HIGHSCORE
+      {{kKeyDown, kKeyRight}, false, 3},  // EXIT, then HIGHSCORE on its right
+      {{kKeyRight, kKeyDown}, false, 0},  // HIGHSCORE, then EXIT below it
+      {{kKeyLeft, kKeyRight, kKeyRight}, false, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, focus " << c.focus);
+    menu()->setmenustate(cMenu::kStateMain);
+    frame();
+    for (int k : c.keys) {
+      Input::keyDown(k, c.shift ? kModLShift : kModNone);
+      Input::keyUp(k);
+    }
+    frame();
+    EXPECT_EQ(menu()->getfocus(), c.focus);
+    EXPECT_EQ(state(), cMenu::kStateMain);
+  }
+}
+
+TEST_F(Menu, TitlePicturesLeaveWithReturnSpaceOrAClick) {
+  struct Case {
+    int key;  // kKeyUnknown: a click, away from every hotspot of the next screen
+    bool leaves;
+  };
+  const Case cases[] = {{kKeyReturn, true},  {kKeySpace, true}, {kKeyKpEnter, true},
+                        {kKeyUnknown, true}, {kKeyA, false},    {kKeyTab, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    for (int from : {cMenu::kStateMaker, cMenu::kStateTitle}) {
+      menu()->setmenustate(from);
+      if (c.key == kKeyUnknown) {
+        click(kNowhere);
+        frame();
+      } else {
+        key(c.key);
+      }
+      const int next = from == cMenu::kStateMaker ? cMenu::kStateTitle : cMenu::kStateMain;
+      EXPECT_EQ(state(), c.leaves ? next : from);
+    }
+  }
+}
+
 TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
-  key(kKeySpace);
-  key(kKeySpace);
+  for (int i = 0; i < 2; i++) stdoutOf([this] { key(kKeyReturn); });
   ASSERT_EQ(state(), cMenu::kStateMain);
   for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(kKeyReturn); });
   EXPECT_EQ(gamestate(), 1);
@@ -746,9 +893,9 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
   moveTo(kHighscore[0], kHighscore[1]);
   EXPECT_EQ(menu()->getfocus(), 3);
   EXPECT_EQ(menu()->gethovered(), 3);
-  key(kKeyTab);  // from where the mouse put it; the mouse stays highlighted too
+  key(kKeyTab);  // from where the mouse put it; the key hides the pointer and its highlight
   EXPECT_EQ(menu()->getfocus(), 0);
-  EXPECT_EQ(menu()->gethovered(), 3);
+  EXPECT_EQ(menu()->gethovered(), -1);
   moveTo(kNowhere[0], kNowhere[1]);  // off every hotspot: the focus stays
   EXPECT_EQ(menu()->getfocus(), 0);
   EXPECT_EQ(menu()->gethovered(), -1);
@@ -764,6 +911,103 @@ TEST_F(Menu, TheMouseTakesTheFocusWhenItMovesOntoAHotspot) {
   frame();
   EXPECT_EQ(menu()->gethovered(), 0);
   EXPECT_EQ(menu()->getfocus(), 2);
+}
+
+// After a full-screen switch or on a new screen SDL may report the pointer
+// where it already was: that is no move, and the focus stays where the keys put it.
+TEST_F(Menu, APointerReportedWhereItWasLeavesTheFocus) {
+  menu()->setmenustate(cMenu::kStateMain);
+  moveTo(kHighscore[0], kHighscore[1]);
+  ASSERT_EQ(menu()->getfocus(), 3);
+  key(kKeyLeft);
+  ASSERT_EQ(menu()->getfocus(), 2);
+  moveTo(kHighscore[0], kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 2);
+  EXPECT_EQ(menu()->gethovered(), -1) << "the pointer stays hidden, and so does its highlight";
+  moveTo(kHighscore[0] + 1, kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 3);
+
+  // Return on NEW GAME and on STORY with the pointer left on HIGHSCORE's place.
+  key(kKeyUp);
+  key(kKeyReturn);
+  ASSERT_EQ(state(), cMenu::kStateMode);
+  moveTo(kHighscore[0] + 1, kHighscore[1]);
+  EXPECT_EQ(menu()->getfocus(), 3) << "STORY, not ENDLESS under the pointer";
+}
+
+TEST_F(Menu, ThePointerIsDrawnOnlyWhileTheMouseIsUsed) {
+  const int x = 300, y = 250;  // over no hotspot of the main menu
+  auto pointer = [&] {
+    video.clear();
+    menu()->render(video.screen());
+    return drawn(x + 12, y + 4, kCursorColour);
+  };
+  menu()->setmenustate(cMenu::kStateMain);
+  frame();
+  EXPECT_FALSE(pointer()) << "the mouse was never used";
+  moveTo(x, y);
+  EXPECT_TRUE(pointer());
+  key(kKeyA);
+  EXPECT_FALSE(pointer()) << "a key was pressed since";
+  moveTo(x, y);
+  EXPECT_FALSE(pointer()) << "a report of the same place is no use of the mouse";
+  moveTo(x + 1, y);
+  EXPECT_TRUE(pointer());
+  padButton(0, 3);
+  EXPECT_FALSE(pointer()) << "a pad button hides it too";
+
+  // The entry's description goes with the pointer.
+  const auto described = [this] {
+    Probe::clearTexts();
+    frame();
+    for (const Probe::Text &t : Probe::texts()) {
+      if (t.y == 426) return true;
+    }
+    return false;
+  };
+  moveTo(kNewGame[0], kNewGame[1]);
+  EXPECT_TRUE(described());
+  key(kKeyA);
+  EXPECT_FALSE(described());
+}
+
+// F1 or H on the main menu open the page on the gauge, the specials and each
+// power-up; any key, click or pad button comes back.
+TEST_F(Menu, HowToPlayExplainsTheGaugeAndEachPowerupAndAnyPressReturns) {
+  gamedata();  // the power-ups' and the gauge's pictures
+  struct Case {
+    int open;
+    int leave;  // kKeyUnknown: a click
+  };
+  const Case cases[] = {{kKeyF1, kKeyA}, {kKeyH, kKeyReturn}, {kKeyF1, kKeyUnknown}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "open " << c.open << ", leave " << c.leave);
+    menu()->setmenustate(cMenu::kStateMain);
+    frame();
+    stdoutOf([&] { key(c.open); });
+    ASSERT_EQ(state(), cMenu::kStateHowTo);
+    Probe::clearTexts();
+    frame();
+    for (const char *heading : {"GUN CHARGE", "SPECIALS", "GUN POWER-UP", "SPECIAL POWER-UP",
+                                "POINTS POWER-UP", "LIFE POWER-UP"}) {
+      const Probe::Text *t = Probe::findText(heading);
+      ASSERT_NE(t, nullptr) << heading;
+      EXPECT_EQ(t->x, 140);
+      EXPECT_LT(t->y, 440) << "above the way back";
+    }
+    EXPECT_NE(Probe::findText("ANY KEY OR CLICK: BACK TO THE MAIN MENU"), nullptr);
+    if (c.leave == kKeyUnknown) {
+      click(kNowhere);
+      frame();
+    } else {
+      key(c.leave);
+    }
+    EXPECT_EQ(state(), cMenu::kStateMain);
+    EXPECT_EQ(gamestate(), 2);
+  }
+  Probe::clearTexts();
+  frame();
+  EXPECT_NE(Probe::findText("F1 OR H: HOW TO PLAY"), nullptr) << "the main menu says how";
 }
 
 TEST_F(Menu, TheFocusFrameIsDrawnOnTheFocusedHotspotOnly) {

@@ -155,6 +155,10 @@ struct sStoryWave {
 // screen and the bonus paid when the pause ends.
 void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   const int shotkey[2] = {kKeyRCtrl, kP2Shot};
+  // From the left edge, under no enemy, the shots hit nothing: the hits are those counted below.
+  s.act([=] {
+    for (int p = 0; p < numplayers; ++p) players()->setposx(p, 0);
+  });
   for (int p = 0; p < numplayers; ++p) fire(s, p, shotkey[p], wave.shots[p]);
   auto before = std::make_shared<std::vector<int>>();
   s.act([=] {
@@ -268,6 +272,9 @@ TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
       EXPECT_LE(now() - *clearedAt, 2520);
       EXPECT_EQ(players()->getscore(0), (*scores)[0] + 2500);
       EXPECT_EQ(players()->getscore(1), (*scores)[1] + 2500);
+    });
+    s.frames(1).act([] {
+      EXPECT_EQ(FrameLog::count("WAVE " + std::to_string(Probe::act_stage())), 1) << "in play";
     });
   }
   s.frames(2).tap(kKeyEscape).until([] { return !playing(); }, 3, "the menu");
@@ -446,6 +453,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
     const FrameLog::Blit *pause = FrameLog::textat(300, 400);
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->text, "PAUSE");
+    EXPECT_EQ(FrameLog::count("P TO PLAY ON - ESC TO LEAVE THE GAME"), 1);
     EXPECT_EQ(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(players()->getplayer(0)->getmvdirection(), 0) << "the right key was ignored";
   });
@@ -453,6 +461,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
     EXPECT_FALSE(Probe::bpause());
     EXPECT_NE(cEnemyMan::getInstance()->getenemy(0)->getposx(), x0[0]);
     EXPECT_EQ(FrameLog::textat(300, 400), nullptr);
+    EXPECT_EQ(FrameLog::count("P TO PLAY ON"), 0);
   });
   stdoutOf([&] { s.run(); });
   EXPECT_FALSE(s.failed()) << s.why();

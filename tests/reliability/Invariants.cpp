@@ -71,7 +71,7 @@ std::string check() {
   const int state = cSystemProbe::gamestate();
   if (state < kPlay || state > kQuit) return "game state " + std::to_string(state);
   const int menu = cMenu::getInstance()->getmenustate();
-  if (menu < 0 || menu > cMenu::kStateOptions) return "menu state " + std::to_string(menu);
+  if (menu < 0 || menu >= cMenu::kNumStates) return "menu state " + std::to_string(menu);
   // The play managers exist only while a game runs; asking outside one would create them.
   if (state != kPlay) return "";
   std::string broken = ships();

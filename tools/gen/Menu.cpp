@@ -360,6 +360,25 @@ Image highscore_screen(const Context &cx, const Fonts &f) {
   return img;
 }
 
+// The how-to-play page: the menu prints its headings and lines from (140, 72)
+// down, the power-ups' and the gauge's pictures at x 40, and its way back at y 452.
+Image howto_screen(const Context &cx, const Fonts &f) {
+  Image img = backdrop(cx, 6, 0.55f);
+  draw_text(img, f.title, "HOW TO PLAY", 24, 18, style(Col(1, 0.95f, 0.8f), cx.col("menu_go")));
+  panel(img, {24, 62, 616, 444}, cx.col("menu_go"));
+  return img;
+}
+
+// The options screen: its rows are printed from y 40 (labels at x 70, values
+// at 330, the focus bar from 60 to 580), its message line at 428, its hint at 452.
+Image options_screen(const Context &cx, const Fonts &f) {
+  Image img = backdrop(cx, 11, 0.55f);
+  draw_text_centered(img, f.button, "OPTIONS", 320, 8,
+                     style(Col(1, 0.95f, 0.8f), cx.col("menu_setup")));
+  panel(img, {44, 34, 596, 424}, cx.col("menu_setup"));
+  return img;
+}
+
 Image credits_screen(const Context &cx) {
   // The dark space of the other screens; pale text scrolls over a darker
   // band in the middle.
@@ -468,7 +487,8 @@ bool gen_menu(const Context &cx) {
       !pic("1p.bmp", players_switch(cx, f, 1)) || !pic("2p.bmp", players_switch(cx, f, 2)) ||
       !pic("zselect.bmp", stage_select(cx, f)) || !pic("pselect1.bmp", ship_select(cx, f, 0)) ||
       !pic("pselect2.bmp", ship_select(cx, f, 1)) || !pic("hs.bmp", highscore_screen(cx, f)) ||
-      !pic("credits.bmp", credits_screen(cx)))
+      !pic("credits.bmp", credits_screen(cx)) || !pic("howto.bmp", howto_screen(cx, f)) ||
+      !pic("options.bmp", options_screen(cx, f)))
     return false;
   for (int g = 0; g < 5; ++g)
     if (!pic("s" + std::to_string(g + 1) + ".bmp", sector_picture(cx, f, g))) return false;
