@@ -13,13 +13,16 @@
 // events the frame took, and every wall-clock second the game asked for (its
 // random seeds). Played on the same game code, it gives the same game again.
 //
-// A file is "VTXR", the format number, the game's version text, the body in
-// variable-length numbers, and a CRC-32 of everything before it.
+// A file is "VTXR", the format number and the game's version text as they
+// are, then the size of the body and the body in variable-length numbers,
+// zlib-compressed, and a CRC-32 of everything before it.
 class cReplay {
  public:
   // 2: input events are the game's own (platform/InputEvent.h), not SDL 1.2's.
-  static constexpr int kFormat = 2;
-  // Bytes a replay file may have; a game of hours takes far less.
+  // 3: the body zlib-compressed.
+  static constexpr int kFormat = 3;
+  // Bytes a replay file, and the body it unpacks to, may have; a game of
+  // hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
@@ -63,6 +64,33 @@ cReplay sample() {
   return r;
 }
 
+// A file of this game whose body is `stream`, said to unpack to `size`
+// bytes, with a right checksum: what a crafted file can claim.
+std::string withbody(Sint64 size, const std::string &stream) {
+  std::string bytes = std::string("VTXR") + char(2 * cReplay::kFormat);
+  const std::string version = cReplay::gameversion();
+  bytes += char(2 * version.size());
+  bytes += version;
+  for (Uint64 v = static_cast<Uint64>(size) << 1;; v >>= 7) {
+    bytes += static_cast<char>(v >= 0x80 ? (v & 0x7F) | 0x80 : v);
+    if (v < 0x80) break;
+  }
+  bytes += stream;
+  const auto crc = static_cast<Uint32>(
+      crc32(0L, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uInt>(bytes.size())));
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((crc >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+std::string deflate(const std::string &plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef *>(&packed[0]), &size,
+            reinterpret_cast<const Bytef *>(plain.data()), static_cast<uLong>(plain.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
 }  // namespace
 
 TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
@@ -109,6 +137,17 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
   foreign.replace(foreign.find(version), version.size(), std::string(version.size(), 'X'));
   // The format before this one (its number, zigzag-coded, in one byte).
   std::string otherformat = std::string("VTXR") + char(2 * (cReplay::kFormat - 1)) + good.substr(5);
+  // The crafted files below are made as the game makes its own.
+  const size_t header = 6 + version.size();
+  Uint64 zigzag = 0;
+  size_t at = header;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(good[at++]);
+    zigzag |= static_cast<Uint64>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  const auto size = static_cast<Sint64>(zigzag >> 1);
+  ASSERT_EQ(withbody(size, good.substr(at, good.size() - 4 - at)), good);
   struct Case {
     const char *what;
     std::function<std::string()> bytes;
@@ -132,6 +171,21 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
       {"another format", [&] { return otherformat; }, cReplay::eRefusal::kForeign},
       {"over the size cap", [] { return std::string(cReplay::kMaxFileBytes + 1, 'V'); },
        cReplay::eRefusal::kTooLarge},
+      // A few KB that unpack to four times the cap: refused for what they claim, or for
+      // unpacking past it, never unpacked whole.
+      {"unpacks past the cap, says so",
+       [] { return withbody(Sint64{16} << 20, deflate(std::string(16u << 20, '\0'))); },
+       cReplay::eRefusal::kTooLarge},
+      {"unpacks past the cap, says less",
+       [] { return withbody(100, deflate(std::string(16u << 20, '\0'))); },
+       cReplay::eRefusal::kDamaged},
+      {"unpacks to less than it says",
+       [&] { return withbody(cReplay::kMaxFileBytes, deflate("\x01")); },
+       cReplay::eRefusal::kDamaged},
+      {"not a zlib stream", [] { return withbody(4, "\x01\x02\x03\x04"); },
+       cReplay::eRefusal::kDamaged},
+      {"a stream followed by more", [] { return withbody(1, deflate("\x01") + "x"); },
+       cReplay::eRefusal::kDamaged},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
