@@ -12,11 +12,9 @@ namespace {
 constexpr char kMagic[] = "VTXR";
 constexpr std::size_t kMagicLen = sizeof kMagic - 1;
 constexpr std::size_t kCrcLen = 4;
-// A frame lasts a few tens of ms; one frame of an hour would be a broken file.
-constexpr Uint32 kMaxFrameMs = 3600 * 1000;
-// Four hours of frames at the shortest frame, 20 ms.
-constexpr std::size_t kMaxFrames = 4 * 3600 * 50;
-constexpr int kMaxEventsPerFrame = 4096;
+constexpr Uint32 kMaxFrameMs = cReplay::kMaxFrameMs;
+constexpr std::size_t kMaxFrames = cReplay::kMaxFrames;
+constexpr int kMaxEventsPerFrame = cReplay::kMaxEventsPerFrame;
 // Numbers drawn since the last seed that a replay may have to draw again to
 // take the sequence up; a few per enemy and frame, for hours.
 constexpr Sint64 kMaxDrawn = Sint64{1} << 32;
@@ -432,6 +430,27 @@ cReplay::eRefusal cReplay::decode(const std::string &bytes, cReplay &replay) {
     return eRefusal::kDamaged;
   replay = std::move(read);
   return eRefusal::kNone;
+}
+
+const char *cReplay::unkeepable() const {
+  if (lengths.size() > kMaxFrames || seconds.size() > kMaxFrames) return "the game is too long";
+  if (setup.loadms > kMaxFrameMs) return "a frame is too long";
+  for (Uint32 length : lengths) {
+    if (length > kMaxFrameMs) return "a frame is too long";
+  }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    run = i > 0 && inputs[i].frame == inputs[i - 1].frame ? run + 1 : 1;
+    if (run > static_cast<std::size_t>(kMaxEventsPerFrame)) return "a frame has too many events";
+  }
+  // Whatever else the reader would refuse, or read otherwise.
+  cReplay back;
+  const eRefusal refusal = decode(encode(), back);
+  if (refusal == eRefusal::kTooLarge) return "the file would be too large";
+  if (refusal != eRefusal::kNone || back.lengths != lengths || back.seconds != seconds ||
+      back.inputs.size() != inputs.size())
+    return "it is out of the file's bounds";
+  return nullptr;
 }
 
 cReplay::eRefusal cReplay::load(const std::string &path, cReplay &replay) {

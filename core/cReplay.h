@@ -25,6 +25,11 @@ class cReplay {
   // hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
+  // A frame lasts a few tens of ms; the recorder cuts a longer stall to this.
+  static constexpr Uint32 kMaxFrameMs = 3600 * 1000;
+  // Four hours of frames at the shortest frame, 20 ms.
+  static constexpr std::size_t kMaxFrames = 4 * 3600 * 50;
+  static constexpr int kMaxEventsPerFrame = 4096;
 
   // The game as it began.
   struct sSetup {
@@ -72,6 +77,9 @@ class cReplay {
   std::string encode() const;
   // Fills `replay` from `bytes`; kNone when they are a whole replay of this game.
   static eRefusal decode(const std::string &bytes, cReplay &replay);
+  // Why this recording would not come back whole from its file, or nullptr
+  // when it would: what encode() writes, decode() reads.
+  const char *unkeepable() const;
   // Reads `path` by the rules for outside files (a regular file, at most
   // kMaxFileBytes) and decodes it.
   static eRefusal load(const std::string &path, cReplay &replay);
