@@ -86,8 +86,12 @@ void cReplayDeck::frame() {
   const Uint32 length = replay.lengths[next];
   util->setsyncdiff(static_cast<long>(length));
   hold(gametime + length);
-  for (; nextinput < replay.inputs.size() && replay.inputs[nextinput].frame == next; ++nextinput)
-    keyboard->apply(replay.inputs[nextinput].event);
+  // Only the game's own input plays: the window's keys are the viewer's,
+  // and a file the recorder did not write may hold them.
+  for (; nextinput < replay.inputs.size() && replay.inputs[nextinput].frame == next; ++nextinput) {
+    const sInputEvent &event = replay.inputs[nextinput].event;
+    if (!cKeyboard::windowkey(event)) keyboard->apply(event);
+  }
   ++next;
 }
 
