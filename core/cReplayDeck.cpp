@@ -98,8 +98,9 @@ void cReplayDeck::frame() {
 const cReplay &cReplayDeck::finishrecording() {
   const bool recording = deckmode == eMode::kRecording;
   stop();
-  if (!recording) last = cReplay();
-  if (const char *why = last.unkeepable()) {
+  if (!recording) {
+    last = cReplay();
+  } else if (const char *why = last.unkeepable()) {
     std::printf("the replay of this game cannot be kept: %s\n", why);
     last = cReplay();
   }

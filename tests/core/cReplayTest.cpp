@@ -313,6 +313,9 @@ TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
   deck->frame();
   said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
   EXPECT_EQ(said, "the replay of this game cannot be kept: a frame has too many events\n");
+  // Nothing was recorded: nothing to say.
+  said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
+  EXPECT_EQ(said, "");
   cReplayDeck::delInstance();
   cKeyboard::delInstance();
   cUtil::delInstance();
