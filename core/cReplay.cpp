@@ -1,8 +1,8 @@
 #include "core/cReplay.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
-#include <array>
 #include <cstring>
 
 #include "platform/cFileReader.h"
@@ -12,11 +12,9 @@ namespace {
 constexpr char kMagic[] = "VTXR";
 constexpr std::size_t kMagicLen = sizeof kMagic - 1;
 constexpr std::size_t kCrcLen = 4;
-// A frame lasts a few tens of ms; one frame of an hour would be a broken file.
-constexpr Uint32 kMaxFrameMs = 3600 * 1000;
-// Four hours of frames at the shortest frame, 20 ms.
-constexpr std::size_t kMaxFrames = 4 * 3600 * 50;
-constexpr int kMaxEventsPerFrame = 4096;
+constexpr Uint32 kMaxFrameMs = cReplay::kMaxFrameMs;
+constexpr std::size_t kMaxFrames = cReplay::kMaxFrames;
+constexpr int kMaxEventsPerFrame = cReplay::kMaxEventsPerFrame;
 // Numbers drawn since the last seed that a replay may have to draw again to
 // take the sequence up; a few per enemy and frame, for hours.
 constexpr Sint64 kMaxDrawn = Sint64{1} << 32;
@@ -36,22 +34,9 @@ enum class eInput : Uint8 {
   kNumKinds
 };
 
-std::array<Uint32, 256> crctable() {
-  std::array<Uint32, 256> table{};
-  for (Uint32 n = 0; n < table.size(); ++n) {
-    Uint32 c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-Uint32 crc32(const char *data, std::size_t size) {
-  static const std::array<Uint32, 256> table = crctable();
-  Uint32 c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i)
-    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+Uint32 crc32of(const char *data, std::size_t size) {
+  return static_cast<Uint32>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(data), static_cast<uInt>(size)));
 }
 
 // Numbers as LEB128 of their zigzag form: small ones of either sign take one byte.
@@ -363,7 +348,7 @@ bool readframes(cReader &in, cReplay &replay) {
 }
 
 void putcrc(std::string &bytes) {
-  const Uint32 crc = crc32(bytes.data(), bytes.size());
+  const Uint32 crc = crc32of(bytes.data(), bytes.size());
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
 }
 
@@ -373,6 +358,41 @@ Uint32 storedcrc(const std::string &bytes) {
     crc |= static_cast<Uint32>(static_cast<unsigned char>(bytes[bytes.size() - kCrcLen + i]))
            << (8 * i);
   return crc;
+}
+// zlib's own format, at its best level: a replay is written once and small.
+std::string deflated(const std::string &body) {
+  uLongf size = compressBound(static_cast<uLong>(body.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef *>(&packed[0]), &size,
+                reinterpret_cast<const Bytef *>(body.data()), static_cast<uLong>(body.size()),
+                Z_BEST_COMPRESSION) != Z_OK)
+    return std::string();  // only out of memory; the reader refuses the file
+  packed.resize(size);
+  return packed;
+}
+
+// The stream in bytes[from, to) must unpack to exactly `size` bytes and end
+// there: never more is unpacked than that, whatever the stream holds.
+bool inflated(const std::string &bytes, std::size_t from, std::size_t to, std::size_t size,
+              std::string &body) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  body.assign(size, '\0');
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data() + from));
+  zs.avail_in = static_cast<uInt>(to - from);
+  // One byte of room more than the size, to see a stream that goes on.
+  char spare = 0;
+  zs.next_out = size > 0 ? reinterpret_cast<Bytef *>(&body[0]) : reinterpret_cast<Bytef *>(&spare);
+  zs.avail_out = static_cast<uInt>(size > 0 ? size : 1);
+  int result = inflate(&zs, Z_FINISH);
+  if (result != Z_STREAM_END && zs.avail_out == 0 && size > 0) {
+    zs.next_out = reinterpret_cast<Bytef *>(&spare);
+    zs.avail_out = 1;
+    result = inflate(&zs, Z_FINISH);
+  }
+  const bool whole = result == Z_STREAM_END && zs.total_out == size && zs.avail_in == 0;
+  inflateEnd(&zs);
+  return whole;
 }
 }  // namespace
 
@@ -384,14 +404,17 @@ bool cReplay::sRow::operator==(const sRow &other) const {
 std::string cReplay::gameversion() { return std::string("Vantorix ") + cSystem::kVersion; }
 
 std::string cReplay::encode() const {
+  cWriter body;
+  writesetup(body, setup);
+  writerow(body, row);
+  writeseconds(body, seconds);
+  writeframes(body, *this);
   cWriter out;
   out.bytes.assign(kMagic, kMagicLen);
   out.number(kFormat);
   out.text(gameversion());
-  writesetup(out, setup);
-  writerow(out, row);
-  writeseconds(out, seconds);
-  writeframes(out, *this);
+  out.number(static_cast<Sint64>(body.bytes.size()));
+  out.bytes += deflated(body.bytes);
   putcrc(out.bytes);
   return out.bytes;
 }
@@ -401,20 +424,50 @@ cReplay::eRefusal cReplay::decode(const std::string &bytes, cReplay &replay) {
   if (bytes.size() < kMagicLen + kCrcLen || bytes.compare(0, kMagicLen, kMagic) != 0)
     return eRefusal::kDamaged;
   const std::size_t end = bytes.size() - kCrcLen;
-  cReader in(bytes, kMagicLen, end);
+  cReader header(bytes, kMagicLen, end);
   Sint64 format = 0;
   std::string version;
-  // The format and version come first, so that another game's file is named
-  // as such even when this game's checksum would not fit it.
-  if (!in.number(format) || !in.text(version, 64)) return eRefusal::kDamaged;
+  // The format and version come first and uncompressed, so that another
+  // game's file is named as such even when this game's checksum or
+  // compression would not fit it.
+  if (!header.number(format) || !header.text(version, 64)) return eRefusal::kDamaged;
   if (format != kFormat || version != gameversion()) return eRefusal::kForeign;
-  if (crc32(bytes.data(), end) != storedcrc(bytes)) return eRefusal::kDamaged;
+  if (crc32of(bytes.data(), end) != storedcrc(bytes)) return eRefusal::kDamaged;
+  Sint64 size = 0;
+  if (!header.number(size) || size < 0) return eRefusal::kDamaged;
+  // The cap holds for what the file unpacks to, told before unpacking it.
+  if (static_cast<Uint64>(size) > kMaxFileBytes) return eRefusal::kTooLarge;
+  std::string body;
+  if (!inflated(bytes, end - header.left(), end, static_cast<std::size_t>(size), body))
+    return eRefusal::kDamaged;
+  cReader in(body, 0, body.size());
   cReplay read;
   if (!readsetup(in, read.setup) || !readrow(in, read.row) || !readseconds(in, read.seconds) ||
       !readframes(in, read) || !in.done())
     return eRefusal::kDamaged;
   replay = std::move(read);
   return eRefusal::kNone;
+}
+
+const char *cReplay::unkeepable() const {
+  if (lengths.size() > kMaxFrames || seconds.size() > kMaxFrames) return "the game is too long";
+  if (setup.loadms > kMaxFrameMs) return "a frame is too long";
+  for (Uint32 length : lengths) {
+    if (length > kMaxFrameMs) return "a frame is too long";
+  }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    run = i > 0 && inputs[i].frame == inputs[i - 1].frame ? run + 1 : 1;
+    if (run > static_cast<std::size_t>(kMaxEventsPerFrame)) return "a frame has too many events";
+  }
+  // Whatever else the reader would refuse, or read otherwise.
+  cReplay back;
+  const eRefusal refusal = decode(encode(), back);
+  if (refusal == eRefusal::kTooLarge) return "the file would be too large";
+  if (refusal != eRefusal::kNone || back.lengths != lengths || back.seconds != seconds ||
+      back.inputs.size() != inputs.size())
+    return "it is out of the file's bounds";
+  return nullptr;
 }
 
 cReplay::eRefusal cReplay::load(const std::string &path, cReplay &replay) {

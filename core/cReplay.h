@@ -14,17 +14,25 @@
 // events the frame took, and every wall-clock second the game asked for (its
 // random seeds). Played on the same game code, it gives the same game again.
 //
-// A file is "VTXR", the format number, the game's version text, the body in
-// variable-length numbers, and a CRC-32 of everything before it.
+// A file is "VTXR", the format number and the game's version text as they
+// are, then the size of the body and the body in variable-length numbers,
+// zlib-compressed, and a CRC-32 of everything before it.
 class cReplay {
  public:
   // 2: input events are the game's own (platform/InputEvent.h), not SDL 1.2's.
   // 3: the set-up holds the difficulty.
   // 4: two ships start apart, each wave and after a hit.
-  static constexpr int kFormat = 4;
-  // Bytes a replay file may have; a game of hours takes far less.
+  // 5: the body zlib-compressed.
+  static constexpr int kFormat = 5;
+  // Bytes a replay file, and the body it unpacks to, may have; a game of
+  // hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;
   static constexpr int kNameLen = 10;
+  // A frame lasts a few tens of ms; the recorder cuts a longer stall to this.
+  static constexpr Uint32 kMaxFrameMs = 3600 * 1000;
+  // Four hours of frames at the shortest frame, 20 ms.
+  static constexpr std::size_t kMaxFrames = 4 * 3600 * 50;
+  static constexpr int kMaxEventsPerFrame = 4096;
 
   // The game as it began.
   struct sSetup {
@@ -73,6 +81,9 @@ class cReplay {
   std::string encode() const;
   // Fills `replay` from `bytes`; kNone when they are a whole replay of this game.
   static eRefusal decode(const std::string &bytes, cReplay &replay);
+  // Why this recording would not come back whole from its file, or nullptr
+  // when it would: what encode() writes, decode() reads.
+  const char *unkeepable() const;
   // Reads `path` by the rules for outside files (a regular file, at most
   // kMaxFileBytes) and decodes it.
   static eRefusal load(const std::string &path, cReplay &replay);

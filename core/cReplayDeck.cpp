@@ -1,5 +1,7 @@
 #include "core/cReplayDeck.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "core/cUtil.h"
@@ -53,8 +55,9 @@ void cReplayDeck::startplaying(const cReplay &recorded, int backto) {
 
 void cReplayDeck::setupdone(Uint32 now) {
   if (deckmode == eMode::kRecording) {
-    replay.setup.loadms = now - replay.setup.start;
-    hold(now);
+    // A set-up stalled for longer is taken as the longest frame a file holds.
+    replay.setup.loadms = std::min(now - replay.setup.start, cReplay::kMaxFrameMs);
+    hold(replay.setup.start + replay.setup.loadms);
   } else if (deckmode == eMode::kPlaying) {
     hold(replay.setup.start + replay.setup.loadms);
   }
@@ -64,7 +67,11 @@ void cReplayDeck::frame() {
   cUtil *util = cUtil::getInstance();
   cKeyboard *keyboard = cKeyboard::getInstance();
   if (deckmode == eMode::kRecording) {
-    const auto length = static_cast<Uint32>(util->getsyncdiff());
+    // A stall (a stopped process, a debugger) is cut to the longest frame a
+    // file holds, for the game too, so that its replay plays what it played.
+    const long stall = std::clamp(util->getsyncdiff(), 0L, static_cast<long>(cReplay::kMaxFrameMs));
+    util->setsyncdiff(stall);
+    const auto length = static_cast<Uint32>(stall);
     const auto frame = static_cast<Uint32>(replay.lengths.size());
     replay.lengths.push_back(length);
     for (const sInputEvent &event : keyboard->taken()) replay.inputs.push_back({frame, event});
@@ -79,15 +86,24 @@ void cReplayDeck::frame() {
   const Uint32 length = replay.lengths[next];
   util->setsyncdiff(static_cast<long>(length));
   hold(gametime + length);
-  for (; nextinput < replay.inputs.size() && replay.inputs[nextinput].frame == next; ++nextinput)
-    keyboard->apply(replay.inputs[nextinput].event);
+  // Only the game's own input plays: the window's keys are the viewer's,
+  // and a file the recorder did not write may hold them.
+  for (; nextinput < replay.inputs.size() && replay.inputs[nextinput].frame == next; ++nextinput) {
+    const sInputEvent &event = replay.inputs[nextinput].event;
+    if (!cKeyboard::windowkey(event)) keyboard->apply(event);
+  }
   ++next;
 }
 
 const cReplay &cReplayDeck::finishrecording() {
   const bool recording = deckmode == eMode::kRecording;
   stop();
-  if (!recording) last = cReplay();
+  if (!recording) {
+    last = cReplay();
+  } else if (const char *why = last.unkeepable()) {
+    std::printf("the replay of this game cannot be kept: %s\n", why);
+    last = cReplay();
+  }
   return last;
 }
 

@@ -28,7 +28,8 @@ class cReplayDeck {
   // One frame boundary, after the input was polled: records the frame, or
   // gives it the recorded length and input.
   void frame();
-  // The recording of the game that just ended, and no more recording.
+  // The recording of the game that just ended, and no more recording; an
+  // empty one, with a line that says why, where its file would not read back.
   const cReplay &finishrecording();
   // Ends whatever runs: the clock and the seconds are real again.
   void stop();

@@ -763,7 +763,8 @@ void cHScore::render(SDL_Surface *screen) {
 // ---- replays
 
 void cHScore::keepreplay(const cReplay &replay) {
-  if (lastoffered != 0) tapes[lastoffered] = replay.encode();
+  // No frames: the recorder said why there is no replay to keep.
+  if (lastoffered != 0 && !replay.lengths.empty()) tapes[lastoffered] = replay.encode();
   lastoffered = 0;
 }
 

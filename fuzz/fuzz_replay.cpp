@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(input.frame >= previous);
     previous = input.frame;
   }
+  // Whatever the reader takes, the writer keeps.
+  FUZZ_CHECK(replay.unkeepable() == nullptr);
   cReplay again;
   FUZZ_CHECK(cReplay::decode(replay.encode(), again) == cReplay::eRefusal::kNone);
   FUZZ_CHECK(again.encode() == replay.encode());

@@ -46,6 +46,8 @@ cKeyboard::~cKeyboard() {}
 
 const char *cKeyboard::keyname(int code) { return cEvents::keyname(code); }
 
+bool cKeyboard::windowkey(const sInputEvent &event) { return ::windowkey(event); }
+
 void cKeyboard::newframe() {
   lKeyEvents.clear();
   lKeyShift.clear();

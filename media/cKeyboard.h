@@ -48,6 +48,8 @@ class cKeyboard {
   bool quitrequested() const { return bquit; }
   // SDL 1.2's name of a key number; "unknown key" for numbers outside its table.
   static const char *keyname(int code);
+  // F11 and Alt+Return: the window's keys, never the game's.
+  static bool windowkey(const sInputEvent &event);
 
   // True while the key is held: it went down in this or an earlier frame and
   // has not come up since.

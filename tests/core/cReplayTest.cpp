@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
 
 #include "core/cReplay.h"
+#include "core/cReplayDeck.h"
+#include "core/cUtil.h"
+#include "media/cKeyboard.h"
+#include "tests/harness/CaptureStdout.h"
 #include "tests/harness/TempTree.h"
 
 namespace {
@@ -65,6 +70,33 @@ cReplay sample() {
   return r;
 }
 
+// A file of this game whose body is `stream`, said to unpack to `size`
+// bytes, with a right checksum: what a crafted file can claim.
+std::string withbody(Sint64 size, const std::string &stream) {
+  std::string bytes = std::string("VTXR") + char(2 * cReplay::kFormat);
+  const std::string version = cReplay::gameversion();
+  bytes += char(2 * version.size());
+  bytes += version;
+  for (Uint64 v = static_cast<Uint64>(size) << 1;; v >>= 7) {
+    bytes += static_cast<char>(v >= 0x80 ? (v & 0x7F) | 0x80 : v);
+    if (v < 0x80) break;
+  }
+  bytes += stream;
+  const auto crc = static_cast<Uint32>(
+      crc32(0L, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uInt>(bytes.size())));
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((crc >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+std::string deflate(const std::string &plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef *>(&packed[0]), &size,
+            reinterpret_cast<const Bytef *>(plain.data()), static_cast<uLong>(plain.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
 }  // namespace
 
 TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
@@ -112,6 +144,17 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
   foreign.replace(foreign.find(version), version.size(), std::string(version.size(), 'X'));
   // The format before this one (its number, zigzag-coded, in one byte).
   std::string otherformat = std::string("VTXR") + char(2 * (cReplay::kFormat - 1)) + good.substr(5);
+  // The crafted files below are made as the game makes its own.
+  const size_t header = 6 + version.size();
+  Uint64 zigzag = 0;
+  size_t at = header;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(good[at++]);
+    zigzag |= static_cast<Uint64>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  const auto size = static_cast<Sint64>(zigzag >> 1);
+  ASSERT_EQ(withbody(size, good.substr(at, good.size() - 4 - at)), good);
   struct Case {
     const char *what;
     std::function<std::string()> bytes;
@@ -135,6 +178,21 @@ TEST(Replay, DamagedTruncatedForeignAndOversizedFilesAreRefused) {
       {"another format", [&] { return otherformat; }, cReplay::eRefusal::kForeign},
       {"over the size cap", [] { return std::string(cReplay::kMaxFileBytes + 1, 'V'); },
        cReplay::eRefusal::kTooLarge},
+      // A few KB that unpack to four times the cap: refused for what they claim, or for
+      // unpacking past it, never unpacked whole.
+      {"unpacks past the cap, says so",
+       [] { return withbody(Sint64{16} << 20, deflate(std::string(16u << 20, '\0'))); },
+       cReplay::eRefusal::kTooLarge},
+      {"unpacks past the cap, says less",
+       [] { return withbody(100, deflate(std::string(16u << 20, '\0'))); },
+       cReplay::eRefusal::kDamaged},
+      {"unpacks to less than it says",
+       [&] { return withbody(cReplay::kMaxFileBytes, deflate("\x01")); },
+       cReplay::eRefusal::kDamaged},
+      {"not a zlib stream", [] { return withbody(4, "\x01\x02\x03\x04"); },
+       cReplay::eRefusal::kDamaged},
+      {"a stream followed by more", [] { return withbody(1, deflate("\x01") + "x"); },
+       cReplay::eRefusal::kDamaged},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,4 +216,110 @@ TEST(Replay, FilesAreReadByTheRulesForOutsideFiles) {
   ASSERT_EQ(truncate(tree.path("huge.vtxr").c_str(), 1L << 30), 0);  // sparse: no disk used
   EXPECT_EQ(cReplay::load(tree.path("huge.vtxr"), replay), cReplay::eRefusal::kTooLarge);
   EXPECT_STREQ(cReplay::reason(cReplay::eRefusal::kTooLarge), "too large");
+}
+
+// Recordings at and past every bound a file has: one the reader would take
+// back whole is kept, any other is named as not keepable before its file is
+// written.
+TEST(Replay, WhatTheWriterWritesTheReaderReads) {
+  const Uint32 hour = cReplay::kMaxFrameMs;
+  const size_t most = cReplay::kMaxFrames;
+  // `frames` frames of `length(i)` ms, `events` key events every `every` frames.
+  struct Case {
+    const char *what;
+    size_t frames;
+    std::function<Uint32(size_t)> length;
+    int events, every;
+    size_t seconds;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no frame", 0, nullptr, 0, 1, 0, true},
+      {"frames of 0 ms", 1000, [](size_t) { return 0u; }, 1, 7, 3, true},
+      {"a frame of an hour", 1, [&](size_t) { return hour; }, 1, 1, 1, true},
+      {"a frame of an hour and a ms", 3, [&](size_t i) { return i == 1 ? hour + 1 : 20; }, 0, 1, 0,
+       false},
+      {"the longest frame a clock gives", 1, [](size_t) { return 0xFFFFFFFFu; }, 0, 1, 0, false},
+      {"an hour of play", 180000, [](size_t i) { return 19u + i % 3; }, 2, 25, 3600, true},
+      {"the most frames, none like the last", most, [](size_t i) { return 16u + i % 2; }, 0, 1,
+       most, true},
+      {"a frame more", most + 1, [](size_t) { return 20u; }, 0, 1, 0, false},
+      {"an answer of the clock more", 10, [](size_t) { return 20u; }, 0, 1, most + 1, false},
+      {"the most events in a frame", 2, [](size_t) { return 20u; }, cReplay::kMaxEventsPerFrame, 1,
+       0, true},
+      {"an event more in a frame", 2, [](size_t) { return 20u; }, cReplay::kMaxEventsPerFrame + 1,
+       2, 0, false},
+      {"hours of events in every frame", most, [](size_t) { return 20u; }, 2, 1, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cReplay r = sample();
+    r.lengths.clear();
+    r.inputs.clear();
+    r.seconds.assign(c.seconds, 0);
+    for (size_t i = 0; i < c.seconds; ++i) r.seconds[i] = 1766000000 + static_cast<long>(i / 50);
+    for (size_t i = 0; i < c.frames; ++i) {
+      r.lengths.push_back(c.length(i));
+      if (i % c.every != 0) continue;
+      for (int k = 0; k < c.events; ++k)
+        r.inputs.push_back(
+            {static_cast<Uint32>(i), key(k % 2 == 0 ? sInputEvent::kKeyDown : sInputEvent::kKeyUp,
+                                         kKeyA + static_cast<int>(i + k) % 26, kModLShift)});
+    }
+    const char *why = r.unkeepable();
+    ASSERT_EQ(why == nullptr, c.kept) << (why != nullptr ? why : "kept");
+    if (!c.kept) continue;
+    const std::string bytes = r.encode();
+    EXPECT_LE(bytes.size(), cReplay::kMaxFileBytes);
+    cReplay back;
+    ASSERT_EQ(cReplay::decode(bytes, back), cReplay::eRefusal::kNone);
+    EXPECT_EQ(back.lengths, r.lengths);
+    EXPECT_EQ(back.seconds, r.seconds);
+    ASSERT_EQ(back.inputs.size(), r.inputs.size());
+    for (size_t i = 0; i < r.inputs.size(); ++i) {
+      ASSERT_EQ(back.inputs[i].frame, r.inputs[i].frame) << "input " << i;
+      ASSERT_TRUE(back.inputs[i].event == r.inputs[i].event) << "input " << i;
+    }
+  }
+}
+
+// A stall longer than a file's longest frame is cut for the game as for its
+// recording; a game whose recording cannot be kept says so once and hands
+// on no replay.
+TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  cUtil *util = cUtil::getInstance();
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  deck->startrecording(sample().setup, 1000);
+  deck->setupdone(1000 + 5 * cReplay::kMaxFrameMs);
+  util->setsyncdiff(20);
+  deck->frame();
+  util->setsyncdiff(7L * 24 * cReplay::kMaxFrameMs);  // a week stopped
+  deck->frame();
+  EXPECT_EQ(util->getsyncdiff(), static_cast<long>(cReplay::kMaxFrameMs));
+  util->setsyncdiff(-5);
+  deck->frame();
+  EXPECT_EQ(util->getsyncdiff(), 0);
+  std::string said = stdoutOf([&] {
+    const cReplay &kept = deck->finishrecording();
+    EXPECT_EQ(kept.lengths, (std::vector<Uint32>{20, cReplay::kMaxFrameMs, 0}));
+    EXPECT_EQ(kept.setup.loadms, cReplay::kMaxFrameMs);
+    EXPECT_EQ(kept.unkeepable(), nullptr);
+  });
+  EXPECT_EQ(said, "");
+
+  deck->startrecording(sample().setup, 0);
+  deck->setupdone(0);
+  for (int k = 0; k <= cReplay::kMaxEventsPerFrame; ++k)
+    keyboard->apply(key(k % 2 == 0 ? sInputEvent::kKeyDown : sInputEvent::kKeyUp, kKeyA));
+  util->setsyncdiff(20);
+  deck->frame();
+  said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
+  EXPECT_EQ(said, "the replay of this game cannot be kept: a frame has too many events\n");
+  // Nothing was recorded: nothing to say.
+  said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
+  EXPECT_EQ(said, "");
+  cReplayDeck::delInstance();
+  cKeyboard::delInstance();
+  cUtil::delInstance();
 }

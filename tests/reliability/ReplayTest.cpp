@@ -9,6 +9,7 @@
 // the diff together with the change that explains it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "frontend/cMenu.h"
 #include "platform/cEvents.h"
 #include "platform/cPlayerDir.h"
+#include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
 #include "players/cWeaponMan.h"
 #include "tests/harness/CaptureStdout.h"
@@ -418,6 +420,74 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
       [&] { saved = readfile(cPlayerDir::path(cPlayerDir::kData, "hscore.dat")); });
   EXPECT_LT(frame, 110) << "the quit request did not end the program";
   EXPECT_EQ(saved.rfind("NEW ENTRY 987654 1 1\n", 0), 0u) << saved;
+}
+
+// A file the recorder did not write, with the window's keys in it: F11, a
+// flood of F11 in a frame, Alt+Return. The replay plays on
+// as recorded without switching full screen, and the player's config is as
+// it was.
+TEST(ReplayWindowKeys, WindowKeysInAReplayAreNotActedUpon) {
+  std::vector<Recorded> events;
+  std::istringstream lines(readfile(sourcefile("suicide-one.events")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    ASSERT_TRUE(parseevent(line, r)) << line;
+    events.push_back(r);
+  }
+  cReplay tape;
+  play(kSessions[0], nullptr, events, [&] {
+    if (tape.lengths.empty() && cSystemProbe::gamestate() != kPlay)
+      tape = cReplayDeck::getInstance()->lastrecording();
+  });
+  ASSERT_GT(tape.lengths.size(), 200u);
+  std::vector<cReplay::sInput> crafted;
+  const auto window = [&](Uint32 frame, int key, int mod, int times) {
+    for (int i = 0; i < times; ++i) {
+      for (auto type : {sInputEvent::kKeyDown, sInputEvent::kKeyUp}) {
+        sInputEvent e;
+        e.type = type;
+        e.key = key;
+        e.mod = mod;
+        crafted.push_back({frame, e});
+      }
+    }
+  };
+  window(10, kKeyF11, kModNone, 1);
+  window(100, kKeyF11, kModNone, 2000);
+  window(150, kKeyReturn, kModLAlt, 1);
+  for (const cReplay::sInput &input : tape.inputs) crafted.push_back(input);
+  std::stable_sort(
+      crafted.begin(), crafted.end(),
+      [](const cReplay::sInput &a, const cReplay::sInput &b) { return a.frame < b.frame; });
+  tape.inputs = crafted;
+  cReplay stored;
+  ASSERT_EQ(cReplay::decode(tape.encode(), stored), cReplay::eRefusal::kNone);
+
+  std::vector<Recorded> late(1);
+  late[0].frame = static_cast<long>(tape.lengths.size()) + 100;
+  late[0].event.type = sInputEvent::kMouseMotion;
+  std::string configbefore, configafter;
+  long frame = 0;
+  bool over = false, fullscreen = false;
+  play(kSessions[0], nullptr, late, [&] {
+    ++frame;
+    if (frame == 1) {
+      configbefore = readfile(cPlayerDir::path(cPlayerDir::kConfig, "config.cfg"));
+      ASSERT_TRUE(cSystem::getInstance()->playreplay(stored, cMenu::kStateMain));
+      return;
+    }
+    fullscreen = fullscreen || cVideo::getInstance()->getfullscreen();
+    if (!over && !cReplayDeck::getInstance()->playing()) {
+      over = true;
+      configafter = readfile(cPlayerDir::path(cPlayerDir::kConfig, "config.cfg"));
+      cSystemProbe::gamestate() = kQuit;
+    }
+  });
+  EXPECT_TRUE(over) << "the replay did not end";
+  EXPECT_GT(frame, static_cast<long>(tape.lengths.size())) << "the replay ended early";
+  EXPECT_FALSE(fullscreen) << "a replayed window key switched full screen";
+  EXPECT_EQ(configafter, configbefore) << "a replay wrote the player's config";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(kSessions),
