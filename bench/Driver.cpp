@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the real game (core/main.cpp) to make the benchmark's game
 // binary: at every frame shown (cVideo's present hook) it plays one step of a scripted session, the
 // way a player would (keys held for several frames, the mouse moved before a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time per frame of the game's heaviest scenes, each measured beside a
 // bare loop that makes exactly the SDL calls of the scene's frames (recorded
 // from the game itself): a game frame and a loop frame take turns, so that

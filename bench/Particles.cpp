@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time of a frame full of particle bursts on SDL's dummy driver: the
 // effect manager's update and drawing with twenty bursts alive at once, of
 // every age, topped up as the oldest run out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The present's pixel conversion: a whole 640 x 480 frame of 5-6-5 pixels to
 // x8r8g8b8 at a scale, beside a memcpy of the converted picture (the floor
 // for writing that much) and beside the byte-table conversion the window has

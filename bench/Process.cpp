@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of whole runs of the real game binary (core/main.cpp with the
 // scripted player of Driver.cpp): start-up, game set-up, peak memory of a
 // whole game, and CPU share in play under an X server.

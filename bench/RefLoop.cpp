@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference frame as a program of its own, paced like the game (a frame
 // takes at least 20 ms), for comparing CPU shares on a real display. Bare
 // SDL: no game code. Reports like the game's driver: thread and process CPU,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks, then sets each game figure beside its reference from
 // the same run and against its goal.
 #include <benchmark/benchmark.h>

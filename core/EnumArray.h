@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table indexed by a kind. The kind is an enum class whose last enumerator is
 // kCount; a table must be given exactly one row per kind, which the compiler

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How hard a game is: one row per difficulty with everything it changes. The
 // enemies' aggression and the ship's cushion are the only things that vary;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The enemy types: energy, score, firing and movement in one row per type. The
 // game and the stage compiler in tools/ both compile this table; it includes

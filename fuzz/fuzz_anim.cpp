@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Anim file reader: a fuzzed word list naming bitmaps of the fuzz tree (good,
 // truncated, of another depth, text, missing) through the installed prefix.
 #include "fuzz/FuzzTree.h"

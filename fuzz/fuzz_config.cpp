@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // config.cfg reader: every key of the settings registry, plus odd ones,
 // against a fuzzed file.
 #include <cstring>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // High score file reader: whatever a fuzzed file loads as must survive a
 // save and a second load unchanged (names with blanks or empty included).
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay file reader: fuzzed bytes are a replay of this game or refused; one
 // that is taken stands within the game's own limits and writes itself again
 // to the same game.

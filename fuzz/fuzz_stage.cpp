@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stage file reader: fuzzed numbers placed through a real enemy manager, then
 // a few frames of the placed enemies' own motion (sway, dive, return), which
 // works on the positions the file gave.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Seed corpora for the fuzz targets: small hand-written examples of every
 # file kind, plus the shipped files of a generated data tree when one is given.
 #   fuzz/seeds.sh <out dir> [data dir]

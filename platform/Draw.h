@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one header through which the game folders reach SDL: its surfaces,
 // rectangles, blits, fills and colours, which SDL 1.2 and SDL 2 share, the

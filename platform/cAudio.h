@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL_mixer's types, by name only: the game holds them and passes them back.
 struct _Mix_Music;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <optional>
 #include <string>

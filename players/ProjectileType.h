@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // No SDL here: the generators compile the ship table, which names projectile types.
 #include "core/EnumArray.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ship types: everything a ship is made of, in one row per type. The game
 // and the picture generator in tools/ both compile this table, so a ship's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks in build-bench (Release, as
 # scripts/play.sh builds the game) and runs them: frame costs on SDL's dummy
 # driver beside bare SDL loops, start-up, game set-up, peak memory of a whole

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the code is hard to read and how the folders depend on each other:
 #   1. per folder, the longest function and the most complex one (pmccabe's
 #      modified McCabe count: a switch counts once, however many cases);

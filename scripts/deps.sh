@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the game, its tools and its tests need,
 # only those that are missing.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end tests alone: installs what is missing, builds in build-e2e,
 # stages the install and plays it in Xvfb (ctest label e2e, about two
 # minutes). Extra arguments go to ctest, e.g. -R Endless.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first menu frame against a peer game: installs the build in
 # a staging folder, starts a private Xvfb (1024x768x24, black root, no window
 # manager) and runs vtx_firstpixel, the game and the peer taking turns, in a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, ASan + UBSan, tracker off) in build-fuzz
 # and runs each for the given time, all in parallel. Fails when any target
 # finds a crash, a hang, a leak or a bad memory access.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Key to pixel against a peer game: installs the build in a staging folder,
 # starts a private Xvfb (1920x1440x24, black root, no window manager) and
 # runs vtx_latency, the game at scale 1, the game at scale 2 and kobodl

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Static analysis of every C++ folder (the game, its tools, tests, benchmarks
 # and fuzz targets); fails on real findings.
 #   scripts/lint.sh clang-format

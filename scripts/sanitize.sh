@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite under AddressSanitizer and UBSan (gcc, the allocation
 # tracker switched off so the sanitizers own the allocator) in build-asan.
 # Tests labelled "tracker" check the tracker itself and are left out, as are

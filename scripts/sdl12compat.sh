@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end tests again against sdl12-compat, the SDL 1.2 that newer
 # distributions ship in place of the original: Debian's libsdl1.2-compat is
 # downloaded and unpacked beside the build (never installed over the system's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fresh Debian 12 machine to a tested tree: dependencies, the SDL 2 build
 # (the default) and the whole suite on it; then the SDL 1.2 build of the same
 # game in build-test-sdl1 and the end-to-end runs that matter most there

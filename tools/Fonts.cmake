@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Liberation Sans as fontconfig finds it: the generators draw with its three
 # styles, and the game opens the regular style as arial.ttf.
 #   VANTORIX_FONT_FILE  the regular style's file

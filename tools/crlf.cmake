@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DIN=<text> -DOUT=<file> -P crlf.cmake: writes IN with CR LF line ends
 # (the credits file's format), whatever the line ends of the source.
 file(READ "${IN}" text)

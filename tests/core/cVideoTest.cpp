@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window seam: the choice of scale, the mapping of mouse positions, the
 // tiles present() sends, and its converted picture against SDL's own
 // conversion. Targets are plain surfaces on the dummy driver, of the formats a

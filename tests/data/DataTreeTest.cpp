@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated data tree, checked as the game will open it: every anim word
 // a loadable bitmap under the installed prefix, pictures that fit where they
 // are drawn, valid stages with a rising difficulty, the texts in the formats

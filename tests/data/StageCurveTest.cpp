@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage compiler on the shipped stage sources and on copies with one
 // wave changed: it compiles the shipped curve and refuses one that jumps,
 // falls back inside a group, or opens a group with a wave too heavy to teach.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records the demo twice more from the data tree DATA with GEN, in WORK, and
 # fails unless both are the build's DATA/demo.vtxr byte for byte.
 file(REMOVE_RECURSE ${WORK})

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed game in a real X server, played as a person would: keys held
 // for several frames, the mouse moved onto a button before it is pressed, and
 // every press released in a later frame. Each test checks the screen against

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2024 Mirelux Interactive
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a fresh staging folder, as a packager would:
 #   cmake -DBUILD=<build tree> -DSTAGE=<folder> -P Stage.cmake
 file(REMOVE_RECURSE ${STAGE})

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high score screen while a name is typed: every key belongs to the
 // name, and the row just named takes the keyboard focus.
 #include <gtest/gtest.h>

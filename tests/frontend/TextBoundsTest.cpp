@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the game prints at run time, measured with the real font: each
 // must lie inside the screen, the high score rows inside their frame, the
 // HUD's score on its plate, and the menu's hover descriptions off every entry

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted session for the real program (match_session = the game's main
 // plus this): several games played and left in every way the game allows,
 // then the program ends from the menu. The script is installed when the

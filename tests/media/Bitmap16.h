@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 16-bit bitmap files with BI_BITFIELDS masks, as the picture generator
 // writes them (top-down 5-6-5) and as other tools may (bottom-up, 5-5-5):

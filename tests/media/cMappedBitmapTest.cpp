@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap files mapped in place: only the generator's own layout (top-down
 // 5-6-5, every row in the file) in the screen's format; anything else is left
 // to SDL's reading, and a sprite shows the same picture either way.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attract mode on the real start-up, menu and main loop, with the demo
 // the build recorded, on a copy of the shipped data: when the title pictures
 // play it, what ends it, and what a demo that cannot be played leaves.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game against a copy of the shipped data with one fault each: every
 // bad input gets its message and the game either goes on or stops cleanly at
 // start-up, never crashing, hanging or losing the high score table.

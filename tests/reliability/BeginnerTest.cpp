@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A beginner's first wave: the bot that moves at random every half second and
 // fires in bursts, on the game's own code and the shipped stages, on the fake
 // clock. With every ship it must live through the first wave of sectors 1 and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hscore.dat under faults: the save killed at random moments, saves onto a
 // full or size-limited file system, and saves into a folder a group shares. The file on disk must
 // always read as the old or the new tables, never empty or cut short.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random keys and clicks on the real start-up, menu and main loop, one child
 // process per seed (a crash names its seed), on copies of the shipped data:
 // no crash, every frame within the game's invariants, the tracker's live

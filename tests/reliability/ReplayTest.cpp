@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden replays: recorded sessions of the real game (the input events of
 // every frame; the clock is the game's own 20 ms pacing on the fake clock and
 // the random sequence is seeded) are replayed headless on a copy of the

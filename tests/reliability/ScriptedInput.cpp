@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the real game (LD_PRELOAD) so a test can drive it headless:
 // input events are fed from a script by frame number, and the main thread
 // runs on a fake clock that only its sleeps advance, so frames take no wall

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real start-up, menu and main loop played by the bot for many frames of
 // simulated time, on a copy of the shipped data: every frame must keep the
 // game's invariants, and every session must give back all it allocated.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer behind the game's sounds and music: band-limited
 // oscillators, envelopes, a resonant low-pass filter, drums, echo and reverb,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders one music track from a text score in assets/music/ to Ogg Vorbis.
 // usage: vtx_musicgen SCORE OUT.ogg
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesizes the game's ten samples from assets/sfx/sounds.txt.
 // usage: vtx_sfxgen SOUNDS.TXT OUTDIR
 #include <algorithm>

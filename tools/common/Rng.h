@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Deterministic randomness for the generators: the same seed gives the same
 // data tree on every machine (the C library's rand() differs between libcs).

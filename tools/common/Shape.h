@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Vector sprites: a shape file lists materials and primitives (polygons,
 // ellipses, rectangles, detail lines, lights, engine flames) in painter's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text for pictures (menu entries, banners, labels), rendered with SDL_ttf
 // from the fonts that the system ships and composited into an Image.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays one suicide game through the real menu and main loop, the tuning bot
 // at the keys, and keeps its recording: the game's own replay, with no table

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records the demo the title pictures play after a while without input: the
 // tuning bot plays one suicide game on the game's own code, on a simulated
 // clock (vtx_clock_ms, vtx_clock_sleep and time are wrapped at link time) and SDL's

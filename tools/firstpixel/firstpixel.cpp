@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first drawn frame, seen from outside: each program is
 // started in turn on an X server without a window manager (a private Xvfb
 // with a black root, as scripts/firstpixel.sh sets up) and timed from fork

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stage backgrounds: deep space in the colours of each stage group, with
 // nebulae, stars and lit planets. They stay dark and low in contrast so that
 // ships, enemies and shots read over every part of them; light falls from the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explosion frames, the particle bitmap and the four falling power-ups.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enemy frame sets: four looping frames each (lights and engines pulse).
 #include "Sections.h"
 #include "enemies/EnemyTable.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The players' displays (charge gauge, score labels, special icon) and the
 // three match overlays (game over, next wave, suicide clock frame).
 #include <algorithm>

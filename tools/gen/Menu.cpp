@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu pictures. Every entry is drawn exactly over the mouse hotspot that the
 // menu tests for it (rectangles below, edges inclusive), so what the player
 // clicks is what the picture shows.

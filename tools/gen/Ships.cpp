@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player ships: frame sets for level flight and the three banking stages to
 // each side, the shield bubble, and the small ship used as the HUD's life icon.
 #include <cmath>

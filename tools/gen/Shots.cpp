@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projectiles. Hostile shots are round or stubby with a dark rim and hot
 // pink/red light; the players' shots are slim bolts without rim in the ship's
 // colour (banshee ice blue, rage gold, fury green). Every projectile shows

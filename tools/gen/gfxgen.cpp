@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates the game's pictures and frame lists from assets/.
 // usage: vtx_gfxgen SECTION ASSETS OUT INSTALLED FONTS [PREVIEW]
 //   SECTION: sprites | menu | bgs1..bgs5 | icons:DIR

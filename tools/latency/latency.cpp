@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to pixel, seen from outside: each program is started in turn on an X
 // server without a window manager (a private Xvfb, as scripts/latency.sh sets
 // up), taken into play by its own keys, and then, sample after sample, a move

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waves played by a bot on the game's own code, one frame at a time. The
 // clock is whatever vtx_clock_ms and vtx_clock_sleep are wrapped to by the program

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the stages with a simple bot on the game's own code, on a simulated
 // clock (vtx_clock_ms, vtx_clock_sleep and time are wrapped at link time), and
 // reports per wave how long it took, what it cost and what the ship picked up:

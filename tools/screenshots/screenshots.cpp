@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders screenshots with the game's own code on SDL's dummy drivers: every
 // menu screen, and a wave of each stage group in play.
 // usage: vtx_screenshots OUTDIR      (VANTORIX_DATADIR picks the data tree)

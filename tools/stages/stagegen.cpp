@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiles the stage sources (assets/stages/group*.stg) into the game's stage
 // files lvl/stage1.lvl .. stage25.lvl and refuses stages that would play
 // badly: more than 30 enemies, unknown types or power-ups, home positions off
