@@ -56,7 +56,7 @@ void cVideo::seticon() const {
 }
 
 bool cVideo::setmode(bool fullscreen) {
-  const bool direct = bdummy || (!fullscreen && startscale == 1 && desktopbpp == kDirectBpp);
+  const bool direct = bdummy || (!fullscreen && wholescale() == 1 && desktopbpp == kDirectBpp);
   if (direct) {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (fullscreen) flags |= SDL_FULLSCREEN;
@@ -72,8 +72,8 @@ bool cVideo::setmode(bool fullscreen) {
     hidepointer();
     return true;
   }
-  int w = kWidth * startscale;
-  int h = kHeight * startscale;
+  int w = kWidth * wholescale();
+  int h = kHeight * wholescale();
   int bpp = 0;  // the display's own
   Uint32 flags = SDL_SWSURFACE;
   if (fullscreen) {
@@ -89,7 +89,7 @@ bool cVideo::setmode(bool fullscreen) {
   if (window == nullptr) return false;
   bfullscreen = fullscreen;
   blankpointer();
-  const int s = fullscreen ? fullscale(window->w, window->h) : startscale;
+  const int s = fullscreen ? fullscale(window->w, window->h) : wholescale();
   if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
   hidepointer();
   return true;
@@ -106,6 +106,8 @@ void cVideo::blankpointer() {
   }
   if (blank != nullptr) SDL_SetCursor(blank);
 }
+
+bool cVideo::drawsfit() { return false; }
 
 void cVideo::show() {
   runs.clear();
