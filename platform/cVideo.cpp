@@ -89,6 +89,10 @@ cVideo::cVideo()
       offy(0),
       picw(kWidth),
       pich(kHeight),
+      outw(kWidth),
+      outh(kHeight),
+      pointw(kWidth),
+      pointh(kHeight),
       upscale(0),
       centrex(-1),
       centrey(-1),
@@ -169,6 +173,8 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
   offy = y;
   picw = kWidth * pscale;
   pich = kHeight * pscale;
+  outw = pointw = target->w;
+  outh = pointh = target->h;
   buildtable();
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
@@ -298,13 +304,15 @@ void cVideo::togame(int wx, int wy, int *gx, int *gy) const {
     *gy = wy;
     return;
   }
-  *gx = std::clamp((wx - offx) * kWidth / picw, 0, kWidth - 1);
-  *gy = std::clamp((wy - offy) * kHeight / pich, 0, kHeight - 1);
+  const int px = wx * outw / std::max(1, pointw);
+  const int py = wy * outh / std::max(1, pointh);
+  *gx = std::clamp((px - offx) * kWidth / picw, 0, kWidth - 1);
+  *gy = std::clamp((py - offy) * kHeight / pich, 0, kHeight - 1);
 }
 
 void cVideo::towindow(int gx, int gy, int *wx, int *wy) const {
-  *wx = offx + gx * picw / kWidth;
-  *wy = offy + gy * pich / kHeight;
+  *wx = (offx + gx * picw / kWidth) * pointw / std::max(1, outw);
+  *wy = (offy + gy * pich / kHeight) * pointh / std::max(1, outh);
 }
 
 void cVideo::mapmouse(int wx, int wy, int *gx, int *gy) {

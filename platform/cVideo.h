@@ -177,7 +177,10 @@ class cVideo {
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window
   int picw, pich;  // the picture's size in the window
-  int upscale;     // SDL 2's FIT: the whole scale drawn before the smooth step; 0 for none
+  // The window's size in the pixels drawn and in the points its events
+  // count in; they differ on a HiDPI display.
+  int outw, outh, pointw, pointh;
+  int upscale;  // SDL 2's FIT: the whole scale drawn before the smooth step; 0 for none
   // The window's centre before it went full screen, to put it back there; -1 unknown.
   int centrex, centrey;
   int desktopw, desktoph, desktopbpp;

@@ -56,6 +56,10 @@ void cVideo::seticon() const {
 }
 
 bool cVideo::setmode(bool fullscreen) {
+  // SDL 1.2 leaves the window where the full screen put it (the top-left
+  // corner): it goes back to the middle, unless the player placed it.
+  if (bfullscreen && !fullscreen && std::getenv("SDL_VIDEO_WINDOW_POS") == nullptr)
+    setenv("SDL_VIDEO_CENTERED", "1", 0);
   const bool direct = bdummy || (!fullscreen && wholescale() == 1 && desktopbpp == kDirectBpp);
   if (direct) {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
@@ -74,6 +78,7 @@ bool cVideo::setmode(bool fullscreen) {
   }
   int w = kWidth * wholescale();
   int h = kHeight * wholescale();
+
   int bpp = 0;  // the display's own
   Uint32 flags = SDL_SWSURFACE;
   if (fullscreen) {

@@ -110,12 +110,17 @@ bool cVideo::setmode(bool fullscreen) {
 // where SDL's own full screen waits for a manager to grant it. A window goes
 // back where its centre was before full screen or a new scale.
 bool cVideo::openwindow(bool fullscreen) {
-  const bool fits = desktopw >= kWidth && desktoph >= kHeight;
-  const int w = fullscreen && fits ? desktopw : kWidth * wholescale();
-  const int h = fullscreen && fits ? desktoph : kHeight * wholescale();
+  // Full screen covers the display in its own units (points), where a
+  // HiDPI display's desktop mode may count pixels.
+  SDL_Rect display{0, 0, desktopw, desktoph};
+  SDL_GetDisplayBounds(0, &display);
+  const bool fits = display.w >= kWidth && display.h >= kHeight;
+  int w = fullscreen && fits ? display.w : kWidth * wholescale();
+  int h = fullscreen && fits ? display.h : kHeight * wholescale();
   const bool resizable = startscale == kFitScale && !fullscreen;
   if (sdlwindow == nullptr) {
-    Uint32 flags = fullscreen ? SDL_WINDOW_BORDERLESS : 0;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_BORDERLESS;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
     sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                  h, flags);
@@ -128,22 +133,33 @@ bool cVideo::openwindow(bool fullscreen) {
     if (texture == nullptr) return false;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     seticon();
-    return true;
-  }
-  if (!bfullscreen) {
+  } else if (!bfullscreen) {
     int x = 0, y = 0, oldw = 0, oldh = 0;
     SDL_GetWindowPosition(sdlwindow, &x, &y);
     SDL_GetWindowSize(sdlwindow, &oldw, &oldh);
     centrex = x + oldw / 2;
     centrey = y + oldh / 2;
   }
+  // A window's scale counts the display's pixels: on a HiDPI display the
+  // same window takes fewer points.
+  if (!fullscreen) {
+    int pw = w, ph = h;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    int nowpw = w, nowph = h;
+    SDL_GetWindowSize(sdlwindow, &nowpw, &nowph);
+    if (pw > nowpw && nowpw > 0) {
+      w = w * nowpw / pw;
+      h = h * nowph / std::max(1, ph);
+    }
+  }
   SDL_SetWindowBordered(sdlwindow, fullscreen ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(sdlwindow, resizable ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(sdlwindow, w, h);
   if (fullscreen) {
-    SDL_SetWindowPosition(sdlwindow, 0, 0);
+    SDL_SetWindowPosition(sdlwindow, display.x, display.y);
   } else if (centrex >= 0) {
-    SDL_SetWindowPosition(sdlwindow, std::max(0, centrex - w / 2), std::max(0, centrey - h / 2));
+    SDL_SetWindowPosition(sdlwindow, std::max(display.x, centrex - w / 2),
+                          std::max(display.y, centrey - h / 2));
   } else {
     SDL_SetWindowPosition(sdlwindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
@@ -155,6 +171,9 @@ bool cVideo::openwindow(bool fullscreen) {
 void cVideo::layout() {
   int w = kWidth, h = kHeight;
   if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
+  outw = pointw = w;
+  outh = pointh = h;
+  if (sdlwindow != nullptr) SDL_GetWindowSize(sdlwindow, &pointw, &pointh);
   if (startscale == kFitScale) {
     const sFit fit = fitrect(w, h);
     offx = fit.x;
