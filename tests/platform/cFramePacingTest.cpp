@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game's 50 frames a second fall on displays of other rates, with a
 // simulated vsync on the fake clock: the game loop's own order of present,
 // pace and frame time, and a display that shows the newest presented frame

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2024 Mirelux Interactive
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL 2 window on SDL's offscreen driver, which keeps windows' sizes and
 // places without a display: where the window goes back after full screen,
 // and how SCALE=FIT lays the picture out in a resized window.
