@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cSettings.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +22,7 @@ using settingstable::kSettings;
 static_assert(settingstable::kMaxButton == cGamepad::kMaxButtons - 1, "pad buttons");
 static_assert(settingstable::kMaxVolume == cSound::kMaxVolume, "volumes");
 static_assert(settingstable::kMaxScale == cVideo::kMaxScale, "window scales");
+static_assert(settingstable::kMaxScale + 1 == cVideo::kFitScale, "SCALE's word reads as FIT");
 
 namespace {
 constexpr bool sametext(const char *a, const char *b, char end) {
@@ -107,6 +110,8 @@ int cSettings::number(Setting setting) {
       // As the key maps read it: the first code, 0 without digits.
       return std::atoi(value->c_str());
     case eType::kNumber:
+      if (r.choices != nullptr && strcasecmp(value->c_str(), r.choices) == 0) return r.max + 1;
+      break;
     case eType::kButton:
       break;
   }

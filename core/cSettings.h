@@ -59,7 +59,7 @@ class cSettings {
     int max;
     eOutside outside;
     int step;             // options screen: change per Left/Right (numbers)
-    const char *choices;  // kChoice: the names of min..max, '|'-separated
+    const char *choices;  // kChoice: names of min..max, '|'-separated; kNumber: max + 1's word
     const char *label;    // options screen row
     const char *help;     // one line for README.md and the man page
   };
@@ -106,8 +106,8 @@ constexpr int kMaxScale = 4;
 constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
     {S::kScreen, "SCREEN", T::kFlag, 0, 0, 1, O::kFallback, 1, nullptr, "FULL SCREEN",
      "0 plays in a window, any other value full screen (no line: a window)"},
-    {S::kScale, "SCALE", T::kNumber, 0, 0, kMaxScale, O::kFallback, 1, nullptr, "WINDOW SCALE",
-     "1 to 4: the window that many times 640x480; 0: the largest that fits the desktop"},
+    {S::kScale, "SCALE", T::kNumber, 0, 0, kMaxScale, O::kFallback, 1, "FIT", "WINDOW SCALE",
+     "1 to 4: that many times 640x480; 0: the largest that fits; FIT: fill, aspect kept"},
     {S::kSoundSystem, "SOUNDSYSTEM", T::kFlag, 1, 0, 1, O::kFallback, 1, nullptr, "SOUND",
      "0 switches sound and music off, any other value on; read at start-up"},
     {S::kMusicVolume, "MUSIC_VOLUME", T::kNumber, kMaxVolume, 0, kMaxVolume, O::kNearest, 16,

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/cSettings.h"
 #include "core/cSystem.h"
@@ -83,9 +84,6 @@ std::array<sRow, cOptions::kNumRows> makerows() {
 }
 const std::array<sRow, cOptions::kNumRows> kRows = makerows();
 
-// SCALE's choices in the order the row steps through them; 0 chooses from the desktop.
-constexpr std::array<int, 5> kScales = {0, 1, 2, 3, 4};
-static_assert(kScales.back() == cVideo::kMaxScale);
 const char *const kPlayerNames[] = {"PLAYER ONE", "PLAYER TWO"};
 // Keys the game itself answers in play, never given to an action.
 constexpr int kPauseKey = kKeyP;
@@ -245,6 +243,7 @@ std::string cOptions::valuetext(int row) const {
       return cVideo::getInstance()->getfullscreen() ? "ON" : "OFF";
     case eKind::kScale: {
       const int scale = scalesetting();
+      if (scale == cVideo::kFitScale) return cSettings::row(Setting::kScale).choices;
       return scale == 0 ? "AUTO" : std::to_string(scale);
     }
     case eKind::kSound: {
@@ -290,11 +289,14 @@ void cOptions::change(int row, int step) {
       cVideo::toggle();
       break;
     case eKind::kScale: {
-      const int at = static_cast<int>(std::find(kScales.begin(), kScales.end(), scalesetting()) -
-                                      kScales.begin());
-      const int scale = kScales[wrap(at, step, kScales.size())];
+      // Only windows that fit this desktop; 0 (AUTO) chooses from it.
+      const std::vector<int> scales = cVideo::getInstance()->offeredscales();
+      const int at = static_cast<int>(std::find(scales.begin(), scales.end(), scalesetting()) -
+                                      scales.begin());
+      const int scale = scales[wrap(at, step, static_cast<int>(scales.size()))];
       cVideo::getInstance()->setscale(scale);
-      save(*r.setting, std::to_string(scale));
+      save(*r.setting, scale == cVideo::kFitScale ? cSettings::row(Setting::kScale).choices
+                                                  : std::to_string(scale));
       break;
     }
     case eKind::kSound:

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cVideo.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,10 @@
 namespace {
 // A window may take this share of the desktop, in tenths.
 constexpr int kDesktopShareTenths = 9;
+// FIT is offered where the largest whole window scale leaves more than one
+// part in this many of the desktop's height empty.
+constexpr int kFitEmptyShare = 3;
+constexpr const char *kFitWord = "FIT";  // SCALE's value for cVideo::kFitScale
 constexpr int kTilesX = cVideo::kWidth / cVideo::kTileW;
 constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 
@@ -83,17 +89,29 @@ cVideo::cVideo()
       startscale(1),
       offx(0),
       offy(0),
+      picw(kWidth),
+      pich(kHeight),
+      outw(kWidth),
+      outh(kHeight),
+      pointw(kWidth),
+      pointh(kHeight),
+      upscale(0),
+      centrex(-1),
+      centrey(-1),
       desktopw(0),
       desktoph(0),
       desktopbpp(0),
       sdlwindow(nullptr),
       renderer(nullptr),
-      texture(nullptr) {}
+      texture(nullptr),
+      sharp(nullptr) {}
 
 std::string cVideo::title;
 
 int cVideo::scalesetting(const char *value) {
   if (value == nullptr) return 0;
+  const std::string text(value, std::strcspn(value, "\r\n"));
+  if (strcasecmp(text.c_str(), kFitWord) == 0) return kFitScale;
   const int asked = std::atoi(value);
   return asked >= 1 && asked <= kMaxScale ? asked : 0;
 }
@@ -106,6 +124,34 @@ int cVideo::windowscale(int desktopw, int desktoph) {
       best = s;
   }
   return best;
+}
+
+std::vector<int> cVideo::scalechoices(int desktopw, int desktoph, bool fitdrawn) {
+  std::vector<int> choices{0, 1};
+  const bool known = desktopw > 0 && desktoph > 0;
+  const int largest = known ? windowscale(desktopw, desktoph) : kMaxScale;
+  for (int s = 2; s <= largest; ++s) choices.push_back(s);
+  if (fitdrawn && known && (desktoph - kHeight * largest) * kFitEmptyShare > desktoph)
+    choices.push_back(kFitScale);
+  return choices;
+}
+
+cVideo::sFit cVideo::fitrect(int w, int h) {
+  sFit fit{0, 0, w, h, 0};
+  // The side that limits the picture takes all of its length.
+  if (static_cast<long>(w) * kHeight > static_cast<long>(h) * kWidth)
+    fit.w = h * kWidth / kHeight;
+  else
+    fit.h = w * kHeight / kWidth;
+  fit.x = (w - fit.w) / 2;
+  fit.y = (h - fit.h) / 2;
+  const bool whole = fit.w % kWidth == 0 && fit.h == fit.w / kWidth * kHeight;
+  fit.upscale = whole ? 0 : fit.w / kWidth + 1;
+  return fit;
+}
+
+int cVideo::wholescale() const {
+  return startscale == kFitScale ? windowscale(desktopw, desktoph) : startscale;
 }
 
 int cVideo::fullscale(int desktopw, int desktoph) {
@@ -127,6 +173,10 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
   scale = pscale;
   offx = x;
   offy = y;
+  picw = kWidth * pscale;
+  pich = kHeight * pscale;
+  outw = pointw = target->w;
+  outh = pointh = target->h;
   buildtable();
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
@@ -164,7 +214,7 @@ bool cVideo::togglefullscreen() {
 
 bool cVideo::setscale(int wanted) {
   const int before = startscale;
-  startscale = wanted > 0 ? std::min(wanted, kMaxScale) : windowscale(desktopw, desktoph);
+  startscale = wanted > 0 ? std::min(wanted, kFitScale) : windowscale(desktopw, desktoph);
   if (game == nullptr || startscale == before || setmode(bfullscreen)) return true;
   std::printf("failed to open the window at scale %d\n", startscale);
   startscale = before;
@@ -256,13 +306,15 @@ void cVideo::togame(int wx, int wy, int *gx, int *gy) const {
     *gy = wy;
     return;
   }
-  *gx = std::clamp((wx - offx) / scale, 0, kWidth - 1);
-  *gy = std::clamp((wy - offy) / scale, 0, kHeight - 1);
+  const int px = wx * outw / std::max(1, pointw);
+  const int py = wy * outh / std::max(1, pointh);
+  *gx = std::clamp((px - offx) * kWidth / picw, 0, kWidth - 1);
+  *gy = std::clamp((py - offy) * kHeight / pich, 0, kHeight - 1);
 }
 
 void cVideo::towindow(int gx, int gy, int *wx, int *wy) const {
-  *wx = offx + gx * scale;
-  *wy = offy + gy * scale;
+  *wx = (offx + gx * picw / kWidth) * pointw / std::max(1, outw);
+  *wy = (offy + gy * pich / kHeight) * pointh / std::max(1, outh);
 }
 
 void cVideo::mapmouse(int wx, int wy, int *gx, int *gy) {

@@ -30,7 +30,10 @@ class cVideo {
   static constexpr int kHeight = 480;  // pixels
   static constexpr int kBpp = 16;      // bits per pixel of the game's picture
   static constexpr int kMaxScale = 4;  // the largest window scale SCALE asks for
-  static constexpr int kTileW = 32;    // pixels compared as one piece
+  // SCALE=FIT: the picture as large as the window or screen allows, its
+  // aspect kept; the window opens at the largest whole scale and may be resized.
+  static constexpr int kFitScale = kMaxScale + 1;
+  static constexpr int kTileW = 32;  // pixels compared as one piece
   static constexpr int kTileH = 16;
   static constexpr int kTableHalf = 256;  // entries per byte of a 5-6-5 pixel
   static_assert(kWidth % kTileW == 0 && kHeight % kTileH == 0, "tiles cover the picture");
@@ -41,9 +44,30 @@ class cVideo {
   // Before SDL_Init: the X11 window class, and software presentation under
   // sdl12-compat, unless the player set them.
   static void prepare();
-  // The window scale a SCALE value asks for: 1 to kMaxScale as given, else
-  // (0, missing, anything else) 0, which means "choose from the desktop".
+  // The window scale a SCALE value asks for: 1 to kMaxScale as given, FIT
+  // (any case) as kFitScale, else (0, missing, anything else) 0, which means
+  // "choose from the desktop".
   static int scalesetting(const char *value);
+  // The SCALE values the options offer on a desktop: 0 (chosen from the
+  // desktop), every whole scale whose window fits it with room for the
+  // window's frame (all of them when its size is unknown), and kFitScale
+  // where the build can draw it and the largest of those whole scales leaves
+  // more than a third of the desktop's height empty.
+  static std::vector<int> scalechoices(int desktopw, int desktoph, bool fitdrawn);
+  // Where a picture kept in its aspect sits, as large as possible, in an area
+  // of w x h pixels, and the whole scale it is drawn at before one smooth
+  // step down to that size (0: the size is itself a whole scale, drawn
+  // sharp in one step).
+  struct sFit {
+    int x, y, w, h;
+    int upscale;
+  };
+  static sFit fitrect(int w, int h);
+  // True where this build draws SCALE=FIT as such (SDL 2's renderer); SDL
+  // 1.2 draws it as the largest whole scale.
+  static bool drawsfit();
+  // The SCALE values the options offer on this desktop.
+  std::vector<int> offeredscales() const { return scalechoices(desktopw, desktoph, drawsfit()); }
   // The largest whole scale whose window fits in 90% of the desktop; 1 when
   // none does or the desktop's size is unknown (0).
   static int windowscale(int desktopw, int desktoph);
@@ -74,8 +98,12 @@ class cVideo {
   // desktop); the window opens again at once. False when neither the new
   // nor the old scale could be set.
   bool setscale(int wanted);
-  // The window's scale as chosen, also while full screen shows another.
+  // The window's scale as chosen (kFitScale for FIT), also while full
+  // screen shows another.
   int getwindowscale() const { return startscale; }
+  // The picture's size in the window, in window pixels.
+  int getpicturewidth() const { return picw; }
+  int getpictureheight() const { return pich; }
   // The window's title, now or when it opens.
   static void settitle(const char *text);
   static const std::string &gettitle() { return title; }
@@ -126,6 +154,11 @@ class cVideo {
   // SDL 2: the frame's rectangle into the texture; where the picture sits in the window.
   void upload(int x, int y, int w, int h);
   void layout();
+  // The whole scale the window opens at: SCALE's, or for FIT the largest that fits.
+  int wholescale() const;
+  void drawpicture();
+  bool openwindow(bool fullscreen);
+  void preparesharp();
   static bool plain(const SDL_Surface *picture);
   void blankpointer();
   void seticon() const;
@@ -145,6 +178,13 @@ class cVideo {
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window
+  int picw, pich;  // the picture's size in the window
+  // The window's size in the pixels drawn and in the points its events
+  // count in; they differ on a HiDPI display.
+  int outw, outh, pointw, pointh;
+  int upscale;  // SDL 2's FIT: the whole scale drawn before the smooth step; 0 for none
+  // The window's centre before it went full screen, to put it back there; -1 unknown.
+  int centrex, centrey;
   int desktopw, desktoph, desktopbpp;
   // 5-6-5 value -> window pixel, as the two halves' parts ORed together: a
   // packed format's channels map bit by bit, so 2 KB do what 256 KB would.
@@ -154,6 +194,7 @@ class cVideo {
   SDL_Window *sdlwindow;
   SDL_Renderer *renderer;
   SDL_Texture *texture;
+  SDL_Texture *sharp;  // FIT: the picture at `upscale`, drawn nearest before the smooth step
   static std::string title;
   static PresentHook presenthook;
 };

@@ -58,7 +58,11 @@ void cVideo::seticon() const {
 }
 
 bool cVideo::setmode(bool fullscreen) {
-  const bool direct = bdummy || (!fullscreen && startscale == 1 && desktopbpp == kDirectBpp);
+  // SDL 1.2 leaves the window where the full screen put it (the top-left
+  // corner): it goes back to the middle, unless the player placed it.
+  if (bfullscreen && !fullscreen && std::getenv("SDL_VIDEO_WINDOW_POS") == nullptr)
+    setenv("SDL_VIDEO_CENTERED", "1", 0);
+  const bool direct = bdummy || (!fullscreen && wholescale() == 1 && desktopbpp == kDirectBpp);
   if (direct) {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (fullscreen) flags |= SDL_FULLSCREEN;
@@ -74,8 +78,9 @@ bool cVideo::setmode(bool fullscreen) {
     hidepointer();
     return true;
   }
-  int w = kWidth * startscale;
-  int h = kHeight * startscale;
+  int w = kWidth * wholescale();
+  int h = kHeight * wholescale();
+
   int bpp = 0;  // the display's own
   Uint32 flags = SDL_SWSURFACE;
   if (fullscreen) {
@@ -91,7 +96,7 @@ bool cVideo::setmode(bool fullscreen) {
   if (window == nullptr) return false;
   bfullscreen = fullscreen;
   blankpointer();
-  const int s = fullscreen ? fullscale(window->w, window->h) : startscale;
+  const int s = fullscreen ? fullscale(window->w, window->h) : wholescale();
   if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
   hidepointer();
   return true;
@@ -108,6 +113,8 @@ void cVideo::blankpointer() {
   }
   if (blank != nullptr) SDL_SetCursor(blank);
 }
+
+bool cVideo::drawsfit() { return false; }
 
 void cVideo::show() {
   runs.clear();

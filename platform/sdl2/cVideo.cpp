@@ -14,7 +14,11 @@
 // streaming texture of the same format, a tile band at a time and only where
 // it changed, and the renderer (the GPU's, or SDL's software one) scales it
 // into the window by whole steps with nearest-neighbour sampling, centred on
-// black. SDL's dummy driver opens no window: the frame is drawn and kept.
+// black. SCALE=FIT fills the window or screen in the picture's aspect: a
+// whole scale up by nearest neighbour into a texture of its own, then one
+// linear step down, so edges stay sharp at any size without the uneven
+// columns a nearest-neighbour step to a non-whole size leaves. SDL's dummy
+// driver opens no window: the frame is drawn and kept.
 namespace {
 // The X11 class of the window, as the desktop file's StartupWMClass names it.
 constexpr const char *kWindowClass = "vantorix";
@@ -42,6 +46,7 @@ bool gpupresent() {
 
 cVideo::~cVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (sharp != nullptr) SDL_DestroyTexture(sharp);
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (sdlwindow != nullptr) SDL_DestroyWindow(sdlwindow);
@@ -82,6 +87,8 @@ void cVideo::seticon() const {
   SDL_FreeSurface(icon);
 }
 
+bool cVideo::drawsfit() { return true; }
+
 bool cVideo::setmode(bool fullscreen) {
   if (own == nullptr) {
     own = SDL_CreateRGBSurface(0, kWidth, kHeight, kBpp, kRedMask, kGreenMask, kBlueMask, 0);
@@ -89,31 +96,7 @@ bool cVideo::setmode(bool fullscreen) {
   }
   game = own;
   bdirect = false;
-  if (!bdummy) {
-    // Full screen is a borderless window over the whole desktop: window
-    // managers take it as full screen, and without one (a bare X server) it
-    // still is, where SDL's own full screen waits for a manager to grant it.
-    const bool fits = desktopw >= kWidth && desktoph >= kHeight;
-    const int w = fullscreen && fits ? desktopw : kWidth * startscale;
-    const int h = fullscreen && fits ? desktoph : kHeight * startscale;
-    if (sdlwindow == nullptr) {
-      sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   w, h, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
-      if (sdlwindow == nullptr) return false;
-      renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
-      if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
-      texture = renderer != nullptr
-                    ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                    : nullptr;
-      if (texture == nullptr) return false;
-      seticon();
-    } else {
-      SDL_SetWindowBordered(sdlwindow, fullscreen ? SDL_FALSE : SDL_TRUE);
-      SDL_SetWindowSize(sdlwindow, w, h);
-    }
-    if (fullscreen) SDL_SetWindowPosition(sdlwindow, 0, 0);
-  }
+  if (!bdummy && !openwindow(fullscreen)) return false;
   screen = nullptr;
   bfullscreen = fullscreen;
   layout();
@@ -124,13 +107,112 @@ bool cVideo::setmode(bool fullscreen) {
   return true;
 }
 
-// The largest whole scale that fits what the renderer draws on, centred.
+// Full screen is a borderless window over the whole desktop: window managers
+// take it as full screen, and without one (a bare X server) it still is,
+// where SDL's own full screen waits for a manager to grant it. A window goes
+// back where its centre was before full screen or a new scale.
+bool cVideo::openwindow(bool fullscreen) {
+  // Full screen covers the display in its own units (points), where a
+  // HiDPI display's desktop mode may count pixels.
+  SDL_Rect display{0, 0, desktopw, desktoph};
+  SDL_GetDisplayBounds(0, &display);
+  const bool fits = display.w >= kWidth && display.h >= kHeight;
+  int w = fullscreen && fits ? display.w : kWidth * wholescale();
+  int h = fullscreen && fits ? display.h : kHeight * wholescale();
+  const bool resizable = startscale == kFitScale && !fullscreen;
+  if (sdlwindow == nullptr) {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_BORDERLESS;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                 h, flags);
+    if (sdlwindow == nullptr) return false;
+    renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
+    texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
+                                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                                  : nullptr;
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    seticon();
+  } else if (!bfullscreen) {
+    int x = 0, y = 0, oldw = 0, oldh = 0;
+    SDL_GetWindowPosition(sdlwindow, &x, &y);
+    SDL_GetWindowSize(sdlwindow, &oldw, &oldh);
+    centrex = x + oldw / 2;
+    centrey = y + oldh / 2;
+  }
+  // A window's scale counts the display's pixels: on a HiDPI display the
+  // same window takes fewer points.
+  if (!fullscreen) {
+    int pw = w, ph = h;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    int nowpw = w, nowph = h;
+    SDL_GetWindowSize(sdlwindow, &nowpw, &nowph);
+    if (pw > nowpw && nowpw > 0) {
+      w = w * nowpw / pw;
+      h = h * nowph / std::max(1, ph);
+    }
+  }
+  SDL_SetWindowBordered(sdlwindow, fullscreen ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(sdlwindow, resizable ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(sdlwindow, w, h);
+  if (fullscreen) {
+    SDL_SetWindowPosition(sdlwindow, display.x, display.y);
+  } else if (centrex >= 0) {
+    SDL_SetWindowPosition(sdlwindow, std::max(display.x, centrex - w / 2),
+                          std::max(display.y, centrey - h / 2));
+  } else {
+    SDL_SetWindowPosition(sdlwindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return true;
+}
+
+// Where the picture goes in what the renderer draws on: the largest whole
+// scale, centred; for FIT as large as the aspect allows.
 void cVideo::layout() {
   int w = kWidth, h = kHeight;
   if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
-  scale = fullscale(w, h);
-  offx = std::max(0, (w - kWidth * scale) / 2);
-  offy = std::max(0, (h - kHeight * scale) / 2);
+  outw = pointw = w;
+  outh = pointh = h;
+  if (sdlwindow != nullptr) SDL_GetWindowSize(sdlwindow, &pointw, &pointh);
+  if (startscale == kFitScale) {
+    const sFit fit = fitrect(w, h);
+    offx = fit.x;
+    offy = fit.y;
+    picw = fit.w;
+    pich = fit.h;
+    upscale = fit.upscale;
+    scale = std::max(1, picw / kWidth);
+  } else {
+    scale = fullscale(w, h);
+    picw = kWidth * scale;
+    pich = kHeight * scale;
+    offx = std::max(0, (w - picw) / 2);
+    offy = std::max(0, (h - pich) / 2);
+    upscale = 0;
+  }
+  preparesharp();
+}
+
+// The texture FIT draws the whole scale into; without one (a renderer that
+// cannot draw into textures) the picture goes to its size in one linear step.
+void cVideo::preparesharp() {
+  int tw = 0, th = 0;
+  if (sharp != nullptr &&
+      (upscale == 0 || SDL_QueryTexture(sharp, nullptr, nullptr, &tw, &th) != 0 ||
+       tw != kWidth * upscale || th != kHeight * upscale)) {
+    SDL_DestroyTexture(sharp);
+    sharp = nullptr;
+  }
+  if (texture == nullptr) return;
+  if (upscale > 0 && sharp == nullptr) {
+    sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_TARGET,
+                              kWidth * upscale, kHeight * upscale);
+    if (sharp != nullptr) SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
+  }
+  SDL_SetTextureScaleMode(
+      texture, upscale > 0 && sharp == nullptr ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void cVideo::blankpointer() {}
@@ -151,10 +233,20 @@ void cVideo::show() {
   }
   // A still picture stays in the window as it was presented.
   if (runs.empty()) return;
+  drawpicture();
+}
+
+void cVideo::drawpicture() {
+  SDL_Texture *shown = texture;
+  if (sharp != nullptr && SDL_SetRenderTarget(renderer, sharp) == 0) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    shown = sharp;
+  }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer);
-  const SDL_Rect where{offx, offy, kWidth * scale, kHeight * scale};
-  SDL_RenderCopy(renderer, texture, nullptr, &where);
+  const SDL_Rect where{offx, offy, picw, pich};
+  SDL_RenderCopy(renderer, shown, nullptr, &where);
   SDL_RenderPresent(renderer);
 }
 
@@ -168,7 +260,8 @@ void cVideo::upload(int x, int y, int w, int h) {
   const SDL_Rect area{x, y, w, h};
   SDL_UpdateTexture(texture, &area, pixels + y * game->pitch + x * static_cast<int>(sizeof(Uint16)),
                     game->pitch);
-  runs.push_back(SDL_Rect{offx + x * scale, offy + y * scale, w * scale, h * scale});
+  runs.push_back(SDL_Rect{offx + x * picw / kWidth, offy + y * pich / kHeight, w * picw / kWidth,
+                          h * pich / kHeight});
 }
 
 void cVideo::hidepointer() const { SDL_ShowCursor(SDL_DISABLE); }

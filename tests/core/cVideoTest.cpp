@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cSettings.h"
 #include "media/cKeyboard.h"
 #include "platform/cEvents.h"
 #include "platform/cVideo.h"
@@ -43,15 +44,69 @@ TEST(VideoScale, FullScreenScaleIsTheLargestThatFits) {
   for (const Case &c : cases) EXPECT_EQ(cVideo::fullscale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
-TEST(VideoScale, ScaleSettingAcceptsOneToFourElseChoosesItself) {
+TEST(VideoScale, ScaleSettingAcceptsOneToFourOrFitElseChoosesItself) {
+  constexpr int kFit = cVideo::kFitScale;
   struct Case {
     const char *value;
     int scale;
   };
-  const Case cases[] = {{"1\n", 1}, {"4\n", 4},  {"3", 3},     {"0\n", 0},
-                        {"5\n", 0}, {"-2\n", 0}, {"big\n", 0}, {nullptr, 0}};
+  const Case cases[] = {{"1\n", 1},      {"4\n", 4},    {"3", 3},          {"0\n", 0},
+                        {"5\n", 0},      {"-2\n", 0},   {"big\n", 0},      {nullptr, 0},
+                        {"FIT\n", kFit}, {"fit", kFit}, {"Fit\r\n", kFit}, {"FITS\n", 0},
+                        {"FI\n", 0}};
   for (const Case &c : cases)
     EXPECT_EQ(cVideo::scalesetting(c.value), c.scale) << (c.value ? c.value : "(missing)");
+}
+
+// The registry reads SCALE as start-up does, so the options show what the window does.
+TEST(VideoScale, TheScaleRowReadsAsStartUpDoes) {
+  for (const char *value : {"FIT", "fit", "2", "0", "5", "FITS", "x"}) {
+    cSettings::override("SCALE", value);
+    EXPECT_EQ(cSettings::number(Setting::kScale), cVideo::scalesetting(value)) << value;
+  }
+  cSettings::clearoverrides();
+}
+
+TEST(VideoScale, OptionsOfferOnlyWindowsThatFitAndFitWhereWholeScalesLeaveAThirdEmpty) {
+  constexpr int kFit = cVideo::kFitScale;
+  struct Case {
+    int w, h;
+    bool fitdrawn;
+    std::vector<int> offered;
+  };
+  const Case cases[] = {
+      {1920, 1200, true, {0, 1, 2}},  // 1920x1440 would lose its bottom rows
+      {3840, 2160, true, {0, 1, 2, 3, 4}}, {1920, 1080, true, {0, 1, 2}},
+      {2560, 1440, true, {0, 1, 2}},  // 960 of 1440: exactly a third empty
+      {1280, 800, true, {0, 1, kFit}},     {1366, 768, true, {0, 1, kFit}},
+      {1280, 800, false, {0, 1}},  // a build that cannot draw it
+      {1600, 900, true, {0, 1, kFit}},     {1024, 768, true, {0, 1, kFit}},
+      {1280, 1024, true, {0, 1, kFit}},  // scale 2 is wider than the desktop
+      {0, 0, true, {0, 1, 2, 3, 4}},     // an unknown desktop limits nothing
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(cVideo::scalechoices(c.w, c.h, c.fitdrawn), c.offered) << c.w << "x" << c.h;
+}
+
+TEST(VideoScale, FitKeepsTheAspectCentredAndStepsDownFromTheNextWholeScale) {
+  struct Case {
+    int w, h;
+    cVideo::sFit fit;
+  };
+  const Case cases[] = {
+      {1280, 800, {107, 0, 1066, 800, 2}},  // a handheld: 1.67 times, from 2
+      {1366, 768, {171, 0, 1024, 768, 2}},  // 1.6 times
+      {1280, 960, {0, 0, 1280, 960, 0}},    // whole: sharp in one step
+      {640, 480, {0, 0, 640, 480, 0}},      {3840, 2160, {480, 0, 2880, 2160, 5}},  // 4.5 times
+      {1000, 1000, {0, 125, 1000, 750, 2}},  // taller than wide: bars above and below
+      {600, 400, {33, 0, 533, 400, 1}},      // smaller than the picture: one smooth step
+  };
+  for (const Case &c : cases) {
+    const cVideo::sFit f = cVideo::fitrect(c.w, c.h);
+    EXPECT_EQ(std::vector<int>({f.x, f.y, f.w, f.h, f.upscale}),
+              std::vector<int>({c.fit.x, c.fit.y, c.fit.w, c.fit.h, c.fit.upscale}))
+        << c.w << "x" << c.h;
+  }
 }
 
 // A surface the way a 24-bit X display's window is laid out; "bgr" and 15

@@ -76,13 +76,16 @@ TEST_F(Options, EachChangeTakesEffectAndIsSavedForTheNextStart) {
     int step;  // 0: chosen (Return or a click)
     const char *key, *value, *shown;
   };
+  // AUTO wraps round to the last scale this desktop offers.
+  const int last = seam->offeredscales().back();
+  const std::string lastscale = last == cVideo::kFitScale ? "FIT" : std::to_string(last);
   const Case cases[] = {
       {cOptions::kRowMusic, +1, "MUSIC_VOLUME", "112", "112"},
       {cOptions::kRowMusic, -1, "MUSIC_VOLUME", "80", "80"},
       {cOptions::kRowEffects, +1, "SFX_VOLUME", "128", "128"},  // already full
       {cOptions::kRowEffects, 0, "SFX_VOLUME", "0", "0"},       // a click past full
       {cOptions::kRowScale, +1, "SCALE", "1", "1"},
-      {cOptions::kRowScale, -1, "SCALE", "4", "4"},  // AUTO wraps round to 4
+      {cOptions::kRowScale, -1, "SCALE", lastscale.c_str(), lastscale.c_str()},
       {cOptions::kRowFlash, +1, "FLASH", "2", "ALL"},
       {cOptions::kRowFlash, -1, "FLASH", "0", "OFF"},
       {static_cast<int>(Setting::kDifficulty), +1, "DIFFICULTY", "2", "HARD"},
