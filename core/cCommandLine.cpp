@@ -11,7 +11,7 @@
 
 namespace {
 constexpr const char *kName = "vantorix";
-constexpr const char *kFitScale = "0";  // SCALE's value for the largest window that fits
+constexpr const char *kFitScale = "FIT";  // the picture filling the screen or window in its aspect
 
 enum eOption { kHelpOption = 'h', kVersionOption = 0x100, kFullScreen, kWindow, kScale, kDataDir };
 
@@ -25,7 +25,7 @@ const option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// "1" to the largest scale as given, "fit" as SCALE's 0; empty for anything else.
+// "1" to the largest scale as given, "fit" as SCALE=FIT; empty for anything else.
 std::string scalevalue(const std::string &text) {
   if (text == "fit") return kFitScale;
   if (text.size() != 1 || text[0] < '1' || text[0] > '0' + cVideo::kMaxScale) return "";
@@ -122,9 +122,9 @@ void cCommandLine::printusage(FILE *to) {
   std::fprintf(to, "\n");
   std::fprintf(to, "  --fullscreen     play full screen this time\n");
   std::fprintf(to, "  --window         play in a window this time\n");
-  std::fprintf(to,
-               "  --scale=N|fit    window of N times 640x480 (1 to %d), or the largest that fits\n",
-               cVideo::kMaxScale);
+  std::fprintf(
+      to, "  --scale=N|fit    window of N times 640x480 (1 to %d), or filling it in its aspect\n",
+      cVideo::kMaxScale);
   std::fprintf(to, "  --datadir=DIR    read the game's data from DIR (as VANTORIX_DATADIR)\n");
   std::fprintf(to, "  -h, --help       show this help and quit\n");
   std::fprintf(to, "      --version    show the version and quit\n");

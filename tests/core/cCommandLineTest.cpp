@@ -33,7 +33,7 @@ const sCase kCases[] = {
     {{"--full"}, A::kPlay, -1, "1\n", "3\n", nullptr},                    // a unique abbreviation
     {{"--scale=2"}, A::kPlay, -1, "0\n", "2\n", nullptr},
     {{"--scale", "4"}, A::kPlay, -1, "0\n", "4\n", nullptr},
-    {{"--scale=fit"}, A::kPlay, -1, "0\n", "0\n", nullptr},
+    {{"--scale=fit"}, A::kPlay, -1, "0\n", "FIT\n", nullptr},
     // The installed config.cfg is now read from there: none.
     {{"--datadir=/some/tree"}, A::kPlay, -1, nullptr, nullptr, "/some/tree"},
     {{"--help"}, A::kHelp, 0, nullptr, nullptr, nullptr},
