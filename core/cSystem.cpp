@@ -23,6 +23,7 @@
 #include "media/cSound.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
+#include "platform/cEvents.h"
 #include "platform/cPads.h"
 #include "platform/cPlatform.h"
 #include "platform/cRandom.h"
@@ -416,6 +417,7 @@ void cSystem::gameLoop() {
     util->pace();
     util->updatetime();
     keyboard->update();
+    pauseonfocusloss();
     cReplayDeck *deck = cReplayDeck::getInstance();
     deck->frame();
     if (deck->playing() && deck->over()) endreplay();
@@ -423,6 +425,22 @@ void cSystem::gameLoop() {
     // A full-screen switch during the input may give the game a new surface.
     screen = video->frame();
   }
+}
+
+// A player who turns to another window comes back to a paused game. The
+// pause comes as a press of P among this frame's input, so a recording holds
+// it where it happened and its replay pauses there too; a replay being played
+// takes its pauses from its tape only.
+void cSystem::pauseonfocusloss() {
+  if (gamestate != kStatePlay || bpause || !cEvents::focuslost()) return;
+  if (cReplayDeck::getInstance()->playing()) return;
+  cKeyboard *keyboard = cKeyboard::getInstance();
+  sInputEvent press;
+  press.type = sInputEvent::kKeyDown;
+  press.key = kKeyP;
+  keyboard->apply(press);
+  press.type = sInputEvent::kKeyUp;
+  keyboard->apply(press);
 }
 
 bool cSystem::quitrequested() {

@@ -127,6 +127,8 @@ class cSystem {
   bool loadsounds();
   // Escape, pause and the players' keys; every play frame, also while paused.
   void control();
+  // After the input is polled: a focus loss in play pauses as P does.
+  void pauseonfocusloss();
   // Wave cleared, next-wave pause, next stage; every play frame not paused.
   void check_env();
   // Overlays, bitmaps and the match rules' key maps.

@@ -53,7 +53,9 @@ std::string cUtil::configpath() { return cDataDir::path(kConfigFile); }
 std::string cUtil::playerconfigpath() { return cPlayerDir::path(cPlayerDir::kConfig, kConfigFile); }
 
 namespace {
-enum class Lookup { kNoFile, kNoKey, kFound };
+// kUnreadable: the file is there but could not be opened, and the reader
+// named why; whatever else keeps its file refused reads as kNoFile.
+enum class Lookup { kNoFile, kUnreadable, kNoKey, kFound };
 
 // Some editors begin a UTF-8 file with a byte order mark; it is no part of the first key.
 void skipbom(FILE *file) {
@@ -77,7 +79,7 @@ Lookup lookup(const std::string &path, const std::string &value,
               std::optional<std::string> &found) {
   found.reset();
   FILE *file = cFileReader::open(path, cFileReader::kConfig);
-  if (file == nullptr) return Lookup::kNoFile;
+  if (file == nullptr) return cFileReader::lastcausenamed() ? Lookup::kUnreadable : Lookup::kNoFile;
   skipbom(file);
   char line[kConfigBufferSize];
   while (!std::feof(file) && !std::ferror(file)) {
@@ -127,7 +129,7 @@ std::optional<std::string> cUtil::configvalue(const std::string &key) {
   const Lookup own = player.empty() ? Lookup::kNoFile : lookup(player, key, found);
   if (own == Lookup::kFound) return found;
   const Lookup installed = lookup(configpath(), key, found);
-  if (installed == Lookup::kNoFile && own == Lookup::kNoFile) {
+  if (installed == Lookup::kNoFile && own != Lookup::kNoKey) {
     std::printf("config file: %s doesn't exist\n", configpath().c_str());
   }
   return found;
@@ -143,6 +145,19 @@ std::optional<std::string> cUtil::getconfigvalue(const std::string &path,
 }
 
 namespace {
+// A settings change that cannot be kept is said once per file, not at every
+// toggle of a key that keeps failing the same way.
+bool writefailed(const std::string &path, const char *reason) {
+  static std::string reported;
+  if (path != reported) {
+    std::printf("config file: %s cannot be written: %s\n", path.c_str(), reason);
+    reported = path;
+  }
+  return false;
+}
+
+const char *errnoreason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+
 // The player's config.cfg with `key`'s first line replaced by KEY=`value`
 // (appended when missing), or with every line of `key` dropped when there is
 // no value; every other line is kept as it was.
@@ -153,11 +168,18 @@ bool rewriteconfig(const std::string &key, const std::optional<std::string> &val
   std::string text;
   if (!cFileReader::readall(path, cFileReader::kConfig, text)) {
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;  // there, but unreadable
-    if (!value) return true;                                             // nothing to remove
+    errno = 0;
+    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+      // There, but unreadable: rewriting it would lose the lines it holds.
+      return writefailed(path, errno != 0 ? errnoreason() : "the file cannot be read");
+    }
+    if (!value) return true;  // nothing to remove
     text.clear();
   }
-  if (!cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kConfig))) return false;
+  errno = 0;
+  if (!cPlayerDir::make(cPlayerDir::folder(cPlayerDir::kConfig))) {
+    return writefailed(path, errnoreason());
+  }
   const bool bom = text.compare(0, sizeof kBom - 1, kBom) == 0;
   std::string out = bom ? std::string(kBom) : std::string();
   bool replaced = false;
@@ -189,7 +211,16 @@ bool rewriteconfig(const std::string &key, const std::optional<std::string> &val
     out += *value;
     out += '\n';
   }
-  return cFileWriter::replace(path, out) == cFileWriter::kDone;
+  errno = 0;
+  switch (cFileWriter::replace(path, out)) {
+    case cFileWriter::kDone:
+      return true;
+    case cFileWriter::kWriteProtected:
+      return writefailed(path, "write-protected");
+    case cFileWriter::kFailed:
+      break;
+  }
+  return writefailed(path, errnoreason());
 }
 }  // namespace
 

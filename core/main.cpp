@@ -5,11 +5,25 @@
 
 #include "core/cCommandLine.h"
 #include "core/cSystem.h"
+#include "platform/cDisplayLoss.h"
 #include "platform/cSignals.h"
 
 namespace {
 constexpr const char *kSupportAddress = "support@vantorix.invalid";
+
+void farewell() {
+  std::printf("thanks for playing Vantorix\n");
+  std::printf("we hope you enjoyed it!\n");
 }
+
+// The display went away under the game: it ends as a quit request ends it
+// (a name being typed is saved, a running game dropped), without drawing.
+void enddisplaylost() {
+  cSystem::getInstance()->quitgame();
+  cSystem::delInstance();
+  farewell();
+}
+}  // namespace
 
 int main(int argc, char **argv) {
   // One line per event: keep the log readable when it goes to a pipe.
@@ -27,6 +41,7 @@ int main(int argc, char **argv) {
   // Compose file the player chose is kept.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
   cSignals::install();
+  cDisplayLoss::setending(enddisplaylost);
   if (!cSystem::getInstance()->init()) {
     std::printf("it looks like something was going wrong...\n");
     std::printf("check if you have installed vtx the correct way...\n");
@@ -36,8 +51,7 @@ int main(int argc, char **argv) {
   }
   cSystem::getInstance()->gameLoop();
   cSystem::delInstance();
-  std::printf("thanks for playing Vantorix\n");
-  std::printf("we hope you enjoyed it!\n");
+  farewell();
   return 0;
 }
 

@@ -10,6 +10,9 @@ class cEvents {
  public:
   // The next event, translated; false when SDL's queue is empty.
   static bool poll(sInputEvent &event);
+  // Whether the window lost the keys among the events of the last poll that
+  // emptied the queue: one frame's input, as the game drains it each frame.
+  static bool focuslost();
   // Puts an event on SDL's queue as a player's hands would: the tests'
   // and the tools' scripted players. False when SDL refuses it.
   static bool push(const sInputEvent &event);

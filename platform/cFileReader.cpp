@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 constexpr long kKiB = 1024;
 constexpr long kMiB = 1024 * kKiB;
@@ -26,9 +30,30 @@ const long kCaps[] = {
 };
 static_assert(sizeof kCaps / sizeof *kCaps == cFileReader::kKinds, "one cap per kind of file");
 
+// How the cause line names each kind of file.
+const char *const kLabels[] = {
+    "config file", "score file", "credits file", "anim file", "stage file",
+    "bitmap",      "sound",      "music",        "font",      "replay",
+};
+static_assert(sizeof kLabels / sizeof *kLabels == cFileReader::kKinds, "one label per kind");
+
+thread_local bool causenamed = false;
+
+// A missing file, or a missing folder on its way, is the readers' ordinary
+// case and their own message says it; any other cause is named here.
+void reportopenfailure(const std::string &path, cFileReader::Kind kind, int error) {
+  causenamed = error != ENOENT && error != ENOTDIR;
+  if (!causenamed) return;
+  std::printf("%s: %s cannot be opened: %s\n", kLabels[kind], path.c_str(), std::strerror(error));
+}
+
 int opencheck(const std::string &path, cFileReader::Kind kind) {
+  causenamed = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    reportopenfailure(path, kind, errno);
+    return -1;
+  }
   struct stat st;
   const bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kCaps[kind];
   const int flags = fits ? fcntl(fd, F_GETFL) : -1;
@@ -41,6 +66,8 @@ int opencheck(const std::string &path, cFileReader::Kind kind) {
 }  // namespace
 
 long cFileReader::cap(Kind kind) { return kCaps[kind]; }
+
+bool cFileReader::lastcausenamed() { return causenamed; }
 
 FILE *cFileReader::open(const std::string &path, Kind kind) {
   const int fd = opencheck(path, kind);

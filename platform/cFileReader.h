@@ -9,7 +9,10 @@
 // Every file the game reads is opened here: without blocking (a FIFO must not
 // hang the game), only when it is a regular file, and only up to the size cap
 // of its kind. Whatever fails any of these counts as unreadable, and each
-// reader reports it with its own failure message.
+// reader reports it with its own failure message. A file that is there but
+// cannot be opened (no descriptor left, no permission, a disk error) also
+// gets one line naming the cause, since the reader's message alone would
+// send the player looking for a missing file.
 class cFileReader {
  public:
   enum Kind {
@@ -35,4 +38,7 @@ class cFileReader {
   static SDL_RWops *openrw(const std::string &path, Kind kind);
   // The whole checked file; false when unreadable or when reading fails.
   static bool readall(const std::string &path, Kind kind, std::string &text);
+  // Whether the last refusal of this thread was a file there but not
+  // openable, whose cause the line above named.
+  static bool lastcausenamed();
 };

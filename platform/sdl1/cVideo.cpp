@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cDataDir.h"
+#include "platform/cDisplayLoss.h"
 
 // The window of SDL 1.2: a video mode that is the game's surface, or the
 // display's own format beneath the converted picture.
@@ -19,7 +20,8 @@ constexpr int kDirectBpp = 16;  // a display of this depth shows the game's pict
 cVideo::~cVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (own != nullptr) SDL_FreeSurface(own);
-  if (blank != nullptr) SDL_FreeCursor(blank);
+  // A cursor lives on the display: a lost one takes it along.
+  if (blank != nullptr && !cDisplayLoss::happened()) SDL_FreeCursor(blank);
 }
 
 void cVideo::prepare() {

@@ -257,6 +257,12 @@ SDL_Event native(const sInputEvent &from) {
 }
 }  // namespace
 
+namespace {
+// Whether the queue being drained, and the last one drained, held a focus loss.
+bool g_unfocusing = false;
+bool g_unfocused = false;
+}  // namespace
+
 bool cEvents::poll(sInputEvent &event) {
   if (g_haspending) {
     event = g_pending;
@@ -265,10 +271,16 @@ bool cEvents::poll(sInputEvent &event) {
   }
   SDL_Event polled;
   while (SDL_PollEvent(&polled)) {
-    if (translate(polled, event)) return true;
+    if (!translate(polled, event)) continue;
+    if (event.type == sInputEvent::kFocusLost) g_unfocusing = true;
+    return true;
   }
+  g_unfocused = g_unfocusing;
+  g_unfocusing = false;
   return false;
 }
+
+bool cEvents::focuslost() { return g_unfocused; }
 
 bool cEvents::push(const sInputEvent &event) {
   SDL_Event e = native(event);

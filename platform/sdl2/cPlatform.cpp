@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/cDisplayLoss.h"
 #include "platform/cPlayerDir.h"
 #include "platform/cVideo.h"
 
@@ -15,7 +16,11 @@ namespace {
 constexpr const char *kMappingFile = "gamecontrollerdb.txt";
 }  // namespace
 
-bool cPlatform::start() { return SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) >= 0; }
+bool cPlatform::start() {
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) return false;
+  cDisplayLoss::watch();
+  return true;
+}
 
 void cPlatform::startpads() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0) return;
@@ -24,6 +29,13 @@ void cPlatform::startpads() {
   if (!mappings.empty()) SDL_GameControllerAddMappingsFromFile(mappings.c_str());
 }
 
-void cPlatform::stop() { SDL_Quit(); }
+void cPlatform::stop() {
+  // SDL_Quit would close the window and the connection to a display that is gone.
+  if (cDisplayLoss::happened()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+    return;
+  }
+  SDL_Quit();
+}
 
 void cPlatform::setcaption(const char *text) { cVideo::settitle(text); }

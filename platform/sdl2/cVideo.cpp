@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/cDataDir.h"
+#include "platform/cDisplayLoss.h"
 
 // The window of SDL 2: the game's 640x480 5-6-5 picture goes into one
 // streaming texture of the same format, a tile band at a time and only where
@@ -46,11 +47,13 @@ bool gpupresent() {
 
 cVideo::~cVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (own != nullptr) SDL_FreeSurface(own);
+  // The window and its renderer live on the display: a lost one takes them along.
+  if (cDisplayLoss::happened()) return;
   if (sharp != nullptr) SDL_DestroyTexture(sharp);
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (sdlwindow != nullptr) SDL_DestroyWindow(sdlwindow);
-  if (own != nullptr) SDL_FreeSurface(own);
 }
 
 void cVideo::prepare() {

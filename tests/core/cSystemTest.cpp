@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/cReplay.h"
+#include "core/cReplayDeck.h"
 #include "core/cSystem.h"
 #include "diag/mmgr.h"
+#include "frontend/cMenu.h"
 #include "media/cKeyboard.h"
 #include "platform/cVideo.h"
 #include "players/cPlayerMan.h"
@@ -215,6 +218,56 @@ TEST_F(SystemTest, PadPulledOutInPlayPauses) {
   keys->update();
   cSystemProbe::control();
   EXPECT_TRUE(cSystemProbe::bpause());
+  dropPlayManagers();
+}
+
+// Turning to another window in play pauses as P does, and only a press of
+// P resumes; outside play, or while a replay plays, the focus does nothing.
+TEST_F(SystemTest, FocusLossInPlayPausesUntilResumed) {
+  SdlVideo video;  // the events' queue
+  struct Case {
+    const char *what;
+    int state;
+    bool replay;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"in play", cSystem::kStatePlay, false, true},
+      {"in the menu", cSystem::kStateMenu, false, false},
+      {"while a replay plays", cSystem::kStatePlay, true, false},
+  };
+  cKeyboard *keys = cKeyboard::getInstance();
+  // One frame as the loop runs it: poll, the focus step, then play's controls.
+  const auto frame = [keys] {
+    keys->update();
+    cSystemProbe::pauseonfocusloss();
+    cReplayDeck::getInstance()->frame();
+    cSystemProbe::control();
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cSystemProbe::gamestate() = c.state;
+    cSystemProbe::bpause() = false;
+    if (c.replay) cReplayDeck::getInstance()->startplaying(cReplay(), cMenu::kStateMain);
+    Input::flush();
+    Input::keyDown(kKeyLeft);
+    frame();
+    Input::focus(false);
+    frame();
+    EXPECT_EQ(cSystemProbe::bpause(), c.pauses);
+    EXPECT_EQ(keys->keypressed(kKeyP), c.pauses);  // what a recording takes in
+    Input::focus(true);
+    frame();
+    frame();
+    EXPECT_EQ(cSystemProbe::bpause(), c.pauses);  // the focus back does not resume
+    if (c.pauses) {
+      Input::keyDown(kKeyP);
+      Input::keyUp(kKeyP);
+      frame();
+      EXPECT_FALSE(cSystemProbe::bpause());
+    }
+    cReplayDeck::getInstance()->stop();
+  }
   dropPlayManagers();
 }
 

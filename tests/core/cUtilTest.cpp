@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -115,6 +117,57 @@ TEST_F(PlayerConfig, MissingFileIsReportedOnlyWhenBothAreMissing) {
   tree.remove(TempTree::kPlayerConfig);
   tree.write("config.cfg", "SCREEN=0\n");
   EXPECT_EQ(stdoutOf([] { EXPECT_EQ(cUtil::configvalue("SCREEN"), "0\n"); }), "");
+}
+
+TEST_F(PlayerConfig, ConfigThereButUnreadableIsNotCalledMissing) {
+  tree.write("config.cfg", "SCREEN=0\n");
+  const std::string loop = tree.path("config.cfg");
+  tree.remove("config.cfg");
+  ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+  EXPECT_EQ(stdoutOf([] { EXPECT_EQ(cUtil::configvalue("SCREEN"), std::nullopt); }),
+            "config file: " + loop + " cannot be opened: Too many levels of symbolic links\n");
+}
+
+TEST_F(PlayerConfig, AFailedWriteIsSaidOncePerFile) {
+  struct Case {
+    const char *what;
+    std::function<void(const TempTree &)> make;
+    const char *reason;
+    bool asroot;  // root's permissions would let the write through
+  };
+  const Case cases[] = {
+      {"write-protected file",
+       [](const TempTree &t) {
+         t.write(TempTree::kPlayerConfig, "P1_LEFT=97\n");
+         chmod(t.path(TempTree::kPlayerConfig).c_str(), 0444);
+       },
+       "write-protected", true},
+      {"a file where its folder belongs",
+       [](const TempTree &t) { t.write("player/config/vantorix", "not a folder\n"); },
+       "Not a directory", true},
+      {"read-only folder",
+       [](const TempTree &t) {
+         t.write(TempTree::kPlayerConfig, "P1_LEFT=97\n");
+         chmod(t.path("player/config/vantorix").c_str(), 0555);
+       },
+       "Permission denied", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.asroot && geteuid() == 0) continue;
+    TempTree own;
+    own.use_as_datadir();
+    c.make(own);
+    const std::string line = "config file: " + own.path(TempTree::kPlayerConfig) +
+                             " cannot be written: " + c.reason + "\n";
+    EXPECT_EQ(stdoutOf([] {
+                EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "0"));
+                EXPECT_FALSE(cUtil::setconfigvalue("SCREEN", "1"));
+                EXPECT_FALSE(cUtil::unsetconfigvalue("P1_LEFT"));
+              }),
+              line);
+    chmod(own.path("player/config/vantorix").c_str(), 0755);
+  }
 }
 
 TEST_F(PlayerConfig, SetValueReplacesItsLineAndKeepsTheRest) {

@@ -742,18 +742,19 @@ std::string hostilestage(int background) {
 }
 
 enum class Where { Menu, Play, NameEntry };
-enum class How { Terminate, Interrupt, Hangup, CloseButton };
+enum class How { Terminate, Interrupt, Hangup, CloseButton, ServerKilled };
 using QuitCase = std::tuple<Where, How>;
 
 std::string quitcasename(const ::testing::TestParamInfo<QuitCase> &info) {
   static const char *const kWhere[] = {"Menu", "Play", "NameEntry"};
-  static const char *const kHow[] = {"Sigterm", "Sigint", "Sighup", "CloseButton"};
+  static const char *const kHow[] = {"Sigterm", "Sigint", "Sighup", "CloseButton", "XServerKilled"};
   return std::string(kWhere[static_cast<int>(std::get<0>(info.param))]) +
          kHow[static_cast<int>(std::get<1>(info.param))];
 }
 }  // namespace
 
-// At logout, shutdown or a click on the window's close button the game ends
+// At logout, shutdown, a click on the window's close button or the loss of
+// its X server the game ends
 // as its menu ends it: status 0, the farewell, a clean leak report, and a
 // high score name saved as far as it was typed.
 class E2EQuit : public E2E, public ::testing::WithParamInterface<QuitCase> {
@@ -771,6 +772,9 @@ class E2EQuit : public E2E, public ::testing::WithParamInterface<QuitCase> {
         break;
       case How::CloseButton:
         EXPECT_TRUE(x.closewindow("Vantorix")) << "no game window";
+        break;
+      case How::ServerKilled:
+        x.killserver();
         break;
     }
   }
@@ -825,15 +829,21 @@ TEST_P(E2EQuit, EndsTheGameCleanly) {
   }
   if (where == Where::NameEntry) {
     EXPECT_NE(game->output().find("highscores saved\n"), std::string::npos);
+    // The game's replay is kept under its row.
+    const std::vector<std::string> replays = game->replays();
+    ASSERT_EQ(replays.size(), 1u);
+    EXPECT_EQ(replays[0].rfind("t2-0-", 0), 0u) << replays[0];
+    const std::string named = "-71756974746572.vtxr";  // "quitter" in hexadecimal
+    EXPECT_EQ(replays[0].find(named), replays[0].size() - named.size()) << replays[0];
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, E2EQuit,
-                         ::testing::Combine(::testing::Values(Where::Menu, Where::Play,
-                                                              Where::NameEntry),
-                                            ::testing::Values(How::Terminate, How::Interrupt,
-                                                              How::Hangup, How::CloseButton)),
-                         quitcasename);
+INSTANTIATE_TEST_SUITE_P(
+    Quit, E2EQuit,
+    ::testing::Combine(::testing::Values(Where::Menu, Where::Play, Where::NameEntry),
+                       ::testing::Values(How::Terminate, How::Interrupt, How::Hangup,
+                                         How::CloseButton, How::ServerKilled)),
+    quitcasename);
 
 // Under a file-size limit (ulimit -f) writing the scores and the leak report
 // fails instead of killing the game: it ends with status 0 and its farewell.

@@ -91,6 +91,13 @@ XSession::~XSession() {
   }
 }
 
+void XSession::killserver() {
+  if (server_ <= 0) return;
+  kill(server_, SIGKILL);
+  waitpid(server_, nullptr, 0);
+  server_ = -1;
+}
+
 void XSession::xdotool(const std::vector<std::string> &args) const {
   std::vector<std::string> argv = {"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());

@@ -37,6 +37,10 @@ class XSession {
   // Moves there, then presses and releases the left button in separate frames.
   void click(int x, int y);
 
+  // Kills the X server at once, as a crash or the end of a session does;
+  // every client loses its connection.
+  void killserver();
+
   Picture screenshot() const;
   // Where the window titled `name` lies on the screen; false when there is none.
   struct Place {

@@ -28,6 +28,7 @@ struct cSystemProbe {
   static bool load() { return sys().load(); }
   static void loadkeymaps() { sys().loadkeymaps(); }
   static void control() { sys().control(); }
+  static void pauseonfocusloss() { sys().pauseonfocusloss(); }
   static void check_env() { sys().check_env(); }
   static void sysrender() { sys().sysrender(); }
   static void sysupdate() { sys().sysupdate(); }

@@ -306,7 +306,7 @@ TEST_F(BadInput, GameGoesOnPastFaultsThatDoNotStopIt) {
        {"failed to read left key for player one: using left arrow"}},
       {"config unreadable",
        [](auto &d) { d.chmod("config.cfg", 0); },
-       {"config file: $D/config.cfg doesn't exist"},
+       {"config file: $D/config.cfg cannot be opened: Permission denied"},
        true},
       {"config line of 10,000 characters",
        [&](auto &d) { d.put("config.cfg", longline + "P1_LEFT=97\nP2_LEFT=" + longline); },
