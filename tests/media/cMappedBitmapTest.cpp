@@ -186,6 +186,15 @@ TEST_F(MappedBitmap, FileCutShortUnderThePictureReadsBlackAndSaysSo) {
   EXPECT_FALSE(bitmap.damaged());
 }
 
+// The signal a fault outside the pictures ends the program with: the previous
+// handler's. Under AddressSanitizer that is the sanitizer's, which reports the
+// fault and aborts (the sanitizer build sets abort_on_error).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kForeignFaultSignal = SIGABRT;
+#else
+constexpr int kForeignFaultSignal = SIGBUS;
+#endif
+
 // A fault in a mapping that is not a picture's still ends the program.
 TEST_F(MappedBitmap, OtherMappingsCutShortStillFault) {
   tree.write("pic.bmp", bitmap16({8, 6, kStripes}));
@@ -200,5 +209,5 @@ TEST_F(MappedBitmap, OtherMappingsCutShortStillFault) {
         if (ftruncate(::open(tree.path("other").c_str(), O_WRONLY), 0) != 0) std::exit(2);
         std::exit(bytes[40000]);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      ::testing::KilledBySignal(kForeignFaultSignal), "");
 }
