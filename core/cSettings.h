@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/EnumArray.h"
+#include "platform/EnumArray.h"
 #include "platform/Keys.h"
 
 // Every config.cfg key of the game, in the order the options screen lists them.

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <list>
 
-#include "core/EnumArray.h"
 #include "core/cSettings.h"
+#include "platform/EnumArray.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <list>
 
-#include "core/EnumArray.h"
 #include "effects/cParticleSys.h"
 #include "media/cSprite.h"
 #include "media/cSpriteAnim.h"
 #include "platform/Draw.h"
+#include "platform/EnumArray.h"
 #include "platform/Singleton.h"
 
 // Effect types accepted by cEffectMan::add, by the numbers the hit rules count them in.

@@ -7,9 +7,9 @@
 
 #include "core/cSystem.h"
 #include "core/cUtil.h"
+#include "effects/cPowerupShips.h"
 #include "media/cSound.h"
 #include "platform/cDataDir.h"
-#include "players/cPlayerMan.h"
 
 namespace {
 constexpr long kFrameDelayMs = 100;
@@ -94,7 +94,7 @@ void cPowerupMan::add(PowerupType type, int x, int y) {
 // Power-ups keep falling while the game is over; they just cannot be taken.
 void cPowerupMan::update() {
   const bool gameover = cSystem::getInstance()->getgameover();
-  cPlayerMan *players = cPlayerMan::getInstance();
+  cPowerupShips &players = cPowerupShips::current();
 
   for (auto it = lPowerups.begin(); it != lPowerups.end();) {
     it->update();
@@ -105,8 +105,8 @@ void cPowerupMan::update() {
     bool taken = false;
     if (!gameover) {
       const SDL_Rect box = it->getcolrect(getgfx(it->gettype()), 0, 0);
-      for (int i = 0; i < players->getnum() && !taken; ++i) {
-        if (!cUtil::collision(box, players->getcolrect(i, kPlayerInset, kPlayerInset))) continue;
+      for (int i = 0; i < players.getnum() && !taken; ++i) {
+        if (!cUtil::collision(box, players.getcolrect(i, kPlayerInset, kPlayerInset))) continue;
         collect(i, it->gettype());
         taken = true;
       }
@@ -116,21 +116,21 @@ void cPowerupMan::update() {
 }
 
 void cPowerupMan::collect(int player, PowerupType type) {
-  cPlayerMan *players = cPlayerMan::getInstance();
-  players->addscore(player, kPickupScore);
+  cPowerupShips &players = cPowerupShips::current();
+  players.addscore(player, kPickupScore);
   cSound::getInstance()->playwav(cSound::kSamplePowerup);
   switch (type) {
     case PowerupType::kGun:
-      players->addpwgun(player);
+      players.addpwgun(player);
       break;
     case PowerupType::kSpecial:
-      players->addpwspecial(player);
+      players.addpwspecial(player);
       break;
     case PowerupType::kPoints:
-      players->addscore(player, kPointsBonus);
+      players.addscore(player, kPointsBonus);
       break;
     case PowerupType::kLife:
-      players->addpwlife(player);
+      players.addpwlife(player);
       break;
     case PowerupType::kNone:
     case PowerupType::kCount:

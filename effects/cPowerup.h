@@ -3,9 +3,9 @@
 #pragma once
 #include <list>
 
-#include "core/EnumArray.h"
 #include "media/cSpriteAnim.h"
 #include "platform/Draw.h"
+#include "platform/EnumArray.h"
 #include "platform/Singleton.h"
 
 // Power-up types by the numbers stage files give them; none drops nothing.

@@ -5,7 +5,7 @@
 // enemies' aggression and the ship's cushion are the only things that vary;
 // stages, weapons and scores are the same on every difficulty. NORMAL is the
 // game as it always played. Standard headers only, like the other tables.
-#include "core/EnumArray.h"
+#include "platform/EnumArray.h"
 
 // By the number config.cfg's DIFFICULTY and saved replays use.
 enum class Difficulty : int { kEasy = 0, kNormal, kHard, kCount };

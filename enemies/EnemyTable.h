@@ -4,7 +4,7 @@
 // The enemy types: energy, score, firing and movement in one row per type. The
 // game and the stage compiler in tools/ both compile this table; it includes
 // no SDL header.
-#include "core/EnumArray.h"
+#include "platform/EnumArray.h"
 
 // Enemy types by the number stage files give them; type t fires projectile
 // type t and is drawn from gfx/gegner/<t>/.

@@ -7,9 +7,9 @@
 #include "core/cUtil.h"
 #include "enemies/cDifficulty.h"
 #include "enemies/cEnemyMan.h"
+#include "enemies/cEnemyTargets.h"
 #include "platform/cClock.h"
 #include "platform/cRandom.h"
-#include "players/cPlayerMan.h"
 
 namespace {
 constexpr long kFrameDelayMs = 50;
@@ -127,7 +127,7 @@ void cEnemy::startattack() {
   attack_posy = posy;
   battack = true;
   // No ships at all would make the draw a division by zero; aim at player 0.
-  const int players = cPlayerMan::getInstance()->getnum();
+  const int players = cEnemyTargets::current().getnum();
   playertarget = cRandom::draw() % (players > 0 ? players : 1);
   if (playertarget > 1) playertarget = 1;
   man->setenemyattack(true);
@@ -137,7 +137,7 @@ void cEnemy::dive() {
   attack_posy += step(kDiveSpeed);
   if (attack_posy > kDiveTurnY) battack_moveback = true;
 
-  steer(attack_posx, cPlayerMan::getInstance()->getposx(playertarget));
+  steer(attack_posx, cEnemyTargets::current().getposx(playertarget));
 }
 
 // Steers toward the home x without the sway offset; lands back on the hover

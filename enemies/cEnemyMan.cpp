@@ -7,19 +7,15 @@
 #include <string>
 
 #include "enemies/cDifficulty.h"
+#include "enemies/cEnemyGuns.h"
 #include "media/cSound.h"
 #include "platform/cClock.h"
 #include "platform/cDataDir.h"
 #include "platform/cRandom.h"
-#include "players/cWeapon.h"
-#include "players/cWeaponMan.h"
 
 namespace {
 constexpr long kGunPeriodMs = 500;
 constexpr long kAttackLockTimeoutMs = 3000;
-
-static_assert(number(ProjectileType::kEnemyShot6) + 1 == kEnemyTypes,
-              "every enemy type fires the projectile type of its number");
 
 bool validslot(int index) { return index >= 0 && index < kEnemySlots; }
 }  // namespace
@@ -90,22 +86,16 @@ void cEnemyMan::fire(cEnemy &enemy) {
   const sFirePattern &pattern = kEnemyTable[kindof<EnemyType>(typ)].fire;
   const int x = enemy.getposx();
   const int y = enemy.getposy();
-  // An enemy's shot is the projectile type of the same number.
-  const sProjectileInfo &info = WeaponVars::row(kindof<ProjectileType>(typ));
-  const int diry = cDifficulty::shotspeed(info.speed);
-  const int energy = info.energy;
-  cWeaponMan *weapons = cWeaponMan::getInstance();
+  cEnemyGuns &guns = cEnemyGuns::current();
 
   if (pattern.centred) {
     cSpriteAnim *anim = &gfx_sprite[typ];
-    weapons->add(typ, x + enemy.getwidth(anim) / 2, y + enemy.getheight(anim) / 2, 0, diry,
-                 cWeaponMan::kOwnerEnemy, energy);
+    guns.fire(typ, x + enemy.getwidth(anim) / 2, y + enemy.getheight(anim) / 2, 0);
     return;
   }
   for (int s = 0; s < pattern.count; ++s) {
     const sShotOrigin &shot = pattern.shot[s];
-    weapons->add(typ, x + shot.x, y + shot.y, cDifficulty::shotspeed(shot.dirx), diry,
-                 cWeaponMan::kOwnerEnemy, energy);
+    guns.fire(typ, x + shot.x, y + shot.y, cDifficulty::shotspeed(shot.dirx));
   }
 }
 

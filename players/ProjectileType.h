@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // No SDL here: the generators compile the ship table, which names projectile types.
-#include "core/EnumArray.h"
+#include "platform/EnumArray.h"
 
 // Projectile types: each selects a frame set, a speed and a damage.
 enum class ProjectileType : int {

@@ -5,8 +5,8 @@
 // and the picture generator in tools/ both compile this table, so a ship's
 // count, names, colours and menu text exist once. It includes no SDL header of
 // its own beyond cSound's sample numbers.
-#include "core/EnumArray.h"
 #include "media/cSound.h"
+#include "platform/EnumArray.h"
 #include "players/ProjectileType.h"
 
 // Ship types by the number the menu, the HUD files and saved replays use.

@@ -31,7 +31,16 @@ int cPlayerMan::startx(int player, int num) {
   return (player + 1) * kScreenWidth / (num + 1) - kShipWidth / 2;
 }
 
-cPlayerMan::~cPlayerMan() { release(); }
+cPlayerMan::cPlayerMan() {
+  cPowerupShips::attach(this);
+  cEnemyTargets::attach(this);
+}
+
+cPlayerMan::~cPlayerMan() {
+  cEnemyTargets::detach(this);
+  cPowerupShips::detach(this);
+  release();
+}
 
 void cPlayerMan::release() {
   if (pPlayer != nullptr) {

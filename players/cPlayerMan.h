@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2024 Mirelux Interactive
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "effects/cPowerupShips.h"
+#include "enemies/cEnemyTargets.h"
 #include "platform/Draw.h"
 #include "platform/Singleton.h"
 #include "players/cPlayer.h"
@@ -10,8 +12,9 @@ struct sMoreKeys;
 struct sPadKeys;
 
 // Holds the one or two ships of the running game; the rest of the game
-// reaches a ship only through here, by player number.
-class cPlayerMan {
+// reaches a ship only through here, by player number. The power-ups and the
+// enemies see the ships through it (cPowerupShips, cEnemyTargets) while it lives.
+class cPlayerMan final : public cPowerupShips, public cEnemyTargets {
   VTX_SINGLETON(cPlayerMan)
 
  public:
@@ -26,26 +29,26 @@ class cPlayerMan {
   void update();
   void render(SDL_Surface *screen);
   void setnum(int num) { numplayer = num; }
-  int getnum() const { return numplayer; }
+  int getnum() const override { return numplayer; }
 
   // Forwarded to ship `player`. A number outside 0..getnum()-1 reaches no
   // ship: setters do nothing, queries answer 0 (false, an empty rectangle).
   void setposx(int player, int x);
-  int getposx(int player);
+  int getposx(int player) override;
   void setposy(int player, int y);
   int getposy(int player);
   void setbmoveleft(int player, bool wert);
   void setbmoveright(int player, bool wert);
   void setbshot(int player, bool wert);
   void setbspecial(int player, bool wert);
-  void addscore(int player, int score);
+  void addscore(int player, int score) override;
   int getscore(int player);
-  void addpwgun(int player);
-  void addpwspecial(int player);
-  void addpwlife(int player);
+  void addpwgun(int player) override;
+  void addpwspecial(int player) override;
+  void addpwlife(int player) override;
   void dellife(int player);
   bool alive(int player);
-  SDL_Rect getcolrect(int player, int offx, int offy);
+  SDL_Rect getcolrect(int player, int offx, int offy) override;
   int getshieldstate(int player);
   void setshieldstate(int player, int wert);
   void addshot_treffer(int player);
@@ -71,7 +74,7 @@ class cPlayerMan {
   cPlayer *getplayer(int player);
 
  private:
-  cPlayerMan() = default;
+  cPlayerMan();
   ~cPlayerMan();
   void release();
 

@@ -8,6 +8,7 @@
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
+#include "enemies/cDifficulty.h"
 #include "enemies/cEnemy.h"
 #include "enemies/cEnemyMan.h"
 #include "media/cSound.h"
@@ -35,6 +36,9 @@ constexpr int kBurstDx = 50;
 constexpr int kShipBurstDy = 25;
 constexpr int kEnemyBurstDy = 50;
 
+static_assert(number(ProjectileType::kEnemyShot6) + 1 == kEnemyTypes,
+              "every enemy type fires the projectile type of its number");
+
 // Explosion, particle burst and flash of a destroyed ship or enemy at (x, y).
 void blast(int x, int y, int burstdy) {
   cEffectMan *fx = cEffectMan::getInstance();
@@ -44,6 +48,10 @@ void blast(int x, int y, int burstdy) {
 }
 
 }  // namespace
+
+cWeaponMan::cWeaponMan() { cEnemyGuns::attach(this); }
+
+cWeaponMan::~cWeaponMan() { cEnemyGuns::detach(this); }
 
 bool cWeaponMan::load() {
   for (int t = 0; t < kNumTypes; t++) {
@@ -72,6 +80,12 @@ void cWeaponMan::add(int type, int posx, int posy, int dirx, int diry, int owner
   w.setdiry(diry);
   w.setowner(owner);
   w.setenergy(energy);
+}
+
+// An enemy's shot is the projectile type of the same number.
+void cWeaponMan::fire(int type, int posx, int posy, int dirx) {
+  const sProjectileInfo &info = WeaponVars::row(kindof<ProjectileType>(type));
+  add(type, posx, posy, dirx, cDifficulty::shotspeed(info.speed), kOwnerEnemy, info.energy);
 }
 
 void cWeaponMan::addspecial(int type, int posx, int posy) {

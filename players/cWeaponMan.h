@@ -3,6 +3,7 @@
 #pragma once
 #include <list>
 
+#include "enemies/cEnemyGuns.h"
 #include "media/cSpriteAnim.h"
 #include "platform/Draw.h"
 #include "platform/Singleton.h"
@@ -10,7 +11,8 @@
 
 // Owns every projectile in flight and the frame sets of all projectile types;
 // moves them once per frame and resolves their hits on ships and enemies.
-class cWeaponMan {
+// The enemies fire through it (cEnemyGuns) while it lives.
+class cWeaponMan final : public cEnemyGuns {
   VTX_SINGLETON(cWeaponMan)
 
  public:
@@ -23,6 +25,7 @@ class cWeaponMan {
   void add(ProjectileType type, int posx, int posy, int dirx, int diry, int owner, int energy) {
     add(number(type), posx, posy, dirx, diry, owner, energy);
   }
+  void fire(int type, int posx, int posy, int dirx) override;
   // Bursts a special of type 18 or 21 into fragments at (posx, posy - 25).
   void addspecial(int type, int posx, int posy);
   // Moves every projectile, drops those off screen and applies the hit rules.
@@ -38,8 +41,8 @@ class cWeaponMan {
   cSpriteAnim *getsprite(ProjectileType type) { return getsprite(number(type)); }
 
  private:
-  cWeaponMan() = default;
-  ~cWeaponMan() = default;
+  cWeaponMan();
+  ~cWeaponMan();
 
   // Each returns true when the projectile hit and must be removed.
   bool hitships(cWeapon &shot);

@@ -10,7 +10,10 @@
 #      strongly connected sets of folders they form.
 # It fails (status 1) on a cycle that remains once the includes of, and
 # from, the two hubs that run and serve everything are left out: core/cSystem
-# (which runs every manager) and core/cUtil (frame time, config, collision).
+# (which runs every manager) and core/cUtil (frame time, config, collision),
+# whose config half is core/cSettings (the registry cUtil's lookups ask first
+# and which reads its values through cUtil). It fails too when platform/,
+# media/ or diag/ take part in any cycle, hubs or not: they are the floor.
 # usage: scripts/codemap.sh [folder...]   (default: every C++ folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -106,13 +109,16 @@ cycles() {
 
 echo
 echo "Cycles between folders"
-cycles <<<"$edges"
+all=$(cycles <<<"$edges")
+echo "$all"
+floor=$(grep -E '^cycle:.* (platform|media|diag)( |$)' <<<"$all" || true)
 
 # Includes of the hubs, and includes by them, left out.
-hubs='^core/c(System|Util)\.(h|cpp)$'
+hubs='^core/c(System|Util|Settings)\.(h|cpp)$'
 rest=$(awk -v hubs="$hubs" '{ split($3, at, ":"); if ($4 !~ hubs && at[1] !~ hubs) print }' <<<"$edges")
 echo
-echo "Cycles between folders not through core/cSystem or core/cUtil"
+echo "Cycles between folders not through core/cSystem or core/cUtil (with cSettings)"
 left=$(cycles <<<"$rest")
 echo "$left"
-[ "$left" = none ]
+[ -z "$floor" ] || echo "a floor folder in a cycle: $floor"
+[ "$left" = none ] && [ -z "$floor" ]
