@@ -17,6 +17,7 @@
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "platform/cDataDir.h"
+#include "platform/cPads.h"
 #include "platform/cVideo.h"
 
 namespace {
@@ -144,6 +145,24 @@ bool haskey(const sRow &row, int code) {
 
 bool padplugged(int player) { return cKeyboard::getInstance()->pads().plugged(player); }
 
+// A pad row's help names its default button as the pad shows it: the numbers
+// the config keeps differ between the SDL builds (Start is 7 on SDL 1.2, 6 on 2).
+std::string padhelp(const sRow &row) {
+  const struct {
+    int sPadKeys::*button;
+    const char *action;
+    int standard;
+  } kActions[] = {{&sPadKeys::shot, "fire", cPads::kButtonA},
+                  {&sPadKeys::special, "special weapon", cPads::kButtonB},
+                  {&sPadKeys::pause, "pause", cPads::kButtonStart}};
+  for (const auto &a : kActions) {
+    if (a.button != row.button) continue;
+    return std::string(row.player == 0 ? "the first" : "the second") + " pad's " + a.action +
+           " button (default " + cPads::buttonname(a.standard) + ")";
+  }
+  return "";
+}
+
 void clicksound() { cSound::getInstance()->playwav(cSound::kSampleClick); }
 
 bool save(Setting setting, const std::string &value) {
@@ -210,6 +229,7 @@ void cOptions::open() {
 
 std::string cOptions::helptext(int row) {
   if (row < 0 || row >= kNumRows) return "";
+  if (kRows[row].kind == eKind::kPad) return padhelp(kRows[row]);
   return kRows[row].setting ? cSettings::row(*kRows[row].setting).help
                             : "drops your own settings: the installed ones apply";
 }

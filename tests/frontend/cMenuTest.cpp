@@ -1150,6 +1150,9 @@ TEST_F(Menu, PadButtonsGoByTheNamesThePadShows) {
     EXPECT_EQ(cGamepad::buttonname(0, n.button), VANTORIX_SDL == 1 ? n.numbered : n.mapped);
   }
   EXPECT_EQ(cMenu::pausehint(), "P TO PLAY ON - ESC TO LEAVE THE GAME") << "no pad plugged in";
+  EXPECT_EQ(cOptions::helptext(cOptions::kRowP2PadPause),
+            std::string("the second pad's pause button (default ") +
+                (VANTORIX_SDL == 1 ? "BUTTON 7" : "START") + ")");
 #if SDL_MAJOR_VERSION >= 2
   cPlatform::startpads();
   const int controller =
