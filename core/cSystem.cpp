@@ -144,7 +144,6 @@ constexpr int kResultX = 220, kResultY = 250, kResultLine = 20;
 constexpr int kPauseX = 300, kPauseY = 400;
 // Under PAUSE, centred: how to go on and how to leave.
 constexpr int kPauseHintCentreX = 320, kPauseHintY = 418;
-constexpr const char *kPauseHint = "P TO PLAY ON - ESC TO LEAVE THE GAME";
 // The wave in play: centred between the score plates, right of the suicide clock.
 constexpr int kWaveCentreX = 320, kWaveY = 8;
 constexpr int kSuicideWaveX = 362;
@@ -400,6 +399,7 @@ void cSystem::gameLoop() {
       enemies->render(screen);
       players->render(screen);
       effects->render(screen);
+      players->renderhud(screen);
       sysrender();
       if (!bpause) {
         players->update();
@@ -632,8 +632,9 @@ void cSystem::sysrender() {
   font->print(screen, wavex, kWaveY, "%s", wave);
   if (bpause) {
     font->print(screen, kPauseX, kPauseY, "PAUSE");
-    font->print(screen, kPauseHintCentreX - font->textwidth(kPauseHint) / 2, kPauseHintY, "%s",
-                kPauseHint);
+    const std::string hint = cMenu::pausehint();
+    font->print(screen, kPauseHintCentreX - font->textwidth(hint) / 2, kPauseHintY, "%s",
+                hint.c_str());
   }
   const cReplayDeck *deck = cReplayDeck::getInstance();
   if (deck->playing()) {

@@ -227,7 +227,7 @@ int towards(const sSpots &spots, int from, eMove move) {
 }
 
 // This frame's focus steps in the order they came: every press counts, however
-// close together, from the keyboard; then one per pad control that went down.
+// close together, from the keyboard and then from the pads.
 std::vector<eMove> focusmoves() {
   const cKeyboard *keyboard = cKeyboard::getInstance();
   std::vector<eMove> moves;
@@ -253,14 +253,13 @@ std::vector<eMove> focusmoves() {
         break;
     }
   }
-  const cGamepad &pads = keyboard->pads();
   const std::pair<int, eMove> kPadMoves[] = {{cGamepad::kLeft, eMove::kLeft},
                                              {cGamepad::kRight, eMove::kRight},
                                              {cGamepad::kUp, eMove::kUp},
                                              {cGamepad::kDown, eMove::kDown}};
-  for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
+  for (const cGamepad::sPress &press : keyboard->pads().presses()) {
     for (const auto &control : kPadMoves) {
-      if (pads.pressed(pad, control.first)) moves.push_back(control.second);
+      if (press.control == control.first) moves.push_back(control.second);
     }
   }
   return moves;
@@ -1252,8 +1251,25 @@ std::string cMenu::howtoplay(int player) {
 std::string cMenu::padhelp(int player) {
   if (!cKeyboard::getInstance()->pads().plugged(player)) return "";
   const sPadKeys &pad = cSystem::getInstance()->getpadkeys(player);
-  return "PAD: BUTTON " + std::to_string(pad.shot) + " FIRE, BUTTON " +
-         std::to_string(pad.special) + " SPECIAL, BUTTON " + std::to_string(pad.pause) + " PAUSE";
+  return "PAD: " + cGamepad::buttonname(player, pad.shot) + " FIRE, " +
+         cGamepad::buttonname(player, pad.special) + " SPECIAL, " +
+         cGamepad::buttonname(player, pad.pause) + " PAUSE";
+}
+
+std::string cMenu::pausehint() {
+  // P and Escape are the game's own keys in play, never rebound.
+  std::vector<std::string> resume = {"P"};
+  const cGamepad &pads = cKeyboard::getInstance()->pads();
+  for (int pad = 0; pad < cGamepad::kMaxPads && pad < cSystem::kNumPlayers; pad++) {
+    if (!pads.plugged(pad)) continue;
+    const std::string name =
+        cGamepad::buttonname(pad, cSystem::getInstance()->getpadkeys(pad).pause);
+    if (std::find(resume.begin(), resume.end(), name) == resume.end()) resume.push_back(name);
+  }
+  std::string keys = resume.front();
+  for (size_t i = 1; i < resume.size(); i++)
+    keys += (i + 1 == resume.size() ? " OR " : ", ") + resume[i];
+  return keys + " TO PLAY ON - ESC TO LEAVE THE GAME";
 }
 
 // Each "\n" in `text` starts a new line too.

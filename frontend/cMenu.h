@@ -85,9 +85,12 @@ class cMenu {
   // Player `player`'s keys as the key map in force names them, for example
   // "PLAYER ONE: LEFT/RIGHT MOVE, RIGHT CTRL FIRE, RIGHT SHIFT SPECIAL".
   static std::string howtoplay(int player);
-  // The buttons of player `player`'s pad, empty without one:
-  // "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE".
+  // The buttons of player `player`'s pad by the names the pad shows, empty
+  // without one: "PAD: A FIRE, B SPECIAL, START PAUSE".
   static std::string padhelp(int player);
+  // Under PAUSE in play: the keys, and the buttons of the pads plugged in,
+  // that go on, and the key that leaves: "P OR START TO PLAY ON - ESC TO ...".
+  static std::string pausehint();
   // Under player two's ship while it is player one's: that it is taken, and
   // after a refused confirm, what to do; empty otherwise.
   std::string shipnote() const;

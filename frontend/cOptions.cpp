@@ -17,6 +17,7 @@
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
 #include "platform/cDataDir.h"
+#include "platform/cPads.h"
 #include "platform/cVideo.h"
 
 namespace {
@@ -144,6 +145,24 @@ bool haskey(const sRow &row, int code) {
 
 bool padplugged(int player) { return cKeyboard::getInstance()->pads().plugged(player); }
 
+// A pad row's help names its default button as the pad shows it: the numbers
+// the config keeps differ between the SDL builds (Start is 7 on SDL 1.2, 6 on 2).
+std::string padhelp(const sRow &row) {
+  const struct {
+    int sPadKeys::*button;
+    const char *action;
+    int standard;
+  } kActions[] = {{&sPadKeys::shot, "fire", cPads::kButtonA},
+                  {&sPadKeys::special, "special weapon", cPads::kButtonB},
+                  {&sPadKeys::pause, "pause", cPads::kButtonStart}};
+  for (const auto &a : kActions) {
+    if (a.button != row.button) continue;
+    return std::string(row.player == 0 ? "the first" : "the second") + " pad's " + a.action +
+           " button (default " + cPads::buttonname(a.standard) + ")";
+  }
+  return "";
+}
+
 void clicksound() { cSound::getInstance()->playwav(cSound::kSampleClick); }
 
 bool save(Setting setting, const std::string &value) {
@@ -210,6 +229,7 @@ void cOptions::open() {
 
 std::string cOptions::helptext(int row) {
   if (row < 0 || row >= kNumRows) return "";
+  if (kRows[row].kind == eKind::kPad) return padhelp(kRows[row]);
   return kRows[row].setting ? cSettings::row(*kRows[row].setting).help
                             : "drops your own settings: the installed ones apply";
 }
@@ -272,7 +292,7 @@ std::string cOptions::valuetext(int row) const {
     }
     case eKind::kPad:
       if (!padplugged(r.player)) return "NO PAD";
-      return "BUTTON " + std::to_string(system->getpadkeys(r.player).*r.button);
+      return cGamepad::buttonname(r.player, system->getpadkeys(r.player).*r.button);
     case eKind::kDefaults:
       return "RESTORE THE INSTALLED ONES";
   }
@@ -382,7 +402,7 @@ bool cOptions::bindbutton(int row, int button) {
   if (row < 0 || row >= kNumRows || kRows[row].kind != eKind::kPad) return false;
   bwaiting = false;
   const sRow &r = kRows[row];
-  const std::string name = "BUTTON " + std::to_string(button);
+  const std::string name = cGamepad::buttonname(r.player, button);
   const sPadKeys &pad = cSystem::getInstance()->getpadkeys(r.player);
   for (int other = 0; other < kNumRows; other++) {
     const sRow &o = kRows[other];
@@ -462,15 +482,20 @@ bool cOptions::update() {
   }
   if (keyboard->mousemoved() && hovered >= 0) focus = hovered;
 
-  int steps = keyboard->keypressed(kKeyDown) - keyboard->keypressed(kKeyUp);
-  if (keyboard->keypressed(kKeyTab)) steps += keyboard->shifted(kKeyTab) ? -1 : 1;
-  int change_by = keyboard->keypressed(kKeyRight) - keyboard->keypressed(kKeyLeft);
+  // Every press is a step, however close together they come.
+  int steps = 0, change_by = 0;
+  for (const sInputEvent &event : keyboard->taken()) {
+    if (event.type != sInputEvent::kKeyDown) continue;
+    if (event.key == kKeyTab) steps += (event.mod & kModShift) != 0 ? -1 : 1;
+    steps += (event.key == kKeyDown) - (event.key == kKeyUp);
+    change_by += (event.key == kKeyRight) - (event.key == kKeyLeft);
+  }
   bool chosen = keyboard->keypressed(kKeyReturn) || keyboard->keypressed(kKeyKpEnter) ||
                 keyboard->keypressed(kKeySpace);
   const cGamepad &pads = keyboard->pads();
   for (int pad = 0; pad < cGamepad::kMaxPads; pad++) {
-    steps += pads.pressed(pad, cGamepad::kDown) - pads.pressed(pad, cGamepad::kUp);
-    change_by += pads.pressed(pad, cGamepad::kRight) - pads.pressed(pad, cGamepad::kLeft);
+    steps += pads.presscount(pad, cGamepad::kDown) - pads.presscount(pad, cGamepad::kUp);
+    change_by += pads.presscount(pad, cGamepad::kRight) - pads.presscount(pad, cGamepad::kLeft);
     chosen = chosen || pads.pressed(pad, cGamepad::button(0));
   }
   move(steps);

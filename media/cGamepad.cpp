@@ -30,6 +30,12 @@ bool cGamepad::plugged(int pad) const { return validpad(pad) && cPads::plugged(p
 
 const char *cGamepad::name(int pad) const { return validpad(pad) ? cPads::name(pad) : ""; }
 
+std::string cGamepad::buttonname(int pad, int button) {
+  // An unmapped joystick numbers its buttons as the device does.
+  if (cPads::plugged(pad) && !cPads::mapped(pad)) return "BUTTON " + std::to_string(button);
+  return cPads::buttonname(button);
+}
+
 int cGamepad::button(int button) {
   return button >= 0 && button < kMaxButtons ? kButton + button : -1;
 }
@@ -86,6 +92,22 @@ int cGamepad::getevent(int pad, int control) const {
     if (event.pad == pad && event.control == control) return event.pressed;
   }
   return 0;
+}
+
+std::vector<cGamepad::sPress> cGamepad::presses() const {
+  std::vector<sPress> list;
+  for (const sPadEvent &event : events) {
+    if (event.pressed == 1) list.push_back(sPress{event.pad, event.control});
+  }
+  return list;
+}
+
+int cGamepad::presscount(int pad, int control) const {
+  int count = 0;
+  for (const sPadEvent &event : events) {
+    count += event.pad == pad && event.control == control && event.pressed == 1 ? 1 : 0;
+  }
+  return count;
 }
 
 bool cGamepad::isdown(int pad, int control) const {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/InputEvent.h"
@@ -31,6 +32,9 @@ class cGamepad {
   int count() const;
   bool plugged(int pad) const;
   const char *name(int pad) const;
+  // What the screens call button `button` of pad `pad`: the mapped name
+  // ("A", "START") on a pad SDL maps or none plugged in, else "BUTTON n".
+  static std::string buttonname(int pad, int button);
 
   // A new frame: the previous frame's events are forgotten, held controls stay.
   void newframe() {
@@ -46,6 +50,15 @@ class cGamepad {
   // release, 0 when it had none.
   int getevent(int pad, int control) const;
   bool pressed(int pad, int control) const { return getevent(pad, control) == 1; }
+  // Every press of this frame in the order they came, so that two presses of
+  // one control within a frame are two steps of a menu, as two key presses are.
+  struct sPress {
+    int pad;
+    int control;
+  };
+  std::vector<sPress> presses() const;
+  // How many times the control went down this frame.
+  int presscount(int pad, int control) const;
   bool isdown(int pad, int control) const;
   // The control of button `button`, or -1 outside the buttons a pad can have.
   static int button(int button);

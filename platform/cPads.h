@@ -12,8 +12,12 @@ class cPads {
   static const int kButtonA;
   static const int kButtonB;
   static const int kButtonStart;
-  // The name the options and hints give a button: "A", "START", or its number.
+  // The name the options and hints give a button of a pad SDL maps: "A",
+  // "START", "LB" on SDL 2; "BUTTON 7" where buttons have only numbers.
   static const char *buttonname(int button);
+  // True when pad `pad` speaks through SDL's controller mapping, so its
+  // buttons are the named ones; a plain joystick's are only numbered.
+  static bool mapped(int pad);
 
   // Opens up to `max` pads plugged in now and lets their events through; the
   // number open. Without SDL's joystick part nothing opens.

@@ -302,5 +302,8 @@ void cPlayer::render(SDL_Surface *screen) {
     gfx_sprite[mvstate].render(screen, &anim_sprite[mvstate], posx, posy);
   }
   if (shieldstate == kShieldUp && !gameover && bshieldloaded) gfx_shield.render(screen, posx, posy);
+}
+
+void cPlayer::renderhud(SDL_Surface *screen) {
   if (pDisplay != nullptr) pDisplay->render(screen, nr);
 }

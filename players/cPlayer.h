@@ -33,7 +33,10 @@ class cPlayer {
   cPlayer &operator=(const cPlayer &) = delete;
 
   bool load(int type);
+  // The ship and its shield; its HUD plate is drawn apart (renderhud), after
+  // the explosions, so that none covers the score.
   void render(SDL_Surface *screen);
+  void renderhud(SDL_Surface *screen);
   void update();
 
   void setposx(int x) { posx = x; }

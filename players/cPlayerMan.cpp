@@ -86,6 +86,12 @@ void cPlayerMan::render(SDL_Surface *screen) {
   for (int i = 0; i < numplayer; i++) {
     if (pPlayer[i].alive()) pPlayer[i].render(screen);
   }
+}
+
+void cPlayerMan::renderhud(SDL_Surface *screen) {
+  for (int i = 0; i < numplayer; i++) {
+    if (pPlayer[i].alive()) pPlayer[i].renderhud(screen);
+  }
   if (cDifficulty::current() != Difficulty::kNormal) {
     cFont *font = cFont::getInstance();
     font->setcolor(255, 255, 0);

@@ -27,7 +27,10 @@ class cPlayerMan final : public cPowerupShips, public cEnemyTargets {
   void tostart(int player);
   bool load(int player, int type);
   void update();
+  // The ships; their HUD plates and the difficulty under them come after the
+  // effects (renderhud), on top of every explosion.
   void render(SDL_Surface *screen);
+  void renderhud(SDL_Surface *screen);
   void setnum(int num) { numplayer = num; }
   int getnum() const override { return numplayer; }
 

@@ -20,9 +20,12 @@ const int cPads::kButtonStart = 7;
 const char *cPads::buttonname(int button) {
   static char names[32][16];
   if (button < 0 || button >= 32) return "?";
-  std::snprintf(names[button], sizeof names[button], "%d", button);
+  std::snprintf(names[button], sizeof names[button], "BUTTON %d", button);
   return names[button];
 }
+
+// SDL 1.2 knows no controller mapping: a joystick's buttons are its numbers.
+bool cPads::mapped(int) { return false; }
 
 // SDL 1.2 has no plugging events: pads are the devices there at start-up,
 // pad n being SDL's device n.

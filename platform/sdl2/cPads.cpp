@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
 #include <cstdio>
 
 // Pads through SDL_GameController where SDL has a mapping for them (its
@@ -43,21 +42,30 @@ const int cPads::kButtonA = SDL_CONTROLLER_BUTTON_A;
 const int cPads::kButtonB = SDL_CONTROLLER_BUTTON_B;
 const int cPads::kButtonStart = SDL_CONTROLLER_BUTTON_START;
 
+// The names players read on the pads themselves, in SDL_GameControllerButton
+// order (the layout SDL's mapping gives every pad): not SDL's own strings,
+// which are config words such as "leftshoulder".
+namespace {
+const char *const kButtonNames[] = {
+    "A",           "B",     "X",        "Y",        "BACK",     "GUIDE",      "START",
+    "LS",          "RS",    "LB",       "RB",       "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT",
+    "D-PAD RIGHT", "SHARE", "PADDLE 1", "PADDLE 2", "PADDLE 3", "PADDLE 4",   "TOUCHPAD",
+};
+static_assert(sizeof kButtonNames / sizeof *kButtonNames == SDL_CONTROLLER_BUTTON_MAX,
+              "a name for every controller button");
+static_assert(SDL_CONTROLLER_BUTTON_START == 6 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9,
+              "the names follow SDL's order");
+}  // namespace
+
 const char *cPads::buttonname(int button) {
-  static char names[32][16];
+  static char numbered[32][16];
+  if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) return kButtonNames[button];
   if (button < 0 || button >= 32) return "?";
-  if (button < SDL_CONTROLLER_BUTTON_MAX) {
-    const char *name =
-        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
-    if (name != nullptr) {
-      std::snprintf(names[button], sizeof names[button], "%s", name);
-      for (char *c = names[button]; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(*c));
-      return names[button];
-    }
-  }
-  std::snprintf(names[button], sizeof names[button], "%d", button);
-  return names[button];
+  std::snprintf(numbered[button], sizeof numbered[button], "BUTTON %d", button);
+  return numbered[button];
 }
+
+bool cPads::mapped(int pad) { return valid(pad) && g_pad[pad].controller != nullptr; }
 
 int cPads::open(int max) {
   g_max = max;

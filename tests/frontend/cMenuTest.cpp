@@ -15,8 +15,11 @@
 #include "frontend/cCredits.h"
 #include "frontend/cHScore.h"
 #include "frontend/cMenu.h"
+#include "frontend/cOptions.h"
 #include "media/cKeyboard.h"
 #include "media/cSound.h"
+#include "platform/cPads.h"
+#include "platform/cPlatform.h"
 #include "players/cPlayerMan.h"
 #include "tests/frontend/FrontendProbe.h"
 #include "tests/harness/CaptureStdout.h"
@@ -803,28 +806,46 @@ TEST_F(Menu, ArrowsMoveTheFocusByDirection) {
   }
 }
 
-// Presses that come within one frame are each a step, in the order they came.
+// Presses that come within one frame are each a step, in the order they came,
+// from the keys and from a pad's hat alike.
 TEST_F(Menu, EveryPressOfAFrameIsAStepInItsOrder) {
   struct Case {
-    std::vector<int> keys;
+    std::vector<int> keys;  // arrows stand for the hat's directions when `pad`
     bool shift;
     int focus;
+    bool pad;
   };
   const Case cases[] = {
-      {{kKeyTab, kKeyTab}, false, 3},
-      {{kKeyTab, kKeyTab, kKeyTab}, false, 0},
-      {{kKeyTab, kKeyTab}, true, 3},      // back: EXIT, then HIGHSCORE
-      {{kKeyDown, kKeyRight}, false, 3},  // EXIT, then HIGHSCORE on its right
-      {{kKeyRight, kKeyDown}, false, 0},  // HIGHSCORE, then EXIT below it
-      {{kKeyLeft, kKeyRight, kKeyRight}, false, 3},
+      {{kKeyTab, kKeyTab}, false, 3, false},
+      {{kKeyTab, kKeyTab, kKeyTab}, false, 0, false},
+      {{kKeyTab, kKeyTab}, true, 3, false},      // back: EXIT, then HIGHSCORE
+      {{kKeyDown, kKeyRight}, false, 3, false},  // EXIT, then HIGHSCORE on its right
+      {{kKeyRight, kKeyDown}, false, 0, false},  // HIGHSCORE, then EXIT below it
+      {{kKeyLeft, kKeyRight, kKeyRight}, false, 3, false},
+      {{kKeyDown, kKeyRight}, false, 3, true},
+      {{kKeyRight, kKeyDown}, false, 0, true},
+      {{kKeyDown, kKeyUp}, false, 1, true},            // EXIT and back to NEW GAME
+      {{kKeyDown, kKeyUp, kKeyDown}, false, 0, true},  // the second Down counts too
+  };
+  const auto hat = [](int key) -> Uint8 {
+    return key == kKeyLeft    ? SDL_HAT_LEFT
+           : key == kKeyRight ? SDL_HAT_RIGHT
+           : key == kKeyUp    ? SDL_HAT_UP
+                              : SDL_HAT_DOWN;
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, focus " << c.focus);
+    SCOPED_TRACE(testing::Message()
+                 << c.keys.size() << (c.pad ? " hat moves" : " keys") << ", focus " << c.focus);
     menu()->setmenustate(cMenu::kStateMain);
     frame();
     for (int k : c.keys) {
-      Input::keyDown(k, c.shift ? kModLShift : kModNone);
-      Input::keyUp(k);
+      if (c.pad) {
+        Input::padHat(0, hat(k));
+        Input::padHat(0, SDL_HAT_CENTERED);
+      } else {
+        Input::keyDown(k, c.shift ? kModLShift : kModNone);
+        Input::keyUp(k);
+      }
     }
     frame();
     EXPECT_EQ(menu()->getfocus(), c.focus);
@@ -1109,5 +1130,54 @@ TEST_F(Menu, KeysOfThePlayersAreShownByName) {
     EXPECT_EQ(block(12, 318, 226), player == 0 ? one : two);
     click(kConfirm);
   }
+}
+// The screens name a pad's buttons as the pad shows them: SDL 2 maps every pad
+// to one layout with named buttons; SDL 1.2 and a pad SDL cannot map have
+// only the device's numbers.
+TEST_F(Menu, PadButtonsGoByTheNamesThePadShows) {
+  struct Name {
+    int button;
+    const char *mapped;    // SDL 2
+    const char *numbered;  // SDL 1.2
+  };
+  const Name names[] = {
+      {0, "A", "BUTTON 0"},           {1, "B", "BUTTON 1"},           {2, "X", "BUTTON 2"},
+      {3, "Y", "BUTTON 3"},           {4, "BACK", "BUTTON 4"},        {6, "START", "BUTTON 6"},
+      {7, "LS", "BUTTON 7"},          {9, "LB", "BUTTON 9"},          {10, "RB", "BUTTON 10"},
+      {21, "BUTTON 21", "BUTTON 21"}, {31, "BUTTON 31", "BUTTON 31"},
+  };
+  for (const Name &n : names) {
+    EXPECT_EQ(cGamepad::buttonname(0, n.button), VANTORIX_SDL == 1 ? n.numbered : n.mapped);
+  }
+  EXPECT_EQ(cMenu::pausehint(), "P TO PLAY ON - ESC TO LEAVE THE GAME") << "no pad plugged in";
+  EXPECT_EQ(cOptions::helptext(cOptions::kRowP2PadPause),
+            std::string("the second pad's pause button (default ") +
+                (VANTORIX_SDL == 1 ? "BUTTON 7" : "START") + ")");
+#if SDL_MAJOR_VERSION >= 2
+  cPlatform::startpads();
+  const int controller =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(controller, 0) << SDL_GetError();
+  for (int i = 0; i < 5 && !cKeyboard::getInstance()->pads().plugged(0); i++) frame();
+  ASSERT_TRUE(cKeyboard::getInstance()->pads().plugged(0));
+  EXPECT_EQ(cMenu::padhelp(0), "PAD: A FIRE, B SPECIAL, START PAUSE");
+  EXPECT_EQ(cMenu::pausehint(), "P OR START TO PLAY ON - ESC TO LEAVE THE GAME");
+  EXPECT_EQ(cOptions::getInstance()->valuetext(cOptions::kRowP1PadPause), "START");
+  // A joystick without a mapping: its buttons by number, the same config value.
+  const int plain = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+  ASSERT_GE(plain, 0) << SDL_GetError();
+  cKeyboard::getInstance()->pads().open();  // SDL announces controllers only
+  ASSERT_TRUE(cKeyboard::getInstance()->pads().plugged(1));
+  ASSERT_FALSE(cPads::mapped(1)) << "SDL mapped the plain joystick";
+  EXPECT_EQ(cMenu::padhelp(1), "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 6 PAUSE");
+  EXPECT_EQ(cMenu::pausehint(), "P, START OR BUTTON 6 TO PLAY ON - ESC TO LEAVE THE GAME");
+  EXPECT_EQ(cOptions::getInstance()->valuetext(cOptions::kRowP2PadFire), "BUTTON 0");
+  SDL_JoystickDetachVirtual(plain);
+  SDL_JoystickDetachVirtual(controller);
+  frame();
+  cOptions::delInstance();
+  cPads::close();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+#endif
 }
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(Options, AKeyInUseByAnyActionIsRefusedAndOthersReplaceAllCodes) {
 
   // A pad's buttons clash only with the same player's other buttons.
   EXPECT_FALSE(options()->bindbutton(cOptions::kRowP1PadFire, 1));
-  EXPECT_EQ(options()->getmessage(), "BUTTON 1 IS IN USE: PLAYER ONE PAD SPECIAL");
+  // By the name the pad shows (none is plugged in: SDL 2 names the mapped layout's).
+  EXPECT_EQ(options()->getmessage(), std::string(VANTORIX_SDL == 1 ? "BUTTON 1" : "B") +
+                                         " IS IN USE: PLAYER ONE PAD SPECIAL");
   EXPECT_FALSE(saved("P1_JOY_SHOT"));
   EXPECT_TRUE(options()->bindbutton(cOptions::kRowP2PadFire, 3));
   EXPECT_EQ(saved("P2_JOY_SHOT").value_or(""), "3");
@@ -208,6 +210,19 @@ TEST_F(Options, KeysPadAndMouseWalkTheRowsAndChangeTheFocusedOne) {
   Input::padHat(0, SDL_HAT_DOWN);
   frame();
   Input::padHat(0, SDL_HAT_CENTERED);
+  frame();
+  EXPECT_EQ(options()->getfocus(), 1);
+  // Two presses within one frame are two steps, from a pad as from the keys.
+  for (int press = 0; press < 2; press++) {
+    Input::padHat(0, SDL_HAT_DOWN);
+    Input::padHat(0, SDL_HAT_CENTERED);
+  }
+  frame();
+  EXPECT_EQ(options()->getfocus(), 3);
+  for (int press = 0; press < 2; press++) {
+    Input::keyDown(kKeyUp);
+    Input::keyUp(kKeyUp);
+  }
   frame();
   EXPECT_EQ(options()->getfocus(), 1);
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "effects/cEffects.h"
 #include "enemies/cDifficulty.h"
 #include "media/cFont.h"
 #include "players/cDisplay.h"
@@ -97,7 +98,7 @@ TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
   EXPECT_EQ(hud->getpowerup(), 2);
 
   video.clear();
-  cPlayerMan::getInstance()->render(video.screen());
+  cPlayerMan::getInstance()->renderhud(video.screen());
   EXPECT_EQ(video.pixel(8, 52), life(0)) << "rage life icon";
   EXPECT_EQ(video.pixel(33, 52), life(0));
   EXPECT_EQ(video.pixel(58, 52), backing(8));
@@ -115,9 +116,32 @@ TEST_F(DisplayTest, AGameOffNormalSaysItsDifficultyUnderPlayerOnesPlate) {
     cDifficulty::set(d);
     ships(1);
     video.clear();
-    cPlayerMan::getInstance()->render(video.screen());
+    cPlayerMan::getInstance()->renderhud(video.screen());
     EXPECT_EQ(anyPixel(8, 106, 60, 18, yellow), d != Difficulty::kNormal);
     cFont::getInstance()->print(video.screen(), 300, 300, "X");
     EXPECT_TRUE(anyPixel(300, 300, 14, 18, video.mapped(255, 255, 255)));
   }
+}
+
+// In the main loop's order (ships, effects, plates) an explosion over player
+// one's plate leaves the plate and its score in sight, and the ship is still
+// drawn under the explosion.
+TEST_F(DisplayTest, ExplosionsAreDrawnBelowThePlates) {
+  ASSERT_TRUE(cEffectMan::getInstance()->load());
+  ships(1, ShipType::kRage);
+  cPlayerMan *players = cPlayerMan::getInstance();
+  cEffectMan *effects = cEffectMan::getInstance();
+  effects->add(EffectType::kExplosion, 0, 0);  // 30 x 30, over the label and the score
+  const SDL_Color explosion = video.mapped(255, 40, 90);
+  SDL_Surface *screen = video.screen();
+  video.clear();
+  players->render(screen);
+  EXPECT_EQ(video.pixel(8, 8), black()) << "the ship's drawing leaves the plate out";
+  effects->render(screen);
+  ASSERT_EQ(video.pixel(8, 8), explosion) << "the explosion lies where the label goes";
+  players->renderhud(screen);
+  EXPECT_EQ(video.pixel(8, 8), video.mapped(10, 200, 10)) << "score label on top";
+  EXPECT_EQ(video.pixel(8, 32), gauge(0)) << "gauge on top (not updated yet: empty)";
+  EXPECT_TRUE(anyPixel(42, 5, 12, 18, video.mapped(0, 255, 255))) << "the score on top";
+  EXPECT_FALSE(anyPixel(2, 0, 28, 30, explosion)) << "the plate, from (2, 0), covers it there";
 }

@@ -130,6 +130,7 @@ bool wave_shot(SDL_Surface *screen, int group, int stage) {
     cEnemyMan::getInstance()->render(screen);
     pm->render(screen);
     cEffectMan::getInstance()->render(screen);
+    pm->renderhud(screen);
     if (f + 1 == kWaveFrames) break;
     pm->update();
     cEnemyMan::getInstance()->update();
