@@ -169,9 +169,19 @@ bool translate(const SDL_Event &event, sInputEvent &to) {
       to.type = sInputEvent::kPadAdded;
       to.pad = cPads::plugin(event.cdevice.which);
       return to.pad >= 0;
+    // A pad SDL has no mapping for comes only as a joystick; a mapped one
+    // comes both ways and is taken from its controller event above.
+    case SDL_JOYDEVICEADDED:
+      if (SDL_IsGameController(event.jdevice.which)) return false;
+      to.type = sInputEvent::kPadAdded;
+      to.pad = cPads::plugin(event.jdevice.which);
+      return to.pad >= 0;
     case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEREMOVED:
+      // Whichever of the two comes first closes the pad; the other finds none.
       to.type = sInputEvent::kPadRemoved;
-      to.pad = cPads::pullout(event.cdevice.which);
+      to.pad = cPads::pullout(event.type == SDL_JOYDEVICEREMOVED ? event.jdevice.which
+                                                                 : event.cdevice.which);
       if (to.pad >= 0) g_hat[to.pad] = 0;
       return to.pad >= 0;
     case SDL_QUIT:

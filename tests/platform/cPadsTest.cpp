@@ -70,5 +70,45 @@ TEST_F(PadsTest, PluggedInPressedAndPulledOut) {
   EXPECT_EQ(gone.pad, 0);
   EXPECT_FALSE(cPads::plugged(0));
 }
+
+// A pad SDL has no mapping for is a plain joystick: it is opened when it is
+// plugged in too, its buttons come by their numbers, and a mapped pad is
+// announced once although SDL tells of it as a joystick and a controller.
+TEST_F(PadsTest, UnmappedPadPluggedInWhileRunning) {
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  ASSERT_FALSE(SDL_IsGameController(device));
+  const sInputEvent added = next(sInputEvent::kPadAdded);
+  ASSERT_EQ(added.type, sInputEvent::kPadAdded);
+  EXPECT_TRUE(cPads::plugged(added.pad));
+  EXPECT_FALSE(cPads::mapped(added.pad));
+
+  SDL_Joystick *stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr);
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED), 0);
+  const sInputEvent press = next(sInputEvent::kPadButtonDown);
+  EXPECT_EQ(press.pad, added.pad);
+  EXPECT_EQ(press.index, 3);
+
+  const int mapped =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(mapped, 0) << SDL_GetError();
+  int announced = 0;
+  sInputEvent e;
+  for (int i = 0; i < 100; ++i) {
+    while (cEvents::poll(e)) announced += e.type == sInputEvent::kPadAdded ? 1 : 0;
+  }
+  EXPECT_EQ(announced, 1);
+
+  // The later one first: detaching renumbers the devices after it.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(mapped), 0);
+  EXPECT_NE(next(sInputEvent::kPadRemoved).pad, added.pad);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+  const sInputEvent gone = next(sInputEvent::kPadRemoved);
+  EXPECT_EQ(gone.type, sInputEvent::kPadRemoved);
+  EXPECT_EQ(gone.pad, added.pad);
+  EXPECT_FALSE(cPads::plugged(added.pad));
+  EXPECT_EQ(next(sInputEvent::kPadRemoved).type, sInputEvent::kNone);
+}
 #endif
 }  // namespace
