@@ -244,8 +244,9 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
     SCOPED_TRACE(c.line != nullptr ? c.line : cSettings::row(c.setting).key);
     tree.write("config.cfg", c.line != nullptr ? c.line : "#\n");
     EXPECT_EQ(cSettings::number(c.setting), c.number);
-    if (cSettings::row(c.setting).type == cSettings::eType::kFlag)
+    if (cSettings::row(c.setting).type == cSettings::eType::kFlag) {
       EXPECT_EQ(cSettings::flag(c.setting), c.number != 0);
+    }
   }
   tree.write("config.cfg", "FLASH=2\r\nSCREEN=\n");
   EXPECT_EQ(cSettings::text(Setting::kFlash), "2");
@@ -270,14 +271,8 @@ TEST_F(PlayerConfig, AnOverrideWinsForTheRunAndIsNeverSaved) {
   EXPECT_TRUE(cSettings::flag(Setting::kSoundSystem));
 }
 
-// The folder this file sits in, two levels below the source tree.
-std::string sourcetree() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/core/"));
-}
-
-std::string readsource(const std::string &rel) {
-  std::ifstream in(sourcetree() + "/" + rel);
+std::string readfile(const std::string &path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -293,9 +288,10 @@ std::set<std::string> keysin(const std::string &text, const std::string &pattern
   return keys;
 }
 
-// What players read and what the fuzzer tries list the registry's keys, no
-// more and no fewer.
-TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
+// The man page and the fuzzer's dictionary are written from the registry at
+// build time: each row's key heads an entry that carries the row's text, and
+// the fuzzer tries every key, no more and no fewer.
+TEST(Settings, TheGeneratedTextsHoldEveryRow) {
   std::set<std::string> registry;
   for (Setting s : allkinds<Setting>()) {
     EXPECT_EQ(cSettings::find(cSettings::row(s).key), s);
@@ -304,21 +300,28 @@ TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
     registry.insert(cSettings::row(s).key);
   }
   ASSERT_EQ(registry.size(), enumcount<Setting>()) << "keys are unique";
-  const std::string readme = readsource("README.md");
-  const size_t table = readme.find("| key | value |");
-  ASSERT_NE(table, std::string::npos);
-  const std::string rows = readme.substr(table, readme.find("\n\n", table) - table);
-  EXPECT_EQ(keysin(rows, "`([A-Z][A-Z0-9_]+)`"), registry) << "README.md's config table";
-  // The man page: the words that head each entry of its CONFIGURATION section.
-  const std::string man = readsource("dist/vantorix.6.in");
-  const size_t section = man.find("\n.SH CONFIGURATION");
-  ASSERT_NE(section, std::string::npos);
-  const std::string entries = man.substr(section, man.find("\n.SH ", section + 1) - section);
+  ASSERT_NE(cSettings::row(kindof<Setting>(0)).manual, nullptr)
+      << "the first row heads an entry of its own";
+
+  const std::string man = readfile(VTX_MAN_PAGE);
+  const size_t section = man.find("\n.SH CONFIGURATION\n");
+  ASSERT_NE(section, std::string::npos) << VTX_MAN_PAGE;
+  // Up to the next section, the last entry's line end included.
+  const std::string entries = man.substr(section, man.find("\n.SH ", section + 1) + 1 - section);
+  EXPECT_EQ(man.find("CONFIGURATION-ENTRIES"), std::string::npos) << "the placeholder is filled";
   std::string heads;
-  for (const std::string &head : keysin(entries, "\n\\.T[PQ]\n\\.B[IR] ([^\n]*)"))
+  for (const std::string &head : keysin(entries, "\n\\.TP\n\\.B[IR] ([^\n]*)"))
     heads += head + "\n";
-  EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entries";
-  EXPECT_EQ(keysin(readsource("fuzz/config.dict"), "\n\"([A-Z][A-Z0-9_]+)\""), registry);
+  EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entry heads";
+  for (Setting s : allkinds<Setting>()) {
+    const char *text = cSettings::row(s).manual;
+    if (text != nullptr) {
+      EXPECT_NE(entries.find(std::string("\n") + text + "\n"), std::string::npos) << text;
+    }
+  }
+
+  EXPECT_EQ(keysin(readfile(VTX_CONFIG_DICT), "\n\"([A-Z][A-Z0-9_]+)\""), registry)
+      << VTX_CONFIG_DICT;
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {
