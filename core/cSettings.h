@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/EnumArray.h"
 #include "platform/Keys.h"
@@ -75,9 +76,19 @@ class cSettings {
   // file has the key or its line has no text after '='.
   static std::optional<std::string> text(Setting setting);
   // Typed readings of flags, numbers, choices and buttons, the fallback when
-  // the text is missing or does not read as the type.
+  // the text is missing or does not read as the type. A flag is off only for
+  // a whole line 0: the last line of a file without its newline reads as on.
   static bool flag(Setting setting);
   static int number(Setting setting);
+  // The typed value when the text reads as one of the setting's values;
+  // nothing when no file has the key or its text is none of them (a number
+  // outside a kFallback range, a word that is no choice). For readers whose
+  // fallback is not the registry's (a pad's own buttons).
+  static std::optional<int> value(Setting setting);
+  // A keys setting's codes: the first as atoi reads it (0 without digits),
+  // then each piece after a comma that starts with a number; nothing when no
+  // file has the key.
+  static std::optional<std::vector<int>> keycodes(Setting setting);
   // The name of a choice's value, "" for other types.
   static std::string choicename(Setting setting, int value);
   // A number as the setting would read it (within its range, else as eOutside says).

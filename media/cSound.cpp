@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/cAudio.h"
@@ -16,18 +14,6 @@ constexpr int kAudioRateHz = 22050;
 constexpr int kAudioChannels = 2;        // stereo
 constexpr int kAudioChunkFrames = 4096;  // sample frames per mixing chunk
 constexpr int kMixingChannels = 32;      // samples that can sound at once
-
-namespace {
-// A volume setting; nothing when the key is missing or holds no number.
-std::optional<int> configvolume(const char *key) {
-  const std::optional<std::string> value = cConfigLink::value(key);
-  if (!value) return std::nullopt;
-  char *end = nullptr;
-  const long number = std::strtol(value->c_str(), &end, 10);
-  if (end == value->c_str()) return std::nullopt;
-  return static_cast<int>(std::clamp<long>(number, cSound::kMinVolume, cSound::kMaxVolume));
-}
-}  // namespace
 
 VTX_SINGLETON_DEFINE(cSound)
 
@@ -49,15 +35,15 @@ cSound::~cSound() {
 }
 
 bool cSound::init() {
-  // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cConfigLink::value("SOUNDSYSTEM");
-  if (value && *value == "0\n") {
+  // Only a line 0 switches sound off; a missing line or file leaves it on.
+  if (!cConfigLink::flag("SOUNDSYSTEM", true)) {
     std::printf("sound system switched off\n");
     sound_on = false;
     return true;
   }
-  const int music = configvolume("MUSIC_VOLUME").value_or(kMaxVolume);
-  const int effects = configvolume("SFX_VOLUME").value_or(kMaxVolume);
+  // Volumes beyond the range are taken as its nearest end.
+  const int music = cConfigLink::number("MUSIC_VOLUME", kMaxVolume);
+  const int effects = cConfigLink::number("SFX_VOLUME", kMaxVolume);
   if (!cAudio::open(kAudioRateHz, kAudioChannels, kAudioChunkFrames)) {
     // No card, no sound server: the game is still playable, as with sound
     // switched off (no sample file is read either).

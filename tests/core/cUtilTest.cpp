@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/cSettings.h"
 #include "core/cUtil.h"
@@ -222,7 +223,11 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       {Setting::kScreen, "SCREEN=yes\n", 1},
       {Setting::kScreen, "SCREEN=\n", 1},  // anything but 0
       {Setting::kSoundSystem, nullptr, 1},
-      {Setting::kSoundSystem, "SOUNDSYSTEM=0=1\n", 0},
+      // Off takes a whole line 0, as the game has always read it: the value
+      // ends at the second '=' without its newline, and a last line may lack one.
+      {Setting::kSoundSystem, "SOUNDSYSTEM=0=1\n", 1},
+      {Setting::kScreen, "SCREEN=0", 1},
+      {Setting::kSoundSystem, "SOUNDSYSTEM=0\n", 0},
       {Setting::kScale, "SCALE=3\n", 3},
       {Setting::kScale, "SCALE=7\n", 0},  // beyond 4: the desktop chooses
       {Setting::kScale, "SCALE=x\n", 0},
@@ -239,6 +244,7 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       {Setting::kP1Left, "P1_LEFT=a\n", 0},  // as the key maps read it
       {Setting::kP2JoyPause, nullptr, 7},
       {Setting::kP2JoyPause, "P2_JOY_PAUSE=40\n", 7},  // no such button
+      {Setting::kP2JoyPause, "P2_JOY_PAUSE=x\n", 7},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line != nullptr ? c.line : cSettings::row(c.setting).key);
@@ -248,6 +254,19 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       EXPECT_EQ(cSettings::flag(c.setting), c.number != 0);
     }
   }
+  // A reader with a fallback of its own (a pad's layout) learns that none was given.
+  tree.write("config.cfg", "P1_JOY_PAUSE=40\nP2_JOY_PAUSE=6\nFLASH=5\nMUSIC_VOLUME=999\n");
+  EXPECT_EQ(cSettings::value(Setting::kP1JoyPause), std::nullopt);
+  EXPECT_EQ(cSettings::value(Setting::kP2JoyPause), 6);
+  EXPECT_EQ(cSettings::value(Setting::kFlash), std::nullopt);
+  EXPECT_EQ(cSettings::value(Setting::kMusicVolume), 128) << "the nearest end is a value";
+  EXPECT_EQ(cSettings::value(Setting::kScale), std::nullopt);
+  // Key entries: the first code as atoi reads it, then every piece that has a number.
+  tree.write("config.cfg", "P1_SHOT=305,32\nP1_LEFT=a,,x,97 junk,-3\nP2_LEFT=\n");
+  EXPECT_EQ(cSettings::keycodes(Setting::kP1Shot), (std::vector<int>{305, 32}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP1Left), (std::vector<int>{0, 97, -3}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP2Left), (std::vector<int>{0}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP2Right), std::nullopt);
   tree.write("config.cfg", "FLASH=2\r\nSCREEN=\n");
   EXPECT_EQ(cSettings::text(Setting::kFlash), "2");
   EXPECT_EQ(cSettings::text(Setting::kScreen), "");
