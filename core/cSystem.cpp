@@ -300,9 +300,8 @@ bool cSystem::init() {
 
 bool cSystem::loadsounds() {
   cSound *sound = cSound::getInstance();
-  for (int i = 0; i < cSound::kNumSamples; ++i) {
-    const std::string file = "sfx/" + std::to_string(i + 1) + ".wav";
-    if (!sound->loadwav(i, cDataDir::path(file))) return false;
+  for (Sample s : allkinds<Sample>()) {
+    if (!sound->loadwav(s, cDataDir::path(kSampleFiles[s]))) return false;
   }
   return true;
 }

@@ -144,7 +144,7 @@ bool haskey(const sRow &row, int code) {
 
 bool padplugged(int player) { return cKeyboard::getInstance()->pads().plugged(player); }
 
-void clicksound() { cSound::getInstance()->playwav(cSound::kSampleClick); }
+void clicksound() { cSound::getInstance()->playwav(Sample::kClick); }
 
 bool save(Setting setting, const std::string &value) {
   if (cSettings::save(setting, value)) return true;

@@ -111,29 +111,30 @@ void cSound::releasemusic() {
   music_rw = nullptr;
 }
 
-bool cSound::loadwav(int index, const std::string &path) {
+bool cSound::loadwav(Sample index, const std::string &path) {
   if (!sound_on) return true;
-  if (index >= kNumSamples) {
+  if (number(index) >= kNumSamples) {
     std::printf("could not load sample %s cause your index is >%i\n", path.c_str(), kNumSamples);
     return false;
   }
-  if (index < 0) return false;
+  if (!validkind<Sample>(number(index))) return false;
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kSound);
   cAudio::Sample *loaded = file != nullptr ? cAudio::loadsample(file) : nullptr;
   if (loaded == nullptr) {
     std::printf("Could not load sample %s:\n", path.c_str());
     return false;
   }
-  if (sample[index] != nullptr) cAudio::freesample(sample[index]);
-  sample[index] = loaded;
+  cAudio::Sample *&slot = sample[number(index)];
+  if (slot != nullptr) cAudio::freesample(slot);
+  slot = loaded;
   std::printf("loaded succesfully sample %s\n", path.c_str());
   return true;
 }
 
 cSound::PlayObserver cSound::playobserver = nullptr;
 
-void cSound::playwav(int index) {
+void cSound::playwav(Sample index) {
   if (playobserver != nullptr) playobserver(index);
-  if (!sound_on || index < 0 || index >= kNumSamples || sample[index] == nullptr) return;
-  cAudio::play(sample[index]);
+  if (!sound_on || !validkind<Sample>(number(index))) return;
+  if (sample[number(index)] != nullptr) cAudio::play(sample[number(index)]);
 }

@@ -220,7 +220,7 @@ void cPlayer::updateshield() {
       shieldstate = kShieldUp;
       // A hit ship comes back at its own place, never on top of the other one.
       tostart();
-      cSound::getInstance()->playwav(cSound::kSampleShield);
+      cSound::getInstance()->playwav(Sample::kShield);
     }
   } else if (t - shielddelay > cDifficulty::row().shieldMs) {
     shielddelay = t;

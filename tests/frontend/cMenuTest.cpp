@@ -206,7 +206,7 @@ class Menu : public SdlVideoTest {
   bool drawn(int x, int y, Colour c) { return video.pixel(x, y) == video.mapped(c.r, c.g, c.b); }
   int clicks() {
     int n = 0;
-    for (int s : Probe::samples()) n += s == 2;
+    for (Sample s : Probe::samples()) n += s == Sample::kClick;
     return n;
   }
 
@@ -1057,7 +1057,7 @@ TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   key(kKeyReturn);
   EXPECT_EQ(hs->getname(0, 0), " x") << "Space types a blank, Return ends the entry";
   EXPECT_EQ(state(), cMenu::kStateHighscore);
-  EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});
+  EXPECT_TRUE(Probe::samples() == std::vector<Sample>{Sample::kName});
 }
 
 TEST_F(Menu, KeysOfThePlayersAreShownByName) {

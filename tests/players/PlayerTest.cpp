@@ -177,12 +177,12 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit) << "exactly 750 ms is not more than 750";
   frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
   for (int t = 0; t < 2500; t += 10) frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
   frame(10);
   EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
 }
 
 // A ship loaded on each difficulty: its lives, and how long the shield of a
@@ -283,53 +283,53 @@ struct ShotRow {
 struct LevelCase {
   ShipType ship;
   int level;
-  int sample;
+  Sample sample;  // Sample::kCount: none
   std::vector<ShotRow> shots;
 };
 const LevelCase kLevelCases[] = {
     {ShipType::kBanshee,
      7,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel7, 109, 426, 0, -300, 1}, {Shot::kBansheeLevel7, 147, 426, 0, -300, 1}}},
     {ShipType::kBanshee,
      8,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel8, 105, 422, 0, -300, 2}, {Shot::kBansheeLevel8, 143, 422, 0, -300, 2}}},
     {ShipType::kBanshee,
      9,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
       {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 2},
       {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 2}}},
     {ShipType::kRage,
      10,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel10, 110, 426, 0, -300, 1}, {Shot::kRageLevel10, 148, 426, 0, -300, 1}}},
     {ShipType::kRage,
      11,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel11, 109, 425, 0, -300, 3}, {Shot::kRageLevel11, 147, 425, 0, -300, 3}}},
     {ShipType::kRage,
      12,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel12, 100, 421, 0, -300, 4}, {Shot::kRageLevel12, 138, 421, 0, -300, 4}}},
     {ShipType::kFury,
      13,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kFuryLevel13, 108, 424, 0, -300, 1}, {Shot::kFuryLevel13, 146, 424, 0, -300, 1}}},
     {ShipType::kFury,
      14,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kFuryLevel14, 102, 425, 0, -300, 3}, {Shot::kFuryLevel14, 140, 425, 0, -300, 3}}},
-    {ShipType::kFury, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 8}}},
+    {ShipType::kFury, 15, Sample::kShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 8}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {
-    {ShipType::kBanshee, 0, -1, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
-    {ShipType::kRage, 0, -1, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
+    {ShipType::kBanshee, 0, Sample::kCount, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
+    {ShipType::kRage, 0, Sample::kCount, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
     {ShipType::kFury,
      0,
-     -1,
+     Sample::kCount,
      {{Shot::kFurySpecial, 102, 422, 0, -400, 50},
       {Shot::kFurySpecial, 148, 422, 0, -400, 50},
       {Shot::kFurySpecial, 124, 414, 0, -400, 50}}},
@@ -365,7 +365,7 @@ TEST_F(WeaponLevelTest, EveryLevelFiresItsPattern) {
     p.addshots();
     expectShots(c, 1);
     EXPECT_EQ(p.getshot_anzahl(), static_cast<int>(c.shots.size()));
-    EXPECT_EQ(SampleLog::played(), (std::vector<int>{c.sample}));
+    EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{c.sample}));
     cWeaponMan::delInstance();
   }
 }
