@@ -584,7 +584,7 @@ void cSystem::startnextwave() {
   cPlayerMan *players = cPlayerMan::getInstance();
   // Every ship starts a wave shielded, two ships each at its own place.
   for (int i = 0; i < players->getnum(); ++i) {
-    players->setshieldstate(i, cPlayer::kShieldUp);
+    players->setshieldstate(i, Shield::kUp);
     players->tostart(i);
   }
   if (gamemode == kModeStory || gamemode == kModeEndless) {

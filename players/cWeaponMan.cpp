@@ -116,7 +116,7 @@ bool cWeaponMan::hitships(cWeapon &shot) {
   for (int i = 0; i < pm->getnum(); i++) {
     if (!pm->alive(i)) continue;
     if (!collision(box, pm->getcolrect(i, kShipInset, kShipInset))) continue;
-    if (pm->getshieldstate(i) != cPlayer::kShieldNone) {
+    if (pm->getshieldstate(i) != Shield::kNone) {
       cSound::getInstance()->playwav(Sample::kHit);
       return true;
     }

@@ -556,8 +556,8 @@ TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   ASSERT_EQ(gamestate(), 1);
   EXPECT_EQ(menu()->getpselected(), 0);
   cPlayerMan *players = cPlayerMan::getInstance();
-  EXPECT_EQ(players->getplayer(0)->gettype(), 0);
-  EXPECT_EQ(players->getplayer(1)->gettype(), 1);
+  EXPECT_EQ(players->getplayer(0)->gettype(), number(ShipType::kRage));
+  EXPECT_EQ(players->getplayer(1)->gettype(), number(ShipType::kFury));
   // Centred on a third and two thirds of the 640-pixel row, ships 50 wide.
   EXPECT_EQ(players->getposx(0), 188);
   EXPECT_EQ(players->getposx(1), 401);
@@ -864,7 +864,7 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
   ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
-  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), 0);
+  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), number(ShipType::kRage));
   EXPECT_EQ(menu()->getplayerselected(0), -1) << "the selection went to the game";
   EXPECT_EQ(clicks(), 3);
 }

@@ -102,8 +102,8 @@ TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
 }
 
 TEST_F(HitTest, EnemyShotOnAShieldedShipIsAbsorbedWithSample1) {
-  for (int state : {cPlayer::kShieldHit, cPlayer::kShieldUp}) {
-    SCOPED_TRACE(::testing::Message() << "shield state " << state);
+  for (Shield state : {Shield::kHit, Shield::kUp}) {
+    SCOPED_TRACE(::testing::Message() << "shield state " << number(state));
     pm()->setshieldstate(0, state);
     SampleLog::clear();
     enemyShotAtShip0();
@@ -122,7 +122,7 @@ TEST_F(HitTest, EnemyShotOnAnUnshieldedShipCostsALife) {
   step();
   EXPECT_EQ(inflight(), 0u);
   EXPECT_EQ(pm()->getplayer(0)->getlives(), 2);
-  EXPECT_EQ(pm()->getshieldstate(0), cPlayer::kShieldHit);
+  EXPECT_EQ(pm()->getshieldstate(0), Shield::kHit);
   EXPECT_EQ(pm()->getplayer(1)->getlives(), 3);
   EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kKill}));
   EXPECT_EQ(EffectLog::added(),

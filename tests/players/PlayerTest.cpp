@@ -134,7 +134,7 @@ TEST_F(PlayerTest, HiddenBetweenWavesOrAfterGameOverTheChargeIsSpentWithoutShots
   frame(20);
   EXPECT_EQ(p.getcharge(), 80 - 12 + 5);
   EXPECT_EQ(shotcount(), 0u);
-  p.setshieldstate(cPlayer::kShieldNone);
+  p.setshieldstate(Shield::kNone);
   cSystemProbe::bnextwave() = true;
   frame(120);
   EXPECT_EQ(p.getcharge(), 80 - 24 + 10);
@@ -174,14 +174,14 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   p.dellife();
   EXPECT_EQ(p.getlives(), 2);
   for (int t = 0; t < 750; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit) << "exactly 750 ms is not more than 750";
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit) << "exactly 750 ms is not more than 750";
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
   EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
   for (int t = 0; t < 2500; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
+  EXPECT_EQ(p.getshieldstate(), Shield::kNone);
   EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
 }
 
@@ -210,36 +210,36 @@ TEST_F(PlayerTest, DifficultyGivesLivesAndShieldTime) {
         for (int t = 0; t <= 750; t += 10) frame(10);
         EXPECT_EQ(p.getlives(), c.lives - 1);
       } else {
-        p.setshieldstate(cPlayer::kShieldUp);  // as a wave starts
+        p.setshieldstate(Shield::kUp);  // as a wave starts
       }
-      ASSERT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+      ASSERT_EQ(p.getshieldstate(), Shield::kUp);
       for (int t = 10; t <= c.shieldms; t += 10) frame(10);
-      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp) << (hit ? "after a hit" : "wave start");
+      EXPECT_EQ(p.getshieldstate(), Shield::kUp) << (hit ? "after a hit" : "wave start");
       frame(10);
-      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << (hit ? "after a hit" : "wave start");
+      EXPECT_EQ(p.getshieldstate(), Shield::kNone) << (hit ? "after a hit" : "wave start");
     }
   }
 }
 
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
   cPlayer &p = ship(0);
-  p.setshieldstate(cPlayer::kShieldHit);
+  p.setshieldstate(Shield::kHit);
   cSystemProbe::bgameover() = true;
   frame(1000);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit);
   cSystemProbe::bgameover() = false;
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
 }
 
 TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   cPlayer &p = ship(0);
   for (int i = 0; i < 3; i++) p.dellife();
   EXPECT_FALSE(p.alive());
-  p.setshieldstate(cPlayer::kShieldNone);
+  p.setshieldstate(Shield::kNone);
   p.dellife();
   EXPECT_EQ(p.getlives(), 0);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << "no lives left: nothing changes";
+  EXPECT_EQ(p.getshieldstate(), Shield::kNone) << "no lives left: nothing changes";
 
   cSystem::getInstance()->setgamemode(1);
   p.addpwlife();
@@ -247,7 +247,7 @@ TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   p.dellife();
   EXPECT_EQ(p.getscore(), 2000);
   EXPECT_EQ(p.getlives(), 1);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit);
   p.dellife();
   EXPECT_EQ(p.getscore(), 0) << "floored at 0";
   EXPECT_EQ(p.getlives(), 1);
@@ -389,10 +389,10 @@ TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
 TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
   ships(1, ShipType::kRage);
   cPlayer &p = ship(0);
-  p.setshieldstate(cPlayer::kShieldHit);
+  p.setshieldstate(Shield::kHit);
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
-  p.setshieldstate(cPlayer::kShieldUp);
+  p.setshieldstate(Shield::kUp);
   cSystemProbe::bnextwave() = true;
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
@@ -549,7 +549,7 @@ TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShie
   EXPECT_FALSE(pm->load(0, -1));
 
   // The shieldless fury still flies and shows no shield.
-  pm->setshieldstate(0, cPlayer::kShieldUp);
+  pm->setshieldstate(0, Shield::kUp);
   video.clear();
   pm->render(video.screen());
   EXPECT_EQ(video.pixel(25, 445), video.mapped(200, 40, 90)) << "ship frame, no shield over it";
