@@ -66,6 +66,9 @@ class cSettings {
     // The man page's CONFIGURATION entry (roff text); null joins the row to
     // the entry of the row before it, under one heading of all their keys.
     const char *manual;
+    // The installed config.cfg's value, under the help line; null: no line,
+    // the fallback applies.
+    const char *shipped;
   };
 
   static const sRow &row(Setting setting);
@@ -121,29 +124,29 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
     {S::kScreen, "SCREEN", T::kFlag, 0, 0, 1, O::kFallback, 1, nullptr, "FULL SCREEN",
      "0 plays in a window, any other value full screen (no line: a window)",
      "0 plays in a window; any other value plays full screen. Without the line the "
-     "game uses a window."},
+     "game uses a window.", "0"},
     {S::kScale, "SCALE", T::kNumber, 0, 0, kMaxScale, O::kFallback, 1, "FIT", "WINDOW SCALE",
      "1 to 4: that many times 640x480; 0: the largest that fits; FIT: fill, aspect kept",
      "1 to 4 make the window that many times 640\\(mu480, each pixel a sharp square; "
      "0, or no line, takes the largest scale whose window fits in 90% of the desktop; "
      "FIT fills the screen or a resizable window in the picture's aspect, a whole "
      "scale up and then one smooth step (the SDL 2 build; the SDL 1.2 build takes "
-     "the largest whole scale that fits)."},
+     "the largest whole scale that fits).", "0"},
     {S::kSoundSystem, "SOUNDSYSTEM", T::kFlag, 1, 0, 1, O::kFallback, 1, nullptr, "SOUND",
      "0 switches sound and music off, any other value on; read at start-up",
-     "0 switches sound and music off; any other value switches them on."},
+     "0 switches sound and music off; any other value switches them on.", "1"},
     {S::kMusicVolume, "MUSIC_VOLUME", T::kNumber, kMaxVolume, 0, kMaxVolume, O::kNearest, 16,
      nullptr, "MUSIC VOLUME", "the music's volume, 0 silent to 128 full (the default)",
      "The volumes of the music and of the sound effects, from 0 (silent) to 128 "
-     "(full, the default); values beyond are taken as the nearest end."},
+     "(full, the default); values beyond are taken as the nearest end.", "128"},
     {S::kSfxVolume, "SFX_VOLUME", T::kNumber, kMaxVolume, 0, kMaxVolume, O::kNearest, 16, nullptr,
      "EFFECTS VOLUME", "the sound effects' volume, 0 silent to 128 full (the default)",
-     nullptr},
+     nullptr, "128"},
     {S::kFlash, "FLASH", T::kChoice, 1, 0, 2, O::kFallback, 1, "OFF|LIMITED|ALL", "SCREEN FLASHES",
      "the white flash of a kill or hit: 0 never, 1 at most three a second, 2 every one",
      "The white flash of the screen when a ship is destroyed: 0 never flashes, 2 "
      "flashes for every destroyed ship, 1 (also any other value, or no line) at most "
-     "three times a second."},
+     "three times a second.", "1"},
     {S::kP1Left, "P1_LEFT", T::kKeys, kKeyLeft, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE LEFT",
      "player one's key to move left (default the left arrow)",
      "The keys of player one and player two, each an SDL 1.2 key code in decimal; "
@@ -154,54 +157,54 @@ constexpr EnumArray<Setting, cSettings::sRow> kSettings{{
      "falls back to the arrows, right Ctrl and right Shift for either player, so give "
      "both players their own keys. An entry may list several codes separated by "
      "commas, each of which works:\n.B P1_SHOT=305,32\nfires with right Ctrl or "
-     "space. The messages at start-up name the first."},
+     "space. The messages at start-up name the first.", "276"},
     {S::kP1Right, "P1_RIGHT", T::kKeys, kKeyRight, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER ONE RIGHT", "player one's key to move right (default the right arrow)",
-     nullptr},
+     nullptr, "275"},
     {S::kP1Shot, "P1_SHOT", T::kKeys, kKeyRCtrl, 0, 0, O::kFallback, 0, nullptr, "PLAYER ONE FIRE",
      "player one's fire key (default right Ctrl)",
-     nullptr},
+     nullptr, "305,32"},
     {S::kP1Special, "P1_SPECIAL", T::kKeys, kKeyRShift, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER ONE SPECIAL", "player one's special weapon key (default right Shift)",
-     nullptr},
+     nullptr, "303"},
     {S::kP2Left, "P2_LEFT", T::kKeys, kKeyLeft, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO LEFT",
      "player two's key to move left (default the left arrow)",
-     nullptr},
+     nullptr, "97"},
     {S::kP2Right, "P2_RIGHT", T::kKeys, kKeyRight, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER TWO RIGHT", "player two's key to move right (default the right arrow)",
-     nullptr},
+     nullptr, "100"},
     {S::kP2Shot, "P2_SHOT", T::kKeys, kKeyRCtrl, 0, 0, O::kFallback, 0, nullptr, "PLAYER TWO FIRE",
      "player two's fire key (default right Ctrl)",
-     nullptr},
+     nullptr, "306"},
     {S::kP2Special, "P2_SPECIAL", T::kKeys, kKeyRShift, 0, 0, O::kFallback, 0, nullptr,
      "PLAYER TWO SPECIAL", "player two's special weapon key (default right Shift)",
-     nullptr},
+     nullptr, "304"},
     {S::kP1JoyShot, "P1_JOY_SHOT", T::kButton, 0, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER ONE PAD FIRE", "the first pad's fire button, counted from 0 (default 0)",
      "The gamepad buttons, counted from 0, that fire, fire the special weapon and "
      "pause, for the first and the second pad; the defaults are 0, 1 and 7. They are "
-     "read only when a pad is plugged in."},
+     "read only when a pad is plugged in.", "0"},
     {S::kP1JoySpecial, "P1_JOY_SPECIAL", T::kButton, 1, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER ONE PAD SPECIAL", "the first pad's special weapon button (default 1)",
-     nullptr},
+     nullptr, "1"},
     {S::kP1JoyPause, "P1_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER ONE PAD PAUSE", "the first pad's pause button (default 7)",
-     nullptr},
+     nullptr, "7"},
     {S::kP2JoyShot, "P2_JOY_SHOT", T::kButton, 0, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER TWO PAD FIRE", "the second pad's fire button (default 0)",
-     nullptr},
+     nullptr, "0"},
     {S::kP2JoySpecial, "P2_JOY_SPECIAL", T::kButton, 1, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER TWO PAD SPECIAL", "the second pad's special weapon button (default 1)",
-     nullptr},
+     nullptr, "1"},
     {S::kP2JoyPause, "P2_JOY_PAUSE", T::kButton, 7, 0, kMaxButton, O::kFallback, 0, nullptr,
      "PLAYER TWO PAD PAUSE", "the second pad's pause button (default 7)",
-     nullptr},
+     nullptr, "7"},
     {S::kDifficulty, "DIFFICULTY", T::kChoice, 1, 0, 2, O::kFallback, 1, "EASY|NORMAL|HARD",
      "DIFFICULTY", "0 easy, 1 normal (the default), 2 hard: enemy fire, dives, lives and shield",
      "0 is easy: enemies fire and dive less often, their shots fly slower, and a ship "
      "starts with five lives and keeps its shield longer. 1 (also any other value, or "
      "no line) is normal. 2 is hard: enemies fire and dive more often and their shots "
-     "fly faster. Each replay plays on the difficulty it was recorded on."},
+     "fly faster. Each replay plays on the difficulty it was recorded on.", nullptr},
 }};
 // clang-format on
 

@@ -307,9 +307,10 @@ std::set<std::string> keysin(const std::string &text, const std::string &pattern
   return keys;
 }
 
-// The man page and the fuzzer's dictionary are written from the registry at
-// build time: each row's key heads an entry that carries the row's text, and
-// the fuzzer tries every key, no more and no fewer.
+// The man page, the fuzzer's dictionary and the installed config.cfg are
+// written from the registry at build time: each row's key heads an entry that
+// carries the row's text, the fuzzer tries every key, no more and no fewer,
+// and the installed file holds exactly the rows' shipped values.
 TEST(Settings, TheGeneratedTextsHoldEveryRow) {
   std::set<std::string> registry;
   for (Setting s : allkinds<Setting>()) {
@@ -341,6 +342,18 @@ TEST(Settings, TheGeneratedTextsHoldEveryRow) {
 
   EXPECT_EQ(keysin(readfile(VTX_CONFIG_DICT), "\n\"([A-Z][A-Z0-9_]+)\""), registry)
       << VTX_CONFIG_DICT;
+
+  const std::string shipped = readfile(VTX_SHIPPED_CONFIG);
+  const std::set<std::string> lines = keysin(shipped, "(?:^|\n)([^#\n][^=\n]*)=");
+  std::set<std::string> listed;
+  for (Setting s : allkinds<Setting>()) {
+    const cSettings::sRow &r = cSettings::row(s);
+    if (r.shipped == nullptr) continue;
+    listed.insert(r.key);
+    EXPECT_NE(shipped.find(std::string("\n") + r.key + "=" + r.shipped + "\n"), std::string::npos)
+        << r.key;
+  }
+  EXPECT_EQ(lines, listed) << VTX_SHIPPED_CONFIG;
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {
