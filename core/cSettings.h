@@ -35,14 +35,15 @@ enum class Setting : int {
 };
 
 // The settings registry: each config.cfg key once, with how its value reads,
-// what it is without a line, its range, its options-screen label and its help
-// line, and its entry of the man page (generated from here at build time). Values are read from the
-// player's config.cfg over the installed one (cUtil::configvalue), line end dropped; a run-only
-// override comes before both.
+// what it is without a line, its range, its options-screen label and help
+// line, its man page entry and its value in the installed config.cfg (both
+// written from here at build time by tools/settingsdoc). Values are read from
+// the player's config.cfg over the installed one (cUtil::configvalue), line
+// end dropped; a run-only override comes before both.
 class cSettings {
  public:
   enum class eType {
-    kFlag,    // 0 off, any other text on
+    kFlag,    // a whole line 0 off, any other text on
     kNumber,  // a decimal number in [min, max]
     kChoice,  // exactly one of the numbers min..max, each with a name
     kKeys,    // SDL 1.2 key codes, comma-separated; read by cSystem's key maps
