@@ -19,12 +19,12 @@
 
 namespace {
 constexpr int kSuicide = 1;
-constexpr int kShips[] = {2, 0};  // banshee (three shots a step at its top level) and rage
-constexpr int kWeaponSteps = 2;   // power-ups from a ship's first to its top level
+// The banshee (three shots a step at its top level) and the rage.
+constexpr int kShips[] = {number(ShipType::kBanshee), number(ShipType::kRage)};
+constexpr int kWeaponSteps = 2;  // power-ups from a ship's first to its top level
 constexpr int kShipX[] = {180, 400};
-constexpr int kShieldUp = 2;
 constexpr int kEnemyColumns = 6;
-constexpr int kPowerupTypes = 5;
+constexpr int kPowerupTypes = static_cast<int>(enumcount<PowerupType>());
 constexpr int kEnemyShots = 30;
 constexpr int kBursts = 5;
 constexpr int kClockSeconds = 90;
@@ -80,7 +80,7 @@ void busiest_topup() {
 
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int p = 0; p < 2; ++p) {
-    players->setshieldstate(p, kShieldUp);
+    players->setshieldstate(p, Shield::kUp);
     players->setbshot(p, true);
   }
   cEnemyMan *enemies = cEnemyMan::getInstance();
@@ -94,7 +94,7 @@ void busiest_topup() {
   for (int n = enemyshots(), i = g_round; n < kEnemyShots; ++n, ++i) {
     cEnemy *e = enemies->getenemy(i % kEnemySlots);
     const int typ = e->getsprite();
-    const sProjectileInfo &shot = WeaponVars::kRows[typ];
+    const sProjectileInfo &shot = WeaponVars::row(kindof<ProjectileType>(typ));
     weapons->add(typ, e->getposx() + 12, e->getposy() + 30, 0, shot.speed, cWeaponMan::kOwnerEnemy,
                  shot.energy);
   }

@@ -46,6 +46,9 @@ static_assert(difficultychoices(), "DIFFICULTY offers each difficulty under its 
 }  // namespace
 
 namespace {
+// What a config line holds for a switched-off flag, line end and all.
+constexpr const char *kOffLine = "0\n";
+
 // Run-only values by key; a small map, filled before start-up reads anything.
 std::map<std::string, std::string> &overrides() {
   static std::map<std::string, std::string> values;
@@ -82,8 +85,8 @@ std::optional<std::string> cSettings::text(Setting setting) {
 }
 
 bool cSettings::flag(Setting setting) {
-  const std::optional<std::string> value = text(setting);
-  return value ? *value != "0" : row(setting).fallback != 0;
+  const std::optional<int> on = value(setting);
+  return on ? *on != 0 : row(setting).fallback != 0;
 }
 
 int cSettings::normalised(Setting setting, int value) {
@@ -93,31 +96,54 @@ int cSettings::normalised(Setting setting, int value) {
   return value < r.min ? r.min : r.max;
 }
 
-int cSettings::number(Setting setting) {
+int cSettings::number(Setting setting) { return value(setting).value_or(row(setting).fallback); }
+
+std::optional<int> cSettings::value(Setting setting) {
   const sRow &r = row(setting);
+  if (r.type == eType::kFlag) {
+    // The line as the file holds it: only "0" with its newline switches off.
+    const std::optional<std::string> line = cUtil::configvalue(r.key);
+    if (!line) return std::nullopt;
+    return *line != kOffLine ? 1 : 0;
+  }
   const std::optional<std::string> value = text(setting);
-  if (!value) return r.fallback;
+  if (!value) return std::nullopt;
   switch (r.type) {
-    case eType::kFlag:
-      return *value != "0" ? 1 : 0;
     case eType::kChoice:
       // Only a choice's own number counts: "02" or "2x" is no choice.
       for (int n = r.min; n <= r.max; n++) {
         if (*value == std::to_string(n)) return n;
       }
-      return r.fallback;
+      return std::nullopt;
     case eType::kKeys:
       // As the key maps read it: the first code, 0 without digits.
       return std::atoi(value->c_str());
     case eType::kNumber:
       if (r.choices != nullptr && strcasecmp(value->c_str(), r.choices) == 0) return r.max + 1;
       break;
+    case eType::kFlag:
     case eType::kButton:
       break;
   }
   const std::optional<long> n = leadingnumber(*value);
-  if (!n) return r.fallback;
-  return normalised(setting, static_cast<int>(std::clamp<long>(*n, INT_MIN, INT_MAX)));
+  if (!n) return std::nullopt;
+  const int asked = static_cast<int>(std::clamp<long>(*n, INT_MIN, INT_MAX));
+  if ((asked < r.min || asked > r.max) && r.outside == eOutside::kFallback) return std::nullopt;
+  return normalised(setting, asked);
+}
+
+std::optional<std::vector<int>> cSettings::keycodes(Setting setting) {
+  const std::optional<std::string> value = text(setting);
+  if (!value) return std::nullopt;
+  std::vector<int> codes{std::atoi(value->c_str())};
+  for (size_t comma = value->find(','); comma != std::string::npos;
+       comma = value->find(',', comma + 1)) {
+    const char *piece = value->c_str() + comma + 1;
+    char *end = nullptr;
+    const long code = std::strtol(piece, &end, 10);
+    if (end != piece) codes.push_back(static_cast<int>(code));
+  }
+  return codes;
 }
 
 std::string cSettings::choicename(Setting setting, int value) {

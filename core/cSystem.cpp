@@ -11,6 +11,7 @@
 
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
+#include "core/cSettings.h"
 #include "core/cUtil.h"
 #include "effects/cEffects.h"
 #include "effects/cPowerup.h"
@@ -69,28 +70,28 @@ struct KeyBinding {
   int player;
   int KEYMAP::*field;
   sMoreKeys::sCodes sMoreKeys::*more;
-  const char *configkey;
+  Setting setting;
   const char *readmessage;     // %s: the key's name
   const char *missingmessage;  // the default is used
 };
 
 constexpr int kNumKeyBindings = 8;
 const KeyBinding kKeyBindings[] = {
-    {0, &KEYMAP::left, &sMoreKeys::left, "P1_LEFT", "player one left key:%s\n",
+    {0, &KEYMAP::left, &sMoreKeys::left, Setting::kP1Left, "player one left key:%s\n",
      "failed to read left key for player one: using left arrow\n"},
-    {0, &KEYMAP::right, &sMoreKeys::right, "P1_RIGHT", "player one right key:%s\n",
+    {0, &KEYMAP::right, &sMoreKeys::right, Setting::kP1Right, "player one right key:%s\n",
      "failed to read right key for player one: using right arrow\n"},
-    {0, &KEYMAP::shot, &sMoreKeys::shot, "P1_SHOT", "player one shot key:%s\n",
+    {0, &KEYMAP::shot, &sMoreKeys::shot, Setting::kP1Shot, "player one shot key:%s\n",
      "failed to read shot key for player one: using right control\n"},
-    {0, &KEYMAP::special, &sMoreKeys::special, "P1_SPECIAL", "player one special key:%s\n",
+    {0, &KEYMAP::special, &sMoreKeys::special, Setting::kP1Special, "player one special key:%s\n",
      "failed to read special key for player one: using right shift\n"},
-    {1, &KEYMAP::left, &sMoreKeys::left, "P2_LEFT", "player two left key:%s\n",
+    {1, &KEYMAP::left, &sMoreKeys::left, Setting::kP2Left, "player two left key:%s\n",
      "failed to read left key for player two: using left arrow\n"},
-    {1, &KEYMAP::right, &sMoreKeys::right, "P2_RIGHT", "player two right key:%s\n",
+    {1, &KEYMAP::right, &sMoreKeys::right, Setting::kP2Right, "player two right key:%s\n",
      "failed to read right key for player two: using right arrow\n"},
-    {1, &KEYMAP::shot, &sMoreKeys::shot, "P2_SHOT", "player two shot key:%s\n",
+    {1, &KEYMAP::shot, &sMoreKeys::shot, Setting::kP2Shot, "player two shot key:%s\n",
      "failed to read shot key for player two: using right control\n"},
-    {1, &KEYMAP::special, &sMoreKeys::special, "P2_SPECIAL", "player two special key:%s\n",
+    {1, &KEYMAP::special, &sMoreKeys::special, Setting::kP2Special, "player two special key:%s\n",
      "failed to read special key for player two: using right shift\n"},
 };
 static_assert(std::size(kKeyBindings) == kNumKeyBindings);
@@ -98,27 +99,25 @@ static_assert(std::size(kKeyBindings) == kNumKeyBindings);
 struct PadBinding {
   int player;
   int sPadKeys::*field;
-  const char *configkey;
+  Setting setting;
 };
+constexpr int kNumPadBindings = 6;
 const PadBinding kPadBindings[] = {
-    {0, &sPadKeys::shot, "P1_JOY_SHOT"},       {0, &sPadKeys::special, "P1_JOY_SPECIAL"},
-    {0, &sPadKeys::pause, "P1_JOY_PAUSE"},     {1, &sPadKeys::shot, "P2_JOY_SHOT"},
-    {1, &sPadKeys::special, "P2_JOY_SPECIAL"}, {1, &sPadKeys::pause, "P2_JOY_PAUSE"},
+    {0, &sPadKeys::shot, Setting::kP1JoyShot},
+    {0, &sPadKeys::special, Setting::kP1JoySpecial},
+    {0, &sPadKeys::pause, Setting::kP1JoyPause},
+    {1, &sPadKeys::shot, Setting::kP2JoyShot},
+    {1, &sPadKeys::special, Setting::kP2JoySpecial},
+    {1, &sPadKeys::pause, Setting::kP2JoyPause},
 };
+static_assert(std::size(kPadBindings) == kNumPadBindings);
 
-// The codes after the first of a key entry: each "," starts one, read as atoi
-// reads the first; pieces without a number are skipped.
-sMoreKeys::sCodes morecodes(const std::string &value) {
-  sMoreKeys::sCodes codes{};
-  for (size_t comma = value.find(',');
-       comma != std::string::npos && codes.count < sMoreKeys::kMaxCodes;
-       comma = value.find(',', comma + 1)) {
-    const char *piece = value.c_str() + comma + 1;
-    char *end = nullptr;
-    const long code = std::strtol(piece, &end, 10);
-    if (end != piece) codes.code[codes.count++] = static_cast<int>(code);
-  }
-  return codes;
+// The codes after the first of a key entry, as many as a key map holds.
+sMoreKeys::sCodes morecodes(const std::vector<int> &codes) {
+  sMoreKeys::sCodes more{};
+  for (size_t i = 1; i < codes.size() && more.count < sMoreKeys::kMaxCodes; ++i)
+    more.code[more.count++] = codes[i];
+  return more;
 }
 }  // namespace
 
@@ -270,10 +269,10 @@ bool cSystem::initSDL() {
   }
   // Pads are extra: the game runs on the keyboard when their part of SDL won't start.
   cPlatform::startpads();
-  const std::string mode = cUtil::configvalue("SCREEN").value_or("0\n");
-  const std::optional<std::string> scale = cUtil::configvalue("SCALE");
+  const bool fullscreen = cSettings::flag(Setting::kScreen);
+  const int scale = cSettings::number(Setting::kScale);
   cVideo *video = cVideo::getInstance();
-  if (!video->open(mode != "0\n", cVideo::scalesetting(scale ? scale->c_str() : nullptr))) {
+  if (!video->open(fullscreen, scale)) {
     std::printf("failed to set video mode 640x480x16 hardware/double buffer surface\n");
     return false;
   }
@@ -300,9 +299,8 @@ bool cSystem::init() {
 
 bool cSystem::loadsounds() {
   cSound *sound = cSound::getInstance();
-  for (int i = 0; i < cSound::kNumSamples; ++i) {
-    const std::string file = "sfx/" + std::to_string(i + 1) + ".wav";
-    if (!sound->loadwav(i, cDataDir::path(file))) return false;
+  for (Sample s : allkinds<Sample>()) {
+    if (!sound->loadwav(s, cDataDir::path(kSampleFiles[s]))) return false;
   }
   return true;
 }
@@ -322,10 +320,10 @@ void cSystem::loadkeymaps() {
   for (const KeyBinding &binding : kKeyBindings) {
     int &key = keymap[binding.player].*binding.field;
     sMoreKeys::sCodes &more = morekeys[binding.player].*binding.more;
-    const auto value = cUtil::configvalue(binding.configkey);
-    if (value) {
-      key = std::atoi(value->c_str());
-      more = morecodes(*value);
+    const std::optional<std::vector<int>> codes = cSettings::keycodes(binding.setting);
+    if (codes) {
+      key = codes->front();
+      more = morecodes(*codes);
       std::printf(binding.readmessage, cKeyboard::keyname(key));
     } else {
       std::printf("%s", binding.missingmessage);
@@ -356,12 +354,8 @@ void cSystem::readpadkeys() {
   for (const PadBinding &binding : kPadBindings) {
     if (!pads.plugged(binding.player)) continue;
     int &button = padkeys[binding.player].*binding.field;
-    const auto value = cUtil::configvalue(binding.configkey);
-    char *end = nullptr;
-    const long number = value ? std::strtol(value->c_str(), &end, 10) : -1;
-    const bool valid =
-        value && end != value->c_str() && cGamepad::button(static_cast<int>(number)) >= 0;
-    button = valid ? static_cast<int>(number) : kDefaultPadKeys.*binding.field;
+    // Without a button of its own the pad keeps its own layout's default.
+    button = cSettings::value(binding.setting).value_or(kDefaultPadKeys.*binding.field);
   }
 }
 
@@ -590,7 +584,7 @@ void cSystem::startnextwave() {
   cPlayerMan *players = cPlayerMan::getInstance();
   // Every ship starts a wave shielded, two ships each at its own place.
   for (int i = 0; i < players->getnum(); ++i) {
-    players->setshieldstate(i, cPlayer::kShieldUp);
+    players->setshieldstate(i, Shield::kUp);
     players->tostart(i);
   }
   if (gamemode == kModeStory || gamemode == kModeEndless) {

@@ -289,8 +289,17 @@ void cUtil::drawpixel(SDL_Surface *screen, int x, int y, Uint8 R, Uint8 G, Uint8
 }
 
 namespace {
+// platform/ and media/ name a setting by its key; unknown keys keep their fallback.
+bool linkedflag(const std::string &key, bool fallback) {
+  const std::optional<Setting> setting = cSettings::find(key);
+  return setting ? cSettings::flag(*setting) : fallback;
+}
+int linkednumber(const std::string &key, int fallback) {
+  const std::optional<Setting> setting = cSettings::find(key);
+  return setting ? cSettings::number(*setting) : fallback;
+}
 // The settings reach platform/ and media/ from here, before main runs: every
 // program that links the game links this file with it.
 [[maybe_unused]] const bool g_settingsprovided =
-    (cConfigLink::provide(&cUtil::configvalue, &cUtil::setconfigvalue), true);
+    (cConfigLink::provide(&linkedflag, &linkednumber, &cUtil::setconfigvalue), true);
 }  // namespace

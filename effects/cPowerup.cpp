@@ -118,7 +118,7 @@ void cPowerupMan::update() {
 void cPowerupMan::collect(int player, PowerupType type) {
   cPowerupShips &players = cPowerupShips::current();
   players.addscore(player, kPickupScore);
-  cSound::getInstance()->playwav(cSound::kSamplePowerup);
+  cSound::getInstance()->playwav(Sample::kPowerup);
   switch (type) {
     case PowerupType::kGun:
       players.addpwgun(player);

@@ -80,7 +80,7 @@ void cEnemyMan::update() {
 
 void cEnemyMan::fire(cEnemy &enemy) {
   enemy.setshot(false);
-  cSound::getInstance()->playwav(cSound::kSampleEnemyShot);
+  cSound::getInstance()->playwav(Sample::kEnemyShot);
 
   const int typ = enemy.getsprite();
   const sFirePattern &pattern = kEnemyTable[kindof<EnemyType>(typ)].fire;

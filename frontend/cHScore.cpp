@@ -661,7 +661,7 @@ void cHScore::update() {
     const int code = event.key;
     if (code == kKeyReturn || code == kKeyKpEnter) {
       finishentry();
-      cSound::getInstance()->playwav(cSound::kSampleName);
+      cSound::getInstance()->playwav(Sample::kName);
       return;
     }
     editname(code, keyboard->shifted(code), (event.mod & kModCaps) != 0);

@@ -127,7 +127,7 @@ bool loadfirstwave(int group) {
 // A pending click is consumed only by a hotspot under the mouse.
 bool clicked(bool under) {
   if (!under || cKeyboard::getInstance()->getmousepressed() <= 0) return false;
-  cSound::getInstance()->playwav(cSound::kSampleClick);
+  cSound::getInstance()->playwav(Sample::kClick);
   return true;
 }
 
@@ -288,7 +288,7 @@ bool choosepressed() {
 bool chosen(int spot, bool under, int keyed) {
   if (clicked(under)) return true;
   if (spot != keyed) return false;
-  cSound::getInstance()->playwav(cSound::kSampleClick);
+  cSound::getInstance()->playwav(Sample::kClick);
   return true;
 }
 
@@ -1141,7 +1141,7 @@ bool cMenu::steprow(int table, int steps) {
 }
 
 void cMenu::watch(int table, int row) {
-  cSound::getInstance()->playwav(cSound::kSampleClick);
+  cSound::getInstance()->playwav(Sample::kClick);
   cReplay replay;
   brefused = !cHScore::getInstance()->replayof(table, row, replay);
   if (!brefused) cSystem::getInstance()->playreplay(replay, kStateHighscore);

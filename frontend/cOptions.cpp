@@ -163,7 +163,7 @@ std::string padhelp(const sRow &row) {
   return "";
 }
 
-void clicksound() { cSound::getInstance()->playwav(cSound::kSampleClick); }
+void clicksound() { cSound::getInstance()->playwav(Sample::kClick); }
 
 bool save(Setting setting, const std::string &value) {
   if (cSettings::save(setting, value)) return true;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/cAudio.h"
@@ -16,18 +14,6 @@ constexpr int kAudioRateHz = 22050;
 constexpr int kAudioChannels = 2;        // stereo
 constexpr int kAudioChunkFrames = 4096;  // sample frames per mixing chunk
 constexpr int kMixingChannels = 32;      // samples that can sound at once
-
-namespace {
-// A volume setting; nothing when the key is missing or holds no number.
-std::optional<int> configvolume(const char *key) {
-  const std::optional<std::string> value = cConfigLink::value(key);
-  if (!value) return std::nullopt;
-  char *end = nullptr;
-  const long number = std::strtol(value->c_str(), &end, 10);
-  if (end == value->c_str()) return std::nullopt;
-  return static_cast<int>(std::clamp<long>(number, cSound::kMinVolume, cSound::kMaxVolume));
-}
-}  // namespace
 
 VTX_SINGLETON_DEFINE(cSound)
 
@@ -49,15 +35,15 @@ cSound::~cSound() {
 }
 
 bool cSound::init() {
-  // Only the exact value 0 switches sound off; a missing line or file leaves it on.
-  const auto value = cConfigLink::value("SOUNDSYSTEM");
-  if (value && *value == "0\n") {
+  // Only a line 0 switches sound off; a missing line or file leaves it on.
+  if (!cConfigLink::flag("SOUNDSYSTEM", true)) {
     std::printf("sound system switched off\n");
     sound_on = false;
     return true;
   }
-  const int music = configvolume("MUSIC_VOLUME").value_or(kMaxVolume);
-  const int effects = configvolume("SFX_VOLUME").value_or(kMaxVolume);
+  // Volumes beyond the range are taken as its nearest end.
+  const int music = cConfigLink::number("MUSIC_VOLUME", kMaxVolume);
+  const int effects = cConfigLink::number("SFX_VOLUME", kMaxVolume);
   if (!cAudio::open(kAudioRateHz, kAudioChannels, kAudioChunkFrames)) {
     // No card, no sound server: the game is still playable, as with sound
     // switched off (no sample file is read either).
@@ -125,29 +111,30 @@ void cSound::releasemusic() {
   music_rw = nullptr;
 }
 
-bool cSound::loadwav(int index, const std::string &path) {
+bool cSound::loadwav(Sample index, const std::string &path) {
   if (!sound_on) return true;
-  if (index >= kNumSamples) {
+  if (number(index) >= kNumSamples) {
     std::printf("could not load sample %s cause your index is >%i\n", path.c_str(), kNumSamples);
     return false;
   }
-  if (index < 0) return false;
+  if (!validkind<Sample>(number(index))) return false;
   SDL_RWops *file = cFileReader::openrw(path, cFileReader::kSound);
   cAudio::Sample *loaded = file != nullptr ? cAudio::loadsample(file) : nullptr;
   if (loaded == nullptr) {
     std::printf("Could not load sample %s:\n", path.c_str());
     return false;
   }
-  if (sample[index] != nullptr) cAudio::freesample(sample[index]);
-  sample[index] = loaded;
+  cAudio::Sample *&slot = sample[number(index)];
+  if (slot != nullptr) cAudio::freesample(slot);
+  slot = loaded;
   std::printf("loaded succesfully sample %s\n", path.c_str());
   return true;
 }
 
 cSound::PlayObserver cSound::playobserver = nullptr;
 
-void cSound::playwav(int index) {
+void cSound::playwav(Sample index) {
   if (playobserver != nullptr) playobserver(index);
-  if (!sound_on || index < 0 || index >= kNumSamples || sample[index] == nullptr) return;
-  cAudio::play(sample[index]);
+  if (!sound_on || !validkind<Sample>(number(index))) return;
+  if (sample[number(index)] != nullptr) cAudio::play(sample[number(index)]);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "media/Sample.h"
 #include "platform/Singleton.h"
 #include "platform/cAudio.h"
 
@@ -13,18 +14,7 @@ class cSound {
   VTX_SINGLETON(cSound)
 
  public:
-  // Sample indices; sample i is loaded from sfx/<i + 1>.wav.
-  static constexpr int kSampleKill = 0;       // ship hit without shield, enemy destroyed
-  static constexpr int kSampleHit = 1;        // ship hit while shielded, enemy hit
-  static constexpr int kSampleClick = 2;      // menu entry clicked
-  static constexpr int kSampleName = 3;       // high score name entered
-  static constexpr int kSamplePowerup = 4;    // power-up collected
-  static constexpr int kSampleEnemyShot = 5;  // enemy fires
-  static constexpr int kSampleUnused = 6;     // loaded, never played
-  static constexpr int kSampleShot = 7;       // fire, weapon levels 7-9 and 13-15
-  static constexpr int kSampleShield = 8;     // a ship's shield comes up
-  static constexpr int kSampleRageShot = 9;   // fire, weapon levels 10-12
-  static constexpr int kNumSamples = 10;
+  static constexpr int kNumSamples = static_cast<int>(enumcount<Sample>());
   // Volumes run from silent to SDL_mixer's full volume, the default.
   static constexpr int kMinVolume = 0;
   static constexpr int kMaxVolume = cAudio::kMaxVolume;  // 128
@@ -41,13 +31,13 @@ class cSound {
   bool playogg(const std::string &path);
   // Stops and releases the current track.
   void stopogg();
-  // Loads a sample into slot `index` (0 to kNumSamples - 1).
-  bool loadwav(int index, const std::string &path);
-  // Plays sample `index` once on a free channel, if any.
-  void playwav(int index);
+  // Loads a sample into its slot. A number that is no sample is refused.
+  bool loadwav(Sample index, const std::string &path);
+  // Plays a sample once on a free channel, if any; a number that is no sample plays nothing.
+  void playwav(Sample index);
   // Told of every playwav() first, whether or not it plays; null (the game's
   // setting) for none. For tests that check which samples a rule asks for.
-  using PlayObserver = void (*)(int index);
+  using PlayObserver = void (*)(Sample index);
   static void setplayobserver(PlayObserver observer) { playobserver = observer; }
   bool musicplaying() const { return music_playing; }
   // Volumes of the music and of every sample channel, clamped to
@@ -66,7 +56,7 @@ class cSound {
   SDL_RWops *music_rw;
   bool music_playing;
   bool sound_on;
-  cAudio::Sample *sample[kNumSamples];
+  cAudio::Sample *sample[kNumSamples];  // by the sample's number
   int music_volume;
   int effects_volume;
   static PlayObserver playobserver;

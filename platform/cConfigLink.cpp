@@ -3,17 +3,23 @@
 #include "platform/cConfigLink.h"
 
 namespace {
-cConfigLink::Lookup g_lookup = nullptr;
+cConfigLink::Flag g_flag = nullptr;
+cConfigLink::Number g_number = nullptr;
 cConfigLink::Store g_store = nullptr;
 }  // namespace
 
-void cConfigLink::provide(Lookup lookup, Store store) {
-  g_lookup = lookup;
+void cConfigLink::provide(Flag flag, Number number, Store store) {
+  g_flag = flag;
+  g_number = number;
   g_store = store;
 }
 
-std::optional<std::string> cConfigLink::value(const std::string &key) {
-  return g_lookup != nullptr ? g_lookup(key) : std::nullopt;
+bool cConfigLink::flag(const std::string &key, bool fallback) {
+  return g_flag != nullptr ? g_flag(key, fallback) : fallback;
+}
+
+int cConfigLink::number(const std::string &key, int fallback) {
+  return g_number != nullptr ? g_number(key, fallback) : fallback;
 }
 
 bool cConfigLink::store(const std::string &key, const std::string &value) {

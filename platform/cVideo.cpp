@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cVideo.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +15,6 @@ constexpr int kDesktopShareTenths = 9;
 // FIT is offered where the largest whole window scale leaves more than one
 // part in this many of the desktop's height empty.
 constexpr int kFitEmptyShare = 3;
-constexpr const char *kFitWord = "FIT";  // SCALE's value for cVideo::kFitScale
 constexpr int kTilesX = cVideo::kWidth / cVideo::kTileW;
 constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 
@@ -107,14 +104,6 @@ cVideo::cVideo()
       sharp(nullptr) {}
 
 std::string cVideo::title;
-
-int cVideo::scalesetting(const char *value) {
-  if (value == nullptr) return 0;
-  const std::string text(value, std::strcspn(value, "\r\n"));
-  if (strcasecmp(text.c_str(), kFitWord) == 0) return kFitScale;
-  const int asked = std::atoi(value);
-  return asked >= 1 && asked <= kMaxScale ? asked : 0;
-}
 
 int cVideo::windowscale(int desktopw, int desktoph) {
   int best = 1;

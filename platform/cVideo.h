@@ -44,10 +44,6 @@ class cVideo {
   // Before SDL_Init: the X11 window class, and software presentation under
   // sdl12-compat, unless the player set them.
   static void prepare();
-  // The window scale a SCALE value asks for: 1 to kMaxScale as given, FIT
-  // (any case) as kFitScale, else (0, missing, anything else) 0, which means
-  // "choose from the desktop".
-  static int scalesetting(const char *value);
   // The SCALE values the options offer on a desktop: 0 (chosen from the
   // desktop), every whole scale whose window fits it with room for the
   // window's frame (all of them when its size is unknown), and kFitScale

@@ -4,8 +4,8 @@
 // The ship types: everything a ship is made of, in one row per type. The game
 // and the picture generator in tools/ both compile this table, so a ship's
 // count, names, colours and menu text exist once. It includes no SDL header of
-// its own beyond cSound's sample numbers.
-#include "media/cSound.h"
+// its own.
+#include "media/Sample.h"
 #include "platform/EnumArray.h"
 #include "players/ProjectileType.h"
 
@@ -67,7 +67,7 @@ struct sShipType {
   GunLevel firstLevel;  // weapon levels it owns; a gun power-up raises the level within them
   GunLevel lastLevel;
   sPattern levels[kLevelsPerShip];  // normal shots, firstLevel first
-  int sample;                       // cSound sample played with its normal shots
+  Sample sample;                    // played with its normal shots
   sPattern special;                 // fired by the special key
   sShipBlurb blurb;
 };
@@ -85,14 +85,14 @@ constexpr EnumArray<ShipType, sShipType> kShipTypes{{
      {{2, {{Shot::kRageLevel10, 10, 6, 0, 0}, {Shot::kRageLevel10, 48, 6, 0, 0}}},
       {2, {{Shot::kRageLevel11, 9, 5, 0, 0}, {Shot::kRageLevel11, 47, 5, 0, 0}}},
       {2, {{Shot::kRageLevel12, 0, 1, 0, 0}, {Shot::kRageLevel12, 38, 1, 0, 0}}}},
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {1, {{Shot::kRageSpecial, 22, -10, 0, 0}}},
      {"RAGE", "heavy gunship", "special: scatter missile", 5, 2, 5}},
     {"fury", 'f', "gfx/player/shield/fury.bmp", Gun::kFury13, Gun::kFury15,
      {{2, {{Shot::kFuryLevel13, 8, 4, 0, 0}, {Shot::kFuryLevel13, 46, 4, 0, 0}}},
       {2, {{Shot::kFuryLevel14, 2, 5, 0, 0}, {Shot::kFuryLevel14, 40, 5, 0, 0}}},
       {1, {{Shot::kFuryLevel15, 0, -5, 0, 0}}}},
-     cSound::kSampleShot,
+     Sample::kShot,
      {3, {{Shot::kFurySpecial, 2, 2, 0, 0},
           {Shot::kFurySpecial, 48, 2, 0, 0},
           {Shot::kFurySpecial, 24, -6, 0, 0}}},
@@ -103,7 +103,7 @@ constexpr EnumArray<ShipType, sShipType> kShipTypes{{
       {3, {{Shot::kBansheeLevel9, 19, 2, 0, 0},
            {Shot::kBansheeLevel9Left, 5, 2, 1, -150},
            {Shot::kBansheeLevel9Right, 43, 2, -1, -150}}}},
-     cSound::kSampleShot,
+     Sample::kShot,
      {1, {{Shot::kBansheeSpecial, 12, 0, 0, 0}}},
      {"BANSHEE", "interceptor", "special: nova sphere", 4, 4, 3}},
 }};

@@ -96,7 +96,7 @@ cPlayer::cPlayer()
       score(0),
       lives(cDifficulty::row().startLives),
       specials(kMaxSpecials),
-      shieldstate(kShieldNone),
+      shieldstate(Shield::kNone),
       shielddelay(0),
       shot_treffer(0),
       shot_gefeuert(0),
@@ -212,24 +212,24 @@ void cPlayer::updatehud() {
 }
 
 void cPlayer::updateshield() {
-  if (shieldstate == kShieldNone || cSystem::getInstance()->getgameover()) return;
+  if (shieldstate == Shield::kNone || cSystem::getInstance()->getgameover()) return;
   const Sint32 t = now();
-  if (shieldstate == kShieldHit) {
+  if (shieldstate == Shield::kHit) {
     if (t - shielddelay > kHitTime) {
       shielddelay = t;
-      shieldstate = kShieldUp;
+      shieldstate = Shield::kUp;
       // A hit ship comes back at its own place, never on top of the other one.
       tostart();
-      cSound::getInstance()->playwav(cSound::kSampleShield);
+      cSound::getInstance()->playwav(Sample::kShield);
     }
   } else if (t - shielddelay > cDifficulty::row().shieldMs) {
     shielddelay = t;
-    shieldstate = kShieldNone;
+    shieldstate = Shield::kNone;
   }
 }
 
 void cPlayer::addshots() {
-  if (shieldstate == kShieldHit || !firingallowed() || !validtype(typ_player)) return;
+  if (shieldstate == Shield::kHit || !firingallowed() || !validtype(typ_player)) return;
   const sShipType &ship = shipof(typ_player);
   // A level of another ship type fires nothing.
   if (typ_weapon < number(ship.firstLevel) || typ_weapon > number(ship.lastLevel)) return;
@@ -239,7 +239,7 @@ void cPlayer::addshots() {
 
 void cPlayer::addspecial() {
   if (!firingallowed() || !validtype(typ_player)) return;
-  if (specials <= 0 || shieldstate == kShieldHit) return;
+  if (specials <= 0 || shieldstate == Shield::kHit) return;
   specials--;
   shot_gefeuert += fire(shipof(typ_player).special, posx, posy, nr);
 }
@@ -267,13 +267,13 @@ void cPlayer::dellife() {
   } else {
     return;
   }
-  shieldstate = kShieldHit;
+  shieldstate = Shield::kHit;
   shielddelay = now();
 }
 
-void cPlayer::setshieldstate(int wert) {
+void cPlayer::setshieldstate(Shield wert) {
   shieldstate = wert;
-  if (wert != kShieldNone) shielddelay = now();
+  if (wert != Shield::kNone) shielddelay = now();
 }
 
 void cPlayer::setstartx(int x) {
@@ -298,10 +298,11 @@ SDL_Rect cPlayer::getcolrect(int offx, int offy) {
 
 void cPlayer::render(SDL_Surface *screen) {
   const bool gameover = cSystem::getInstance()->getgameover();
-  if (shieldstate != kShieldHit && !gameover) {
+  if (shieldstate != Shield::kHit && !gameover) {
     gfx_sprite[mvstate].render(screen, &anim_sprite[mvstate], posx, posy);
   }
-  if (shieldstate == kShieldUp && !gameover && bshieldloaded) gfx_shield.render(screen, posx, posy);
+  if (shieldstate == Shield::kUp && !gameover && bshieldloaded)
+    gfx_shield.render(screen, posx, posy);
 }
 
 void cPlayer::renderhud(SDL_Surface *screen) {

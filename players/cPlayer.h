@@ -10,6 +10,10 @@
 #include "players/cDisplay.h"
 #include "players/cWeapon.h"
 
+// A ship's shield state, by the numbers the hit rules use: hidden after a hit,
+// then shielded, then back to normal.
+enum class Shield : int { kNone = 0, kHit = 1, kUp = 2, kCount };
+
 // One player's ship: movement along the bottom row, banking, firing, specials,
 // score and lives, the hit/shield sequence, and its HUD.
 class cPlayer {
@@ -22,10 +26,6 @@ class cPlayer {
   static constexpr int kStartY = 420;
   static constexpr int kMaxLives = 5;
   static constexpr int kMaxSpecials = 3;
-  // Shield states: hidden after a hit, then shielded, then back to normal.
-  static constexpr int kShieldNone = 0;
-  static constexpr int kShieldHit = 1;
-  static constexpr int kShieldUp = 2;
 
   cPlayer();
   ~cPlayer();
@@ -61,8 +61,8 @@ class cPlayer {
   void dellife();
   bool alive() const { return lives > 0; }
   SDL_Rect getcolrect(int offx, int offy);
-  int getshieldstate() const { return shieldstate; }
-  void setshieldstate(int wert);
+  Shield getshieldstate() const { return shieldstate; }
+  void setshieldstate(Shield wert);
   void addshot_treffer() { shot_treffer++; }
   int getshot_treffer() const { return shot_treffer > 0 ? shot_treffer : 1; }
   void shot_reset();
@@ -118,7 +118,7 @@ class cPlayer {
   Sint32 score;
   Sint32 lives;
   Sint32 specials;
-  Sint32 shieldstate;
+  Shield shieldstate;
   Sint32 shielddelay;
   Sint32 shot_treffer;
   Sint32 shot_gefeuert;

@@ -52,8 +52,8 @@ class cPlayerMan final : public cPowerupShips, public cEnemyTargets {
   void dellife(int player);
   bool alive(int player);
   SDL_Rect getcolrect(int player, int offx, int offy) override;
-  int getshieldstate(int player);
-  void setshieldstate(int player, int wert);
+  Shield getshieldstate(int player);
+  void setshieldstate(int player, Shield wert);
   void addshot_treffer(int player);
   int getshot_treffer(int player);
   void shot_reset(int player);

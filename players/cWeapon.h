@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2024 Mirelux Interactive
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <iterator>
-
 #include "media/cSpriteAnim.h"
 #include "platform/Draw.h"
 #include "players/ProjectileType.h"
@@ -20,8 +18,7 @@ struct sProjectileInfo {
 // deal no damage: a hit on a ship costs a life whatever the energy.
 struct WeaponVars {
   using T = ProjectileType;
-  // A plain array still: bench/ indexes it by number.
-  static constexpr sProjectileInfo kRows[] = {
+  static constexpr EnumArray<ProjectileType, sProjectileInfo> kRows{{
       {T::kEnemyShot0, "gfx/schuss/0/ani.txt", 300, 0, false},
       {T::kEnemyShot1, "gfx/schuss/1/ani.txt", 500, 0, true},
       {T::kEnemyShot2, "gfx/schuss/2/ani.txt", 300, 0, false},
@@ -51,9 +48,9 @@ struct WeaponVars {
       {T::kFragment, "gfx/schuss/shunter/3.txt", -400, 50, false},
       {T::kRageSpecial, "gfx/schuss/shunter/4.txt", -400, 50, false},
       {T::kFurySpecial, "gfx/schuss/shunter/5.txt", -400, 50, false},
-  };
+  }};
 
-  static constexpr const sProjectileInfo &row(ProjectileType t) { return kRows[number(t)]; }
+  static constexpr const sProjectileInfo &row(ProjectileType t) { return kRows[t]; }
   static constexpr bool validtype(int type) { return validkind<ProjectileType>(type); }
 
   static constexpr bool rowsinorder() {
@@ -63,8 +60,6 @@ struct WeaponVars {
     return true;
   }
 };
-static_assert(std::size(WeaponVars::kRows) == enumcount<ProjectileType>(),
-              "one row per projectile type");
 static_assert(WeaponVars::rowsinorder(), "each row sits at its type's index");
 
 // One projectile in flight: a ship's shot, a special, a fragment or an enemy

@@ -130,11 +130,11 @@ bool cWeaponMan::hitships(cWeapon &shot) {
   for (int i = 0; i < pm->getnum(); i++) {
     if (!pm->alive(i)) continue;
     if (!collision(box, pm->getcolrect(i, kShipInset, kShipInset))) continue;
-    if (pm->getshieldstate(i) != cPlayer::kShieldNone) {
-      cSound::getInstance()->playwav(cSound::kSampleHit);
+    if (pm->getshieldstate(i) != Shield::kNone) {
+      cSound::getInstance()->playwav(Sample::kHit);
       return true;
     }
-    cSound::getInstance()->playwav(cSound::kSampleKill);
+    cSound::getInstance()->playwav(Sample::kKill);
     blast(pm->getposx(i), pm->getposy(i), kShipBurstDy);
     pm->dellife(i);
     return true;
@@ -152,7 +152,7 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
 
     cPlayerMan *pm = cPlayerMan::getInstance();
     const int owner = shot.getowner();
-    cSound::getInstance()->playwav(cSound::kSampleHit);
+    cSound::getInstance()->playwav(Sample::kHit);
     pm->addshot_treffer(owner);
     enemy->setenergy(enemy->getenergy() - shot.getenergy());
     if (enemy->getenergy() > 0) {
@@ -164,7 +164,7 @@ bool cWeaponMan::hitenemies(cWeapon &shot) {
       cPowerupMan::getInstance()->add(enemy->getpowerup(), x, y);  // none drops nothing
       enemy->setalive(false);
       blast(x, y, kEnemyBurstDy);
-      cSound::getInstance()->playwav(cSound::kSampleKill);
+      cSound::getInstance()->playwav(Sample::kKill);
       const int type = enemy->getsprite();
       if (EnemyVars::validtype(type))
         pm->addscore(owner, EnemyVars::Score[kindof<EnemyType>(type)]);

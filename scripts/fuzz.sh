@@ -38,7 +38,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   dict=()
   case $t in
-    fuzz_config) dict=(-dict=fuzz/config.dict) ;;
+    fuzz_config) dict=(-dict="$build/fuzz/config.dict") ;;
     fuzz_anim) dict=(-dict=fuzz/anim.dict) ;;
   esac
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \

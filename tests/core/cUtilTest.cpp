@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/cSettings.h"
 #include "core/cUtil.h"
@@ -222,7 +223,11 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       {Setting::kScreen, "SCREEN=yes\n", 1},
       {Setting::kScreen, "SCREEN=\n", 1},  // anything but 0
       {Setting::kSoundSystem, nullptr, 1},
-      {Setting::kSoundSystem, "SOUNDSYSTEM=0=1\n", 0},
+      // Off takes a whole line 0, as the game has always read it: the value
+      // ends at the second '=' without its newline, and a last line may lack one.
+      {Setting::kSoundSystem, "SOUNDSYSTEM=0=1\n", 1},
+      {Setting::kScreen, "SCREEN=0", 1},
+      {Setting::kSoundSystem, "SOUNDSYSTEM=0\n", 0},
       {Setting::kScale, "SCALE=3\n", 3},
       {Setting::kScale, "SCALE=7\n", 0},  // beyond 4: the desktop chooses
       {Setting::kScale, "SCALE=x\n", 0},
@@ -239,14 +244,29 @@ TEST_F(PlayerConfig, SettingsReadAsTypedValuesWithoutLineEnds) {
       {Setting::kP1Left, "P1_LEFT=a\n", 0},  // as the key maps read it
       {Setting::kP2JoyPause, nullptr, 7},
       {Setting::kP2JoyPause, "P2_JOY_PAUSE=40\n", 7},  // no such button
+      {Setting::kP2JoyPause, "P2_JOY_PAUSE=x\n", 7},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line != nullptr ? c.line : cSettings::row(c.setting).key);
     tree.write("config.cfg", c.line != nullptr ? c.line : "#\n");
     EXPECT_EQ(cSettings::number(c.setting), c.number);
-    if (cSettings::row(c.setting).type == cSettings::eType::kFlag)
+    if (cSettings::row(c.setting).type == cSettings::eType::kFlag) {
       EXPECT_EQ(cSettings::flag(c.setting), c.number != 0);
+    }
   }
+  // A reader with a fallback of its own (a pad's layout) learns that none was given.
+  tree.write("config.cfg", "P1_JOY_PAUSE=40\nP2_JOY_PAUSE=6\nFLASH=5\nMUSIC_VOLUME=999\n");
+  EXPECT_EQ(cSettings::value(Setting::kP1JoyPause), std::nullopt);
+  EXPECT_EQ(cSettings::value(Setting::kP2JoyPause), 6);
+  EXPECT_EQ(cSettings::value(Setting::kFlash), std::nullopt);
+  EXPECT_EQ(cSettings::value(Setting::kMusicVolume), 128) << "the nearest end is a value";
+  EXPECT_EQ(cSettings::value(Setting::kScale), std::nullopt);
+  // Key entries: the first code as atoi reads it, then every piece that has a number.
+  tree.write("config.cfg", "P1_SHOT=305,32\nP1_LEFT=a,,x,97 junk,-3\nP2_LEFT=\n");
+  EXPECT_EQ(cSettings::keycodes(Setting::kP1Shot), (std::vector<int>{305, 32}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP1Left), (std::vector<int>{0, 97, -3}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP2Left), (std::vector<int>{0}));
+  EXPECT_EQ(cSettings::keycodes(Setting::kP2Right), std::nullopt);
   tree.write("config.cfg", "FLASH=2\r\nSCREEN=\n");
   EXPECT_EQ(cSettings::text(Setting::kFlash), "2");
   EXPECT_EQ(cSettings::text(Setting::kScreen), "");
@@ -270,14 +290,8 @@ TEST_F(PlayerConfig, AnOverrideWinsForTheRunAndIsNeverSaved) {
   EXPECT_TRUE(cSettings::flag(Setting::kSoundSystem));
 }
 
-// The folder this file sits in, two levels below the source tree.
-std::string sourcetree() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/core/"));
-}
-
-std::string readsource(const std::string &rel) {
-  std::ifstream in(sourcetree() + "/" + rel);
+std::string readfile(const std::string &path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -293,9 +307,11 @@ std::set<std::string> keysin(const std::string &text, const std::string &pattern
   return keys;
 }
 
-// What players read and what the fuzzer tries list the registry's keys, no
-// more and no fewer.
-TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
+// The man page, the fuzzer's dictionary and the installed config.cfg are
+// written from the registry at build time: each row's key heads an entry that
+// carries the row's text, the fuzzer tries every key, no more and no fewer,
+// and the installed file holds exactly the rows' shipped values.
+TEST(Settings, TheGeneratedTextsHoldEveryRow) {
   std::set<std::string> registry;
   for (Setting s : allkinds<Setting>()) {
     EXPECT_EQ(cSettings::find(cSettings::row(s).key), s);
@@ -304,21 +320,40 @@ TEST(Settings, DocumentsAndDictionaryNameEveryKey) {
     registry.insert(cSettings::row(s).key);
   }
   ASSERT_EQ(registry.size(), enumcount<Setting>()) << "keys are unique";
-  const std::string readme = readsource("README.md");
-  const size_t table = readme.find("| key | value |");
-  ASSERT_NE(table, std::string::npos);
-  const std::string rows = readme.substr(table, readme.find("\n\n", table) - table);
-  EXPECT_EQ(keysin(rows, "`([A-Z][A-Z0-9_]+)`"), registry) << "README.md's config table";
-  // The man page: the words that head each entry of its CONFIGURATION section.
-  const std::string man = readsource("dist/vantorix.6.in");
-  const size_t section = man.find("\n.SH CONFIGURATION");
-  ASSERT_NE(section, std::string::npos);
-  const std::string entries = man.substr(section, man.find("\n.SH ", section + 1) - section);
+  ASSERT_NE(cSettings::row(kindof<Setting>(0)).manual, nullptr)
+      << "the first row heads an entry of its own";
+
+  const std::string man = readfile(VTX_MAN_PAGE);
+  const size_t section = man.find("\n.SH CONFIGURATION\n");
+  ASSERT_NE(section, std::string::npos) << VTX_MAN_PAGE;
+  // Up to the next section, the last entry's line end included.
+  const std::string entries = man.substr(section, man.find("\n.SH ", section + 1) + 1 - section);
+  EXPECT_EQ(man.find("CONFIGURATION-ENTRIES"), std::string::npos) << "the placeholder is filled";
   std::string heads;
-  for (const std::string &head : keysin(entries, "\n\\.T[PQ]\n\\.B[IR] ([^\n]*)"))
+  for (const std::string &head : keysin(entries, "\n\\.TP\n\\.B[IR] ([^\n]*)"))
     heads += head + "\n";
-  EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entries";
-  EXPECT_EQ(keysin(readsource("fuzz/config.dict"), "\n\"([A-Z][A-Z0-9_]+)\""), registry);
+  EXPECT_EQ(keysin(heads, "([A-Z][A-Z0-9_]{2,})"), registry) << "the man page's entry heads";
+  for (Setting s : allkinds<Setting>()) {
+    const char *text = cSettings::row(s).manual;
+    if (text != nullptr) {
+      EXPECT_NE(entries.find(std::string("\n") + text + "\n"), std::string::npos) << text;
+    }
+  }
+
+  EXPECT_EQ(keysin(readfile(VTX_CONFIG_DICT), "\n\"([A-Z][A-Z0-9_]+)\""), registry)
+      << VTX_CONFIG_DICT;
+
+  const std::string shipped = readfile(VTX_SHIPPED_CONFIG);
+  const std::set<std::string> lines = keysin(shipped, "(?:^|\n)([^#\n][^=\n]*)=");
+  std::set<std::string> listed;
+  for (Setting s : allkinds<Setting>()) {
+    const cSettings::sRow &r = cSettings::row(s);
+    if (r.shipped == nullptr) continue;
+    listed.insert(r.key);
+    EXPECT_NE(shipped.find(std::string("\n") + r.key + "=" + r.shipped + "\n"), std::string::npos)
+        << r.key;
+  }
+  EXPECT_EQ(lines, listed) << VTX_SHIPPED_CONFIG;
 }
 
 TEST(ConfigValue, ReadsTheFileAnewEachTime) {

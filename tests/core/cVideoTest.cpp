@@ -16,6 +16,7 @@
 #include "platform/cVideo.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/SdlVideo.h"
+#include "tests/harness/TempTree.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ TEST(VideoScale, FullScreenScaleIsTheLargestThatFits) {
   for (const Case &c : cases) EXPECT_EQ(cVideo::fullscale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
+// SCALE as start-up and the options read it: 1 to 4 as given, FIT in any case,
+// anything else (0, missing, out of range, other words) 0, "choose from the desktop".
 TEST(VideoScale, ScaleSettingAcceptsOneToFourOrFitElseChoosesItself) {
   constexpr int kFit = cVideo::kFitScale;
   struct Case {
@@ -54,15 +57,12 @@ TEST(VideoScale, ScaleSettingAcceptsOneToFourOrFitElseChoosesItself) {
                         {"5\n", 0},      {"-2\n", 0},   {"big\n", 0},      {nullptr, 0},
                         {"FIT\n", kFit}, {"fit", kFit}, {"Fit\r\n", kFit}, {"FITS\n", 0},
                         {"FI\n", 0}};
-  for (const Case &c : cases)
-    EXPECT_EQ(cVideo::scalesetting(c.value), c.scale) << (c.value ? c.value : "(missing)");
-}
-
-// The registry reads SCALE as start-up does, so the options show what the window does.
-TEST(VideoScale, TheScaleRowReadsAsStartUpDoes) {
-  for (const char *value : {"FIT", "fit", "2", "0", "5", "FITS", "x"}) {
-    cSettings::override("SCALE", value);
-    EXPECT_EQ(cSettings::number(Setting::kScale), cVideo::scalesetting(value)) << value;
+  TempTree tree;  // no config.cfg: only the run's value counts
+  tree.use_as_datadir();
+  for (const Case &c : cases) {
+    cSettings::clearoverrides();
+    if (c.value != nullptr) cSettings::override("SCALE", c.value);
+    EXPECT_EQ(cSettings::number(Setting::kScale), c.scale) << (c.value ? c.value : "(missing)");
   }
   cSettings::clearoverrides();
 }

@@ -35,7 +35,7 @@ class PowerupTest : public World {
   static cPowerupMan *powerups() { return cPowerupMan::getInstance(); }
   static int pickups() {
     const auto &played = SampleLog::played();
-    return static_cast<int>(std::count(played.begin(), played.end(), cSound::kSamplePowerup));
+    return static_cast<int>(std::count(played.begin(), played.end(), Sample::kPowerup));
   }
 };
 

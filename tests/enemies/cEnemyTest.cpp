@@ -12,9 +12,9 @@
 #include "tests/enemies/EnemyWorld.h"
 
 namespace {
-std::vector<int> g_samples;  // what the enemies asked cSound to play
+std::vector<Sample> g_samples;  // what the enemies asked cSound to play
 
-void heard(int index) { g_samples.push_back(index); }
+void heard(Sample index) { g_samples.push_back(index); }
 }  // namespace
 
 namespace {
@@ -224,7 +224,7 @@ TEST_P(FiringTest, VolleyLeavesFromTheTypesGunPositions) {
   }
   ASSERT_EQ(shots.size(), c.shots.size());
   EXPECT_FALSE(enemy(0)->getshot());
-  EXPECT_EQ(g_samples, std::vector<int>{cSound::kSampleEnemyShot}) << "one sample a volley";
+  EXPECT_EQ(g_samples, std::vector<Sample>{Sample::kEnemyShot}) << "one sample a volley";
   auto it = shots.begin();
   for (const Shot &want : c.shots) {
     EXPECT_EQ(it->getsprite(), c.type);

@@ -15,8 +15,8 @@
 
 namespace {
 std::vector<Probe::Text> g_texts;
-std::vector<int> g_samples;
-std::map<const Mix_Chunk *, int> g_sampleIndex;
+std::vector<Sample> g_samples;
+std::map<const Mix_Chunk *, Sample> g_sampleIndex;
 bool g_calibrating = false;
 std::vector<const Mix_Chunk *> g_calibration;
 // Text surfaces handed out and not blitted yet, with their pending record.
@@ -79,7 +79,7 @@ int __wrap_Mix_PlayChannelTimed(int, Mix_Chunk *chunk, int, int) {
     return 0;
   }
   auto it = g_sampleIndex.find(chunk);
-  g_samples.push_back(it != g_sampleIndex.end() ? it->second : -1);
+  g_samples.push_back(it != g_sampleIndex.end() ? it->second : Sample::kCount);
   return 0;
 }
 }
@@ -94,7 +94,7 @@ const Text *findText(const std::string &text) {
   return nullptr;
 }
 
-const std::vector<int> &samples() { return g_samples; }
+const std::vector<Sample> &samples() { return g_samples; }
 void clearSamples() { g_samples.clear(); }
 
 bool startMedia(const TempTree &tree) {
@@ -102,18 +102,17 @@ bool startMedia(const TempTree &tree) {
   if (!cFont::initttf() || !cFont::getInstance()->load(tree.path("arial.ttf"), 14)) return false;
   cSound *sound = cSound::getInstance();
   if (!sound->init()) return false;
-  for (int i = 0; i < cSound::kNumSamples; i++) {
-    const std::string file = "sfx/" + std::to_string(i + 1) + ".wav";
-    tree.write(file, wavBytes(64 + 16 * i));
-    if (!sound->loadwav(i, tree.path(file))) return false;
+  for (Sample s : allkinds<Sample>()) {
+    tree.write(kSampleFiles[s], wavBytes(64 + 16 * number(s)));
+    if (!sound->loadwav(s, tree.path(kSampleFiles[s]))) return false;
   }
   g_calibrating = true;
   g_calibration.clear();
-  for (int i = 0; i < cSound::kNumSamples; i++) sound->playwav(i);
+  for (Sample s : allkinds<Sample>()) sound->playwav(s);
   g_calibrating = false;
   if (g_calibration.size() != static_cast<size_t>(cSound::kNumSamples)) return false;
   g_sampleIndex.clear();
-  for (int i = 0; i < cSound::kNumSamples; i++) g_sampleIndex[g_calibration[i]] = i;
+  for (Sample s : allkinds<Sample>()) g_sampleIndex[g_calibration[number(s)]] = s;
   return g_sampleIndex.size() == static_cast<size_t>(cSound::kNumSamples);
 }
 }  // namespace Probe

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "media/Sample.h"
 #include "platform/Draw.h"
 
 class TempTree;
@@ -30,8 +31,8 @@ void clearTexts();
 // The first text equal to `text`, or null.
 const Text *findText(const std::string &text);
 
-// Samples played since the last clear, by index.
-const std::vector<int> &samples();
+// Samples played since the last clear.
+const std::vector<Sample> &samples();
 void clearSamples();
 
 // Writes ten tiny sample files under sfx/ and a font file into `tree`, starts

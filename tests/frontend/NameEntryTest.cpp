@@ -62,8 +62,8 @@ class NameEntry : public SdlVideoTest {
     Input::keyUp(k);
     frame();
   }
-  bool played(int sample) {
-    const std::vector<int> &s = Probe::samples();
+  bool played(Sample sample) {
+    const std::vector<Sample> &s = Probe::samples();
     return std::find(s.begin(), s.end(), sample) != s.end();
   }
   // The top left corner of the focus frame around a table row.
@@ -90,7 +90,7 @@ TEST_F(NameEntry, PlayAndFocusKeysOnlyType) {
   }
   EXPECT_EQ(hs->getname(0, 0), "sad");
   EXPECT_TRUE(hs->entername());
-  EXPECT_FALSE(played(cSound::kSampleClick));
+  EXPECT_FALSE(played(Sample::kClick));
   key(kKeyReturn);
   EXPECT_FALSE(hs->entername());
   EXPECT_EQ(hs->getname(0, 0), "sad");
@@ -119,8 +119,8 @@ TEST_F(NameEntry, TheNamedRowTakesTheFocus) {
   EXPECT_EQ(hs->getshowmode(), 1);
   EXPECT_TRUE(framed(1));
   EXPECT_FALSE(framed(0));
-  EXPECT_FALSE(played(cSound::kSampleClick));
+  EXPECT_FALSE(played(Sample::kClick));
   stdoutOf([this] { key(kKeyReturn); });
-  EXPECT_TRUE(played(cSound::kSampleClick)) << "Return did not choose the framed row";
+  EXPECT_TRUE(played(Sample::kClick)) << "Return did not choose the framed row";
 }
 }  // namespace

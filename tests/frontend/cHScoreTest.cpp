@@ -494,7 +494,7 @@ TEST_F(HScore, NameEntrySavesWhatWasTyped) {
     EXPECT_TRUE(Probe::samples().empty());
     press(kKeyReturn);
     EXPECT_FALSE(hs->entername());
-    EXPECT_EQ(Probe::samples(), std::vector<int>{cSound::kSampleName});
+    EXPECT_EQ(Probe::samples(), std::vector<Sample>{Sample::kName});
     Probe::clearSamples();
     EXPECT_EQ(hs->getname(0, 5), c.saved);
     stdoutOf([&] { EXPECT_TRUE(hs->save()); });
@@ -515,7 +515,7 @@ TEST_F(HScore, ReturnEndsTheEntryWithSampleThree) {
   EXPECT_EQ(hs->getname(0, 5), "z");
   EXPECT_EQ(hs->getnamepos(), 0);
   EXPECT_EQ(hs->getscorepos(), 0);
-  EXPECT_EQ(Probe::samples(), std::vector<int>{3});
+  EXPECT_EQ(Probe::samples(), std::vector<Sample>{Sample::kName});
 
   hs->checkfornewentry(650, 1, 1, 0);
   press(kKeyReturn);  // at once: the name stays as offered, below the equal older score

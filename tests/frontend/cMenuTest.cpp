@@ -209,7 +209,7 @@ class Menu : public SdlVideoTest {
   bool drawn(int x, int y, Colour c) { return video.pixel(x, y) == video.mapped(c.r, c.g, c.b); }
   int clicks() {
     int n = 0;
-    for (int s : Probe::samples()) n += s == 2;
+    for (Sample s : Probe::samples()) n += s == Sample::kClick;
     return n;
   }
 
@@ -559,8 +559,8 @@ TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   ASSERT_EQ(gamestate(), 1);
   EXPECT_EQ(menu()->getpselected(), 0);
   cPlayerMan *players = cPlayerMan::getInstance();
-  EXPECT_EQ(players->getplayer(0)->gettype(), 0);
-  EXPECT_EQ(players->getplayer(1)->gettype(), 1);
+  EXPECT_EQ(players->getplayer(0)->gettype(), number(ShipType::kRage));
+  EXPECT_EQ(players->getplayer(1)->gettype(), number(ShipType::kFury));
   // Centred on a third and two thirds of the 640-pixel row, ships 50 wide.
   EXPECT_EQ(players->getposx(0), 188);
   EXPECT_EQ(players->getposx(1), 401);
@@ -885,7 +885,7 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
   ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
-  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), 0);
+  EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), number(ShipType::kRage));
   EXPECT_EQ(menu()->getplayerselected(0), -1) << "the selection went to the game";
   EXPECT_EQ(clicks(), 3);
 }
@@ -1078,7 +1078,7 @@ TEST_F(Menu, HighscoreKeysPageThroughTheTablesAndLeaveReturnToTheName) {
   key(kKeyReturn);
   EXPECT_EQ(hs->getname(0, 0), " x") << "Space types a blank, Return ends the entry";
   EXPECT_EQ(state(), cMenu::kStateHighscore);
-  EXPECT_TRUE(Probe::samples() == std::vector<int>{cSound::kSampleName});
+  EXPECT_TRUE(Probe::samples() == std::vector<Sample>{Sample::kName});
 }
 
 TEST_F(Menu, KeysOfThePlayersAreShownByName) {

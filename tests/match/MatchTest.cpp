@@ -50,7 +50,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
   struct sWave {
     int stage = 0;
     int background = 0;  // width of the background drawn while it ran
-    int shieldAtStart = -1;
+    Shield shieldAtStart = Shield::kCount;
     size_t tracks = 0;  // music files asked for when it began
     bool resultsShown = false;
   };
@@ -117,7 +117,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
     EXPECT_EQ(waves[w].stage, w);
     EXPECT_EQ(waves[w].background, 10 + w);  // stage w's own file was loaded
     if (w > 1) {
-      EXPECT_EQ(waves[w].shieldAtStart, 2);
+      EXPECT_EQ(waves[w].shieldAtStart, Shield::kUp);
     }
     if (w < 25) {
       EXPECT_TRUE(waves[w].resultsShown);
@@ -197,7 +197,7 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   s.act([=] {
     for (int p = 0; p < numplayers; ++p)
       EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
-    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), 2);
+    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), Shield::kUp);
     EXPECT_EQ(players()->getshot_anzahl(0), 0);  // player one's counters start again
     if (numplayers == 2) {
       EXPECT_EQ(players()->getshot_anzahl(1), wave.shots[1]);  // not player two's

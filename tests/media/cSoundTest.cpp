@@ -11,6 +11,9 @@
 #include "tests/harness/StartupTree.h"
 #include "tests/harness/TempTree.h"
 
+// A number beyond the samples, as a bad caller could pass one.
+constexpr Sample kNoSample = static_cast<Sample>(12);
+
 namespace {
 
 class SoundTest : public SdlVideoTest {
@@ -92,10 +95,11 @@ TEST_F(SoundTest, SilentGameReadsNoSoundFileAndPlaysNothing) {
     EXPECT_EQ(out.substr(second), c.rest);
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "no device open";
     const std::string calls = stdoutOf([&] {
-      EXPECT_TRUE(sound()->loadwav(0, tree.path("sfx/1.wav")));  // no such file: not read
-      EXPECT_TRUE(sound()->loadwav(12, tree.path("sfx/13.wav")));
+      EXPECT_TRUE(
+          sound()->loadwav(Sample::kKill, tree.path("sfx/1.wav")));  // no such file: not read
+      EXPECT_TRUE(sound()->loadwav(kNoSample, tree.path("sfx/13.wav")));
       EXPECT_TRUE(sound()->playogg(tree.path("sfx/menu.ogg")));
-      sound()->playwav(0);
+      sound()->playwav(Sample::kKill);
       sound()->stopogg();
     });
     EXPECT_EQ(calls, "");
@@ -113,16 +117,16 @@ TEST_F(SoundTest, SampleLoadingMessages) {
   const std::string good = tree.path("sfx/1.wav"), gone = tree.path("sfx/10.wav"),
                     bad = tree.path("sfx/bad.wav");
   struct Case {
-    int index;
+    Sample index;
     std::string path;
     bool ok;
     std::string message;
   };
   const Case cases[] = {
-      {0, good, true, "loaded succesfully sample " + good + "\n"},
-      {9, gone, false, "Could not load sample " + gone + ":\n"},
-      {3, bad, false, "Could not load sample " + bad + ":\n"},
-      {10, good, false, "could not load sample " + good + " cause your index is >10\n"},
+      {Sample::kKill, good, true, "loaded succesfully sample " + good + "\n"},
+      {Sample::kRageShot, gone, false, "Could not load sample " + gone + ":\n"},
+      {Sample::kName, bad, false, "Could not load sample " + bad + ":\n"},
+      {Sample::kCount, good, false, "could not load sample " + good + " cause your index is >10\n"},
   };
   for (const Case &c : cases) {
     bool loaded = !c.ok;
@@ -136,13 +140,13 @@ TEST_F(SoundTest, PlaysOnFreeChannelsOnly) {
   start("SOUNDSYSTEM=1\n", ok);
   ASSERT_TRUE(ok);
   tree.write("long.wav", wavBytes(22050));
-  ASSERT_TRUE(sound()->loadwav(4, tree.path("long.wav")));
+  ASSERT_TRUE(sound()->loadwav(Sample::kPowerup, tree.path("long.wav")));
   SDL_PauseAudio(1);  // nothing finishes while the test counts
-  sound()->playwav(12);
-  sound()->playwav(7);  // not loaded
-  sound()->playwav(-1);
+  sound()->playwav(kNoSample);
+  sound()->playwav(Sample::kShot);  // not loaded
+  sound()->playwav(static_cast<Sample>(-1));
   EXPECT_EQ(Mix_Playing(-1), 0);
-  for (int i = 0; i < 33; ++i) sound()->playwav(4);
+  for (int i = 0; i < 33; ++i) sound()->playwav(Sample::kPowerup);
   EXPECT_EQ(Mix_Playing(-1), 32);
 }
 

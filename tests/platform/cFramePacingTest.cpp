@@ -58,8 +58,8 @@ class FramePacing : public SdlVideoTest {
     g_presents.clear();
     target = SDL_CreateRGBSurface(SDL_SWSURFACE, cVideo::kWidth, cVideo::kHeight, 32, 0xFF0000,
                                   0xFF00, 0xFF, 0);
-    cVideo *video = cVideo::getInstance();
-    EXPECT_TRUE(video->attach(target, 1, 0, 0));
+    cVideo *window = cVideo::getInstance();
+    EXPECT_TRUE(window->attach(target, 1, 0, 0));
     cVideo::setpresenthook(atpresent);
     cUtil *util = cUtil::getInstance();
     FakeClock::set(1000);
@@ -67,7 +67,7 @@ class FramePacing : public SdlVideoTest {
     sCadence seen;
     for (int frame = 0; frame < kFrames; ++frame) {
       FakeClock::advance(workms);
-      video->present();
+      window->present();
       util->pace();
       util->updatetime();
       if (frame >= kWarmUpFrames && frame < kWarmUpFrames + 50) seen.framems[util->getsyncdiff()]++;

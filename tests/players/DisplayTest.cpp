@@ -93,7 +93,7 @@ TEST_F(DisplayTest, ShipPushesItsValuesEveryFrame) {
   EXPECT_EQ(hud->getscore(), 250);
   EXPECT_EQ(hud->getleben(), 2);
   EXPECT_EQ(hud->getpowerup(), 3) << "hidden ships fire no specials";
-  p.setshieldstate(cPlayer::kShieldNone);
+  p.setshieldstate(Shield::kNone);
   frame(120);
   EXPECT_EQ(hud->getpowerup(), 2);
 

@@ -58,7 +58,7 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
       EXPECT_TRUE(slot(3)->getalive());
       EXPECT_EQ(slot(3)->getenergy(), 5 - hit);
       EXPECT_EQ(pm()->getscore(0), 10 * hit);
-      EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit}));
+      EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kHit}));
       EXPECT_EQ(particles(), static_cast<size_t>(hit)) << "sparks per surviving hit";
     }
   }
@@ -73,7 +73,7 @@ TEST_F(HitTest, FiveHitsOnATypeZeroEnemy) {
                                          {E::kFlash, 0, 0}}));
   EXPECT_EQ(pm()->getscore(0), 40 + 100);
   EXPECT_EQ(pm()->getshot_treffer(0), 5);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit, cSound::kSampleKill}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kHit, Sample::kKill}));
   EXPECT_EQ(explosions(), 1u);
   EXPECT_EQ(particles(), 5u) << "four sparks and one burst";
   EXPECT_TRUE(flash());
@@ -102,8 +102,8 @@ TEST_F(HitTest, ASpecialDestroysEveryEnemyTypeInOneHitAndDropsItsPowerUp) {
 }
 
 TEST_F(HitTest, EnemyShotOnAShieldedShipIsAbsorbedWithSample1) {
-  for (int state : {cPlayer::kShieldHit, cPlayer::kShieldUp}) {
-    SCOPED_TRACE(::testing::Message() << "shield state " << state);
+  for (Shield state : {Shield::kHit, Shield::kUp}) {
+    SCOPED_TRACE(::testing::Message() << "shield state " << number(state));
     pm()->setshieldstate(0, state);
     SampleLog::clear();
     enemyShotAtShip0();
@@ -111,7 +111,7 @@ TEST_F(HitTest, EnemyShotOnAShieldedShipIsAbsorbedWithSample1) {
     EXPECT_EQ(inflight(), 0u);
     EXPECT_EQ(pm()->getplayer(0)->getlives(), 3);
     EXPECT_EQ(pm()->getshieldstate(0), state);
-    EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleHit}));
+    EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kHit}));
   }
   EXPECT_EQ(explosions(), 0u);
   EXPECT_FALSE(flash());
@@ -122,9 +122,9 @@ TEST_F(HitTest, EnemyShotOnAnUnshieldedShipCostsALife) {
   step();
   EXPECT_EQ(inflight(), 0u);
   EXPECT_EQ(pm()->getplayer(0)->getlives(), 2);
-  EXPECT_EQ(pm()->getshieldstate(0), cPlayer::kShieldHit);
+  EXPECT_EQ(pm()->getshieldstate(0), Shield::kHit);
   EXPECT_EQ(pm()->getplayer(1)->getlives(), 3);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleKill}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kKill}));
   EXPECT_EQ(EffectLog::added(),
             (Effects{{E::kExplosion, 100, 420}, {E::kBurst, 150, 445}, {E::kFlash, 0, 0}}));
   EXPECT_EQ(explosions(), 1u);
@@ -185,8 +185,7 @@ TEST_F(HitTest, SecondShotOnTheSameEnemyInOneFrameIsTestedOnlyWhileItLives) {
   EXPECT_FALSE(slot(0)->getalive()) << "3 leaves 2, the second 3 kills";
   EXPECT_EQ(pm()->getscore(0), 10);
   EXPECT_EQ(pm()->getscore(1), 100);
-  EXPECT_EQ(SampleLog::played(),
-            (std::vector<int>{cSound::kSampleHit, cSound::kSampleHit, cSound::kSampleKill}));
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kHit, Sample::kHit, Sample::kKill}));
 
   enemy(1, 200, 100, 0);
   wm()->add(Shot::kFurySpecial, 205, 135, 0, -400, 0, 50);

@@ -134,7 +134,7 @@ TEST_F(PlayerTest, HiddenBetweenWavesOrAfterGameOverTheChargeIsSpentWithoutShots
   frame(20);
   EXPECT_EQ(p.getcharge(), 80 - 12 + 5);
   EXPECT_EQ(shotcount(), 0u);
-  p.setshieldstate(cPlayer::kShieldNone);
+  p.setshieldstate(Shield::kNone);
   cSystemProbe::bnextwave() = true;
   frame(120);
   EXPECT_EQ(p.getcharge(), 80 - 24 + 10);
@@ -174,15 +174,15 @@ TEST_F(PlayerTest, ShieldComesUpAfterMoreThan750MsWithSample8AndDropsAfterMoreTh
   p.dellife();
   EXPECT_EQ(p.getlives(), 2);
   for (int t = 0; t < 750; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit) << "exactly 750 ms is not more than 750";
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit) << "exactly 750 ms is not more than 750";
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
   for (int t = 0; t < 2500; t += 10) frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone);
-  EXPECT_EQ(SampleLog::played(), (std::vector<int>{cSound::kSampleShield}));
+  EXPECT_EQ(p.getshieldstate(), Shield::kNone);
+  EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{Sample::kShield}));
 }
 
 // A ship loaded on each difficulty: its lives, and how long the shield of a
@@ -210,36 +210,36 @@ TEST_F(PlayerTest, DifficultyGivesLivesAndShieldTime) {
         for (int t = 0; t <= 750; t += 10) frame(10);
         EXPECT_EQ(p.getlives(), c.lives - 1);
       } else {
-        p.setshieldstate(cPlayer::kShieldUp);  // as a wave starts
+        p.setshieldstate(Shield::kUp);  // as a wave starts
       }
-      ASSERT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+      ASSERT_EQ(p.getshieldstate(), Shield::kUp);
       for (int t = 10; t <= c.shieldms; t += 10) frame(10);
-      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp) << (hit ? "after a hit" : "wave start");
+      EXPECT_EQ(p.getshieldstate(), Shield::kUp) << (hit ? "after a hit" : "wave start");
       frame(10);
-      EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << (hit ? "after a hit" : "wave start");
+      EXPECT_EQ(p.getshieldstate(), Shield::kNone) << (hit ? "after a hit" : "wave start");
     }
   }
 }
 
 TEST_F(PlayerTest, ShieldTimingStandsStillWhileTheGameIsOver) {
   cPlayer &p = ship(0);
-  p.setshieldstate(cPlayer::kShieldHit);
+  p.setshieldstate(Shield::kHit);
   cSystemProbe::bgameover() = true;
   frame(1000);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit);
   cSystemProbe::bgameover() = false;
   frame(10);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldUp);
+  EXPECT_EQ(p.getshieldstate(), Shield::kUp);
 }
 
 TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   cPlayer &p = ship(0);
   for (int i = 0; i < 3; i++) p.dellife();
   EXPECT_FALSE(p.alive());
-  p.setshieldstate(cPlayer::kShieldNone);
+  p.setshieldstate(Shield::kNone);
   p.dellife();
   EXPECT_EQ(p.getlives(), 0);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldNone) << "no lives left: nothing changes";
+  EXPECT_EQ(p.getshieldstate(), Shield::kNone) << "no lives left: nothing changes";
 
   cSystem::getInstance()->setgamemode(1);
   p.addpwlife();
@@ -247,7 +247,7 @@ TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   p.dellife();
   EXPECT_EQ(p.getscore(), 2000);
   EXPECT_EQ(p.getlives(), 1);
-  EXPECT_EQ(p.getshieldstate(), cPlayer::kShieldHit);
+  EXPECT_EQ(p.getshieldstate(), Shield::kHit);
   p.dellife();
   EXPECT_EQ(p.getscore(), 0) << "floored at 0";
   EXPECT_EQ(p.getlives(), 1);
@@ -283,53 +283,53 @@ struct ShotRow {
 struct LevelCase {
   ShipType ship;
   int level;
-  int sample;
+  Sample sample;  // Sample::kCount: none
   std::vector<ShotRow> shots;
 };
 const LevelCase kLevelCases[] = {
     {ShipType::kBanshee,
      7,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel7, 109, 426, 0, -300, 1}, {Shot::kBansheeLevel7, 147, 426, 0, -300, 1}}},
     {ShipType::kBanshee,
      8,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel8, 105, 422, 0, -300, 2}, {Shot::kBansheeLevel8, 143, 422, 0, -300, 2}}},
     {ShipType::kBanshee,
      9,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kBansheeLevel9, 119, 422, 0, -300, 3},
       {Shot::kBansheeLevel9Left, 105, 422, -300, -450, 2},
       {Shot::kBansheeLevel9Right, 143, 422, 300, -450, 2}}},
     {ShipType::kRage,
      10,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel10, 110, 426, 0, -300, 1}, {Shot::kRageLevel10, 148, 426, 0, -300, 1}}},
     {ShipType::kRage,
      11,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel11, 109, 425, 0, -300, 3}, {Shot::kRageLevel11, 147, 425, 0, -300, 3}}},
     {ShipType::kRage,
      12,
-     cSound::kSampleRageShot,
+     Sample::kRageShot,
      {{Shot::kRageLevel12, 100, 421, 0, -300, 4}, {Shot::kRageLevel12, 138, 421, 0, -300, 4}}},
     {ShipType::kFury,
      13,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kFuryLevel13, 108, 424, 0, -300, 1}, {Shot::kFuryLevel13, 146, 424, 0, -300, 1}}},
     {ShipType::kFury,
      14,
-     cSound::kSampleShot,
+     Sample::kShot,
      {{Shot::kFuryLevel14, 102, 425, 0, -300, 3}, {Shot::kFuryLevel14, 140, 425, 0, -300, 3}}},
-    {ShipType::kFury, 15, cSound::kSampleShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 8}}},
+    {ShipType::kFury, 15, Sample::kShot, {{Shot::kFuryLevel15, 100, 415, 0, -300, 8}}},
 };
 // The three specials: ship type and its projectiles, all of energy 50.
 const LevelCase kSpecialCases[] = {
-    {ShipType::kBanshee, 0, -1, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
-    {ShipType::kRage, 0, -1, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
+    {ShipType::kBanshee, 0, Sample::kCount, {{Shot::kBansheeSpecial, 112, 420, 0, -400, 50}}},
+    {ShipType::kRage, 0, Sample::kCount, {{Shot::kRageSpecial, 122, 410, 0, -400, 50}}},
     {ShipType::kFury,
      0,
-     -1,
+     Sample::kCount,
      {{Shot::kFurySpecial, 102, 422, 0, -400, 50},
       {Shot::kFurySpecial, 148, 422, 0, -400, 50},
       {Shot::kFurySpecial, 124, 414, 0, -400, 50}}},
@@ -365,7 +365,7 @@ TEST_F(WeaponLevelTest, EveryLevelFiresItsPattern) {
     p.addshots();
     expectShots(c, 1);
     EXPECT_EQ(p.getshot_anzahl(), static_cast<int>(c.shots.size()));
-    EXPECT_EQ(SampleLog::played(), (std::vector<int>{c.sample}));
+    EXPECT_EQ(SampleLog::played(), (std::vector<Sample>{c.sample}));
     cWeaponMan::delInstance();
   }
 }
@@ -389,10 +389,10 @@ TEST_F(WeaponLevelTest, EveryShipFiresItsSpecial) {
 TEST_F(WeaponLevelTest, NoSpecialWhileHiddenOrBetweenWaves) {
   ships(1, ShipType::kRage);
   cPlayer &p = ship(0);
-  p.setshieldstate(cPlayer::kShieldHit);
+  p.setshieldstate(Shield::kHit);
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
-  p.setshieldstate(cPlayer::kShieldUp);
+  p.setshieldstate(Shield::kUp);
   cSystemProbe::bnextwave() = true;
   p.addspecial();
   EXPECT_EQ(p.getspecials(), 3);
@@ -549,7 +549,7 @@ TEST_F(PlayerManTest, LoadFailsAtAMissingFrameSetOrHudBitmapButNotAtAMissingShie
   EXPECT_FALSE(pm->load(0, -1));
 
   // The shieldless fury still flies and shows no shield.
-  pm->setshieldstate(0, cPlayer::kShieldUp);
+  pm->setshieldstate(0, Shield::kUp);
   video.clear();
   pm->render(video.screen());
   EXPECT_EQ(video.pixel(25, 445), video.mapped(200, 40, 90)) << "ship frame, no shield over it";

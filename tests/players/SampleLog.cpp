@@ -6,7 +6,7 @@
 
 namespace {
 std::vector<Mix_Chunk *> g_loaded;
-std::vector<int> g_played;
+std::vector<Sample> g_played;
 }  // namespace
 
 extern "C" {
@@ -20,9 +20,9 @@ Mix_Chunk *__wrap_Mix_LoadWAV_RW(SDL_RWops *src, int freesrc) {
 }
 
 int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk *chunk, int loops, int ticks) {
-  int index = -1;
+  Sample index = Sample::kCount;
   for (size_t i = 0; i < g_loaded.size(); i++) {
-    if (g_loaded[i] == chunk) index = static_cast<int>(i);
+    if (g_loaded[i] == chunk) index = kindof<Sample>(static_cast<int>(i));
   }
   g_played.push_back(index);
   return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
@@ -30,7 +30,7 @@ int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk *chunk, int loops, int ti
 }
 
 namespace SampleLog {
-const std::vector<int> &played() { return g_played; }
+const std::vector<Sample> &played() { return g_played; }
 void clear() { g_played.clear(); }
 void reset() {
   g_loaded.clear();

@@ -78,7 +78,7 @@ TEST_F(SceneTest, EveryShipFiresEveryLevelAndTheSceneDraws) {
       }
       EXPECT_GT(damaged, 0) << "enemies were hit";
       // Enemy shots may have hidden it just now; shown again, it is drawn.
-      p.setshieldstate(cPlayer::kShieldNone);
+      p.setshieldstate(Shield::kNone);
       video.clear();
       pm->render(video.screen());
       EXPECT_FALSE(video.pixel(p.getposx() + 25, 445) == video.mapped(0, 0, 0)) << "ship drawn";

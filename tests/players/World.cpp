@@ -81,9 +81,8 @@ void World::SetUp() {
   cUtil::getInstance()->updatetime();
   SampleLog::reset();
   ASSERT_TRUE(cSound::getInstance()->init());
-  for (int i = 0; i < 10; i++) {
-    ASSERT_TRUE(
-        cSound::getInstance()->loadwav(i, tree.path("sfx/" + std::to_string(i + 1) + ".wav")));
+  for (Sample s : allkinds<Sample>()) {
+    ASSERT_TRUE(cSound::getInstance()->loadwav(s, tree.path(kSampleFiles[s])));
   }
   ASSERT_TRUE(cWeaponMan::getInstance()->load());
   ASSERT_TRUE(cEnemyMan::getInstance()->load());

@@ -183,7 +183,7 @@ sWave playwave(int stage, const Pilot &pilot, double limit_s) {
   cPlayer *p = pm->getplayer(0);
   sWave w{false, false, p->getlives(), p->getlives(), 0};
   if (!cSystem::loadwave(stage)) return w;
-  pm->setshieldstate(0, cPlayer::kShieldUp);
+  pm->setshieldstate(0, Shield::kUp);
   pm->shot_reset(0);
   // As the game set-up does: the first frame measures from here, not from
   // whenever the clock last stood.
@@ -218,7 +218,7 @@ double firsthit(int stage, double limit_s) {
   cPlayerMan *pm = cPlayerMan::getInstance();
   const int lives = pm->getplayer(0)->getlives();
   if (!cSystem::loadwave(stage)) return limit_s;
-  pm->setshieldstate(0, cPlayer::kShieldUp);
+  pm->setshieldstate(0, Shield::kUp);
   cUtil::getInstance()->updatetime();
   const Uint32 start = vtx_clock_ms();
   const Uint32 limit_ms = static_cast<Uint32>(limit_s * 1000);
@@ -253,7 +253,7 @@ double dps(int ship, int level, int stage, double seconds) {
   const int before = enemyenergy();
   const Uint32 start = vtx_clock_ms();
   while (vtx_clock_ms() - start < seconds * 1000 && !cEnemyMan::getInstance()->checkenemies()) {
-    pm->setshieldstate(0, cPlayer::kShieldUp);
+    pm->setshieldstate(0, Shield::kUp);
     think(keys, pm, false);
     frame();
   }
