@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
+#include <vector>
 
 #include "media/cSprite.h"
 #include "platform/Draw.h"
+#include "platform/InputEvent.h"
 #include "platform/Singleton.h"
 
 class cReplay;
@@ -125,6 +127,12 @@ class cSystem {
   friend struct cSystemProbe;  // white-box access for the tests
 
   bool loadsounds();
+  // The start of every frame: keys, pads and mouse, a replay's next frame,
+  // the end of a replay, a quit request.
+  void pollinput();
+  // One frame of a running game: the keys just read, the updates unless
+  // paused, the picture back to front.
+  void playframe();
   // Escape, pause and the players' keys; every play frame, also while paused.
   void control();
   // After the input is polled: a focus loss in play pauses as P does.
@@ -176,4 +184,7 @@ class cSystem {
   KEYMAP ownkeymap[kNumPlayers];
   sMoreKeys ownmorekeys[kNumPlayers];
   sPadKeys ownpadkeys[kNumPlayers];
+  // The game's input taken while it was paused; the players' keys act on it
+  // in the frame the game goes on.
+  std::vector<sInputEvent> pausedinput;
 };

@@ -296,11 +296,14 @@ TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
   deck->setupdone(1000 + 5 * cReplay::kMaxFrameMs);
   util->setsyncdiff(20);
   deck->frame();
+  deck->played(false);
   util->setsyncdiff(7L * 24 * cReplay::kMaxFrameMs);  // a week stopped
   deck->frame();
+  deck->played(false);
   EXPECT_EQ(util->getsyncdiff(), static_cast<long>(cReplay::kMaxFrameMs));
   util->setsyncdiff(-5);
   deck->frame();
+  deck->played(false);
   EXPECT_EQ(util->getsyncdiff(), 0);
   std::string said = stdoutOf([&] {
     const cReplay &kept = deck->finishrecording();
@@ -316,6 +319,7 @@ TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
     keyboard->apply(key(k % 2 == 0 ? sInputEvent::kKeyDown : sInputEvent::kKeyUp, kKeyA));
   util->setsyncdiff(20);
   deck->frame();
+  deck->played(false);
   said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
   EXPECT_EQ(said, "the replay of this game cannot be kept: a frame has too many events\n");
   // Nothing was recorded: nothing to say.

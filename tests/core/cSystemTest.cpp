@@ -365,12 +365,12 @@ TEST_F(SystemTest, LoopEndsAfterTheFrameThatQuitsAndPacesEachFrame) {
   writeStartupTree(tree);
   ASSERT_TRUE(stdoutOf([] { return sys()->init(); }).size() > 0);
   FakeClock::resetDelayed();
-  Input::keyDown(kKeyEscape);  // polled at the end of frame 1, acted on in frame 2
+  Input::keyDown(kKeyEscape);  // polled as frame 1 begins, and acted on in it
   stdoutOf([] { sys()->gameLoop(); });
   EXPECT_EQ(cSystemProbe::gamestate(), 3);
-  // Two frames that took no time, each stretched to 20 ms.
-  EXPECT_EQ(FakeClock::delayed(), 40u);
-  EXPECT_EQ(FakeClock::now(), 40u);
+  // One frame that took no time, stretched to 20 ms.
+  EXPECT_EQ(FakeClock::delayed(), 20u);
+  EXPECT_EQ(FakeClock::now(), 20u);
 }
 
 // A mode chosen and then backed out of to the quit leaves ships that no game

@@ -321,11 +321,11 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
       [&] {
         const int clock = Probe::time_suicide();
         if (!seen.first) {
-          // Drawn before this frame's step: the value the last frame left.
+          // Drawn after this frame's step: the value the frame left.
           EXPECT_TRUE(FrameLog::drew(kTimerW, kOverlayH, 284, 4));
           const FrameLog::Blit *text = FrameLog::textat(302, 8);
           ASSERT_NE(text, nullptr);
-          EXPECT_EQ(text->text, std::to_string(seen.shown));
+          EXPECT_EQ(text->text, std::to_string(clock));
         }
         if (clock != seen.shown) {
           EXPECT_EQ(clock, seen.shown - 1);
