@@ -22,13 +22,11 @@ constexpr int kSuicide = 1;
 constexpr int kShips[] = {2, 0};  // banshee (three shots a step at its top level) and rage
 constexpr int kWeaponSteps = 2;   // power-ups from a ship's first to its top level
 constexpr int kShipX[] = {180, 400};
-constexpr int kShieldUp = 2;
 constexpr int kEnemyColumns = 6;
 constexpr int kPowerupTypes = 5;
 constexpr int kEnemyShots = 30;
 constexpr int kBursts = 5;
 constexpr int kClockSeconds = 90;
-constexpr int kStatePlay = 1;
 
 int g_round = 0;
 
@@ -65,7 +63,7 @@ bool busiest() {
       players->setbshot(p, true);
     }
     cUtil::getInstance()->updatetime();
-    cSystemProbe::gamestate() = kStatePlay;
+    cSystemProbe::gamestate() = GameState::kPlay;
   });
   if (ok) busiest_topup();
   return ok;
@@ -80,7 +78,7 @@ void busiest_topup() {
 
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int p = 0; p < 2; ++p) {
-    players->setshieldstate(p, kShieldUp);
+    players->setshieldstate(p, cPlayer::kShieldUp);
     players->setbshot(p, true);
   }
   cEnemyMan *enemies = cEnemyMan::getInstance();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EnumArray.h"
 #include "media/cSprite.h"
 #include "platform/Draw.h"
 #include "platform/InputEvent.h"
@@ -37,6 +38,9 @@ struct sPadKeys {
   int pause;    // default button 7, Start on most pads
 };
 
+// What the main loop runs, numbered as the game has always numbered them.
+enum class GameState : int { kPlay = 1, kMenu = 2, kQuit = 3 };
+
 // The central singleton: the video surface, the overlay banners, the game
 // state that selects what the main loop runs, the state of a running match
 // and the players' key maps.
@@ -49,10 +53,10 @@ class cSystem {
   static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
   static constexpr int kNumPlayers = 2;
   static constexpr int kNumShipTypes = 3;  // 0 rage, 1 fury, 2 banshee
-  // Game states; the main loop plays in every state but menu and quit.
-  static constexpr int kStatePlay = 1;
-  static constexpr int kStateMenu = 2;
-  static constexpr int kStateQuit = 3;
+  // The game states by their older names, as the menus ask for them.
+  static constexpr GameState kStatePlay = GameState::kPlay;
+  static constexpr GameState kStateMenu = GameState::kMenu;
+  static constexpr GameState kStateQuit = GameState::kQuit;
   // Game modes; a mode's high score table is mode - 1.
   static constexpr int kModeSuicide = 1;
   static constexpr int kModeEndless = 2;
@@ -78,12 +82,12 @@ class cSystem {
   bool init();
   // Starts SDL and sets the 640x480x16 video mode.
   bool initSDL();
-  // The main loop; returns once the game state is 3.
+  // The main loop; returns once the game state is kQuit.
   void gameLoop();
   SDL_Surface *getScreen() { return screen; }
-  // 1 starts a game, 3 quits.
-  void setgamestate(int wert) { gamestate = wert; }
-  int getgamestate() const { return gamestate; }
+  // kPlay starts a game, kQuit ends the program.
+  void setgamestate(GameState wert) { gamestate = wert; }
+  GameState getgamestate() const { return gamestate; }
   // Starts a match in `mode`; suicide mode (1) gets its 90-second clock.
   void setgamemode(int mode);
   int getgamemode() const { return gamemode; }
@@ -165,7 +169,7 @@ class cSystem {
 
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];
-  int gamestate;
+  GameState gamestate;
   int gamemode;
   int time_suicide;
   long time_suicide_delay;

@@ -227,7 +227,7 @@ TEST_F(SystemTest, FocusLossInPlayPausesUntilResumed) {
   SdlVideo video;  // the events' queue
   struct Case {
     const char *what;
-    int state;
+    GameState state;
     bool replay;
     bool pauses;
   };
@@ -324,7 +324,7 @@ TEST_F(SystemTest, StartUpRunsEveryStepInOrder) {
     while (at < got.size() && got[at] != line) ++at;
     EXPECT_LT(at, got.size()) << "missing or out of order: " << line << "\n" << out;
   }
-  EXPECT_EQ(cSystemProbe::gamestate(), 2);
+  EXPECT_EQ(cSystemProbe::gamestate(), GameState::kMenu);
 }
 
 TEST_F(SystemTest, StartUpStopsAtTheFirstMissingSample) {
@@ -367,7 +367,7 @@ TEST_F(SystemTest, LoopEndsAfterTheFrameThatQuitsAndPacesEachFrame) {
   FakeClock::resetDelayed();
   Input::keyDown(kKeyEscape);  // polled as frame 1 begins, and acted on in it
   stdoutOf([] { sys()->gameLoop(); });
-  EXPECT_EQ(cSystemProbe::gamestate(), 3);
+  EXPECT_EQ(cSystemProbe::gamestate(), GameState::kQuit);
   // One frame that took no time, stretched to 20 ms.
   EXPECT_EQ(FakeClock::delayed(), 20u);
   EXPECT_EQ(FakeClock::now(), 20u);

@@ -117,7 +117,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
     EXPECT_EQ(waves[w].stage, w);
     EXPECT_EQ(waves[w].background, 10 + w);  // stage w's own file was loaded
     if (w > 1) {
-      EXPECT_EQ(waves[w].shieldAtStart, 2);
+      EXPECT_EQ(waves[w].shieldAtStart, cPlayer::kShieldUp);
     }
     if (w < 25) {
       EXPECT_TRUE(waves[w].resultsShown);
@@ -197,7 +197,7 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   s.act([=] {
     for (int p = 0; p < numplayers; ++p)
       EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
-    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), 2);
+    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), cPlayer::kShieldUp);
     EXPECT_EQ(players()->getshot_anzahl(0), 0);  // player one's counters start again
     if (numplayers == 2) {
       EXPECT_EQ(players()->getshot_anzahl(1), wave.shots[1]);  // not player two's
@@ -757,7 +757,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   s.until([] { return false; }, 1, "the end of the loop");
   const std::string out = stdoutOf([&] { s.run(); });
   EXPECT_FALSE(s.failed()) << s.why();
-  EXPECT_EQ(Probe::gamestate(), 3);
+  EXPECT_EQ(Probe::gamestate(), GameState::kQuit);
   // Fresh managers, not the game's: its ship went with it.
   EXPECT_EQ(players()->getnum(), 0);
   EXPECT_FALSE(hscore()->entername());
