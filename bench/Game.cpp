@@ -25,7 +25,8 @@ int __real_SDL_Flip(SDL_Surface *screen);
 // Ends the main loop after the frame that used up the count.
 int __wrap_SDL_Flip(SDL_Surface *screen) {
   const int result = __real_SDL_Flip(screen);
-  if (g_framesleft > 0 && --g_framesleft == 0) cSystem::getInstance()->setgamestate(GameState::kQuit);
+  if (g_framesleft > 0 && --g_framesleft == 0)
+    cSystem::getInstance()->setgamestate(GameState::kQuit);
   return result;
 }
 }

@@ -18,7 +18,6 @@
 #include "tests/harness/SystemProbe.h"
 
 namespace {
-constexpr int kSuicide = 1;
 constexpr int kShips[] = {2, 0};  // banshee (three shots a step at its top level) and rage
 constexpr int kWeaponSteps = 2;   // power-ups from a ship's first to its top level
 constexpr int kShipX[] = {180, 400};
@@ -44,7 +43,7 @@ bool busiest() {
   bool ok = true;
   game::quietly([&] {
     cSystem *sys = cSystem::getInstance();
-    sys->setgamemode(kSuicide);
+    sys->setgamemode(GameMode::kSuicide);
     sys->setactstage(0);
     cPlayerMan *players = cPlayerMan::getInstance();
     ok = players->create(2) && players->load(0, kShips[0]) && players->load(1, kShips[1]) &&

@@ -224,7 +224,7 @@ std::string cSystem::grouptrack(int group) {
 cSystem::cSystem()
     : screen(nullptr),
       gamestate(kStateMenu),
-      gamemode(0),
+      gamemode(GameMode::kNone),
       time_suicide(0),
       time_suicide_delay(0),
       bgameover(false),
@@ -367,7 +367,7 @@ void cSystem::readpadkeys() {
   }
 }
 
-void cSystem::setgamemode(int mode) {
+void cSystem::setgamemode(GameMode mode) {
   gamemode = mode;
   bgameover = false;
   if (mode == kModeSuicide) time_suicide = kSuicideSeconds;
@@ -725,9 +725,9 @@ void cSystem::finishgame() {
   } else {
     const sTally t = tally();
     cHScore *hscore = cHScore::getInstance();
-    hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);
+    hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, number(gamemode) - 1);
     hscore->keepreplay(deck->finishrecording());
-    hscore->setmode(gamemode);
+    hscore->setmode(number(gamemode));
   }
   leavegame();
 }

@@ -41,6 +41,10 @@ struct sPadKeys {
 // What the main loop runs, numbered as the game has always numbered them.
 enum class GameState : int { kPlay = 1, kMenu = 2, kQuit = 3 };
 
+// The game modes, numbered as replays and the high score file number them; a
+// mode's high score table is its number - 1.
+enum class GameMode : int { kNone = 0, kSuicide = 1, kEndless = 2, kStory = 3 };
+
 // The central singleton: the video surface, the overlay banners, the game
 // state that selects what the main loop runs, the state of a running match
 // and the players' key maps.
@@ -57,10 +61,10 @@ class cSystem {
   static constexpr GameState kStatePlay = GameState::kPlay;
   static constexpr GameState kStateMenu = GameState::kMenu;
   static constexpr GameState kStateQuit = GameState::kQuit;
-  // Game modes; a mode's high score table is mode - 1.
-  static constexpr int kModeSuicide = 1;
-  static constexpr int kModeEndless = 2;
-  static constexpr int kModeStory = 3;
+  // The game modes by their older names.
+  static constexpr GameMode kModeSuicide = GameMode::kSuicide;
+  static constexpr GameMode kModeEndless = GameMode::kEndless;
+  static constexpr GameMode kModeStory = GameMode::kStory;
   // Stage group g (0 to kNumStageGroups - 1) begins with wave
   // g * kWavesPerGroup + 1; clearing the last group's last wave ends the game.
   static constexpr int kNumStageGroups = 5;
@@ -88,9 +92,9 @@ class cSystem {
   // kPlay starts a game, kQuit ends the program.
   void setgamestate(GameState wert) { gamestate = wert; }
   GameState getgamestate() const { return gamestate; }
-  // Starts a match in `mode`; suicide mode (1) gets its 90-second clock.
-  void setgamemode(int mode);
-  int getgamemode() const { return gamemode; }
+  // Starts a match in `mode`; suicide mode gets its 90-second clock.
+  void setgamemode(GameMode mode);
+  GameMode getgamemode() const { return gamemode; }
   // Chooses stage group `group` (0 to 4); its first wave is group * 5 + 1.
   void setactstage(int group);
   bool getgameover() const { return bgameover; }
@@ -170,7 +174,7 @@ class cSystem {
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];
   GameState gamestate;
-  int gamemode;
+  GameMode gamemode;
   int time_suicide;
   long time_suicide_delay;
   bool bgameover;

@@ -71,12 +71,13 @@ export DISPLAY=":$display"
 # root (at 640,480 at scale 1, 320,240 at scale 2), and the pointer rests on
 # it so that the keys reach it.
 ours="@1500,space@100,space@700,Return@700,Return@700,Return@700,@1000"
-# The peer: past the intro, the name, Start game, the first skill. Its ship
+# The peer: past the intro, the name, Start game, the first skill, then its
+# "get ready" count (its ship does not steer until it is over). Its ship
 # sits in the middle of the view, which follows it, with stars showing
 # between its hull and its pods: only the hull's core is watched. A few
 # samples a run, early in the wave: later its enemies reach the ship, and
 # what flies over it would count as a change.
-theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@1500"
+theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@4000"
 region1=648,910,44,26
 region2=336,1100,88,52
 baseline=("${baseline[@]/__OURS__/$ours}")

@@ -36,7 +36,7 @@ sInputEvent pad(sInputEvent::eType type, int pad, int index, int value = 0) {
 // A game of every kind of content a file holds.
 cReplay sample() {
   cReplay r;
-  r.setup.mode = cSystem::kModeEndless;
+  r.setup.mode = number(GameMode::kEndless);
   r.setup.group = 3;
   r.setup.players = 2;
   r.setup.ship[0] = 2;
@@ -107,7 +107,7 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   cReplay back;
   ASSERT_EQ(cReplay::decode(bytes, back), cReplay::eRefusal::kNone);
   const cReplay::sSetup &s = back.setup;
-  EXPECT_EQ(s.mode, cSystem::kModeEndless);
+  EXPECT_EQ(s.mode, number(GameMode::kEndless));
   EXPECT_EQ(s.group, 3);
   EXPECT_EQ(s.players, 2);
   EXPECT_EQ(s.ship[0], 2);

@@ -276,11 +276,11 @@ TEST_F(SystemTest, MatchAccessors) {
   cSystemProbe::bpause() = true;
   cSystemProbe::bnextwave() = true;
   cSystemProbe::time_suicide_delay() = 77;
-  sys()->setgamemode(2);
-  EXPECT_EQ(sys()->getgamemode(), 2);
+  sys()->setgamemode(GameMode::kEndless);
+  EXPECT_EQ(sys()->getgamemode(), GameMode::kEndless);
   EXPECT_FALSE(sys()->getgameover());
   EXPECT_EQ(cSystemProbe::time_suicide(), 0);
-  sys()->setgamemode(1);
+  sys()->setgamemode(GameMode::kSuicide);
   EXPECT_EQ(cSystemProbe::time_suicide(), 90);
   // Nothing else is reset.
   EXPECT_TRUE(cSystemProbe::bpause());

@@ -283,7 +283,7 @@ TEST_F(Menu, ModesSetTheGameAndStartANewSelection) {
     menu()->setmenustate(cMenu::kStateMode);
     click(c.at[0], c.at[1]);
     EXPECT_EQ(state(), c.next);
-    EXPECT_EQ(cSystem::getInstance()->getgamemode(), c.gamemode);
+    EXPECT_EQ(number(cSystem::getInstance()->getgamemode()), c.gamemode);
     EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
     EXPECT_EQ(menu()->getplayerselected(0), 0);
     EXPECT_EQ(menu()->getpselected(), 0);
@@ -859,9 +859,10 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
   for (int i = 0; i < 2; i++) stdoutOf([this] { key(kKeyReturn); });
   ASSERT_EQ(state(), cMenu::kStateMain);
-  for (int i = 0; i < 3 && gamestate() == GameState::kMenu; i++) stdoutOf([this] { key(kKeyReturn); });
+  for (int i = 0; i < 3 && gamestate() == GameState::kMenu; i++)
+    stdoutOf([this] { key(kKeyReturn); });
   EXPECT_EQ(gamestate(), GameState::kPlay);
-  EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
+  EXPECT_EQ(cSystem::getInstance()->getgamemode(), GameMode::kStory);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
   ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
   EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), 0);

@@ -11,7 +11,7 @@ struct cSystemProbe {
   static SDL_Surface *&screen() { return sys().screen; }
   static cSprite &overlay(int i) { return sys().gfx_sprite[i]; }
   static GameState &gamestate() { return sys().gamestate; }
-  static int &gamemode() { return sys().gamemode; }
+  static GameMode &gamemode() { return sys().gamemode; }
   static int &time_suicide() { return sys().time_suicide; }
   static long &time_suicide_delay() { return sys().time_suicide_delay; }
   static bool &bgameover() { return sys().bgameover; }

@@ -197,7 +197,8 @@ void playstorywave(Script &s, const sStoryWave &wave, int numplayers) {
   s.act([=] {
     for (int p = 0; p < numplayers; ++p)
       EXPECT_EQ(players()->getscore(p), (*before)[p] + wave.paid);
-    for (int p = 0; p < numplayers; ++p) EXPECT_EQ(players()->getshieldstate(p), cPlayer::kShieldUp);
+    for (int p = 0; p < numplayers; ++p)
+      EXPECT_EQ(players()->getshieldstate(p), cPlayer::kShieldUp);
     EXPECT_EQ(players()->getshot_anzahl(0), 0);  // player one's counters start again
     if (numplayers == 2) {
       EXPECT_EQ(players()->getshot_anzahl(1), wave.shots[1]);  // not player two's
@@ -540,7 +541,7 @@ TEST_F(Match, ClearedWaveNumberPerModeAndGroup) {
   for (const sCase &c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "mode " << c.mode << " group " << c.group << " wave " << c.cleared);
-    Probe::gamemode() = c.mode;
+    Probe::gamemode() = static_cast<GameMode>(c.mode);
     Probe::stage_selected() = c.group;
     Probe::act_stage() = c.cleared;
     Probe::bnextwave() = false;
@@ -736,7 +737,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   if (where == Where::Menu) {
     tomainmenu(s);
   } else {
-    startgame(s, {cSystem::kModeEndless});
+    startgame(s, {number(GameMode::kEndless)});
     s.until(playing, 5, "play").frames(3);
   }
   const bool named = where == Where::NameEntry || where == Where::NameConfirmed;

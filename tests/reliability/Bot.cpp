@@ -96,7 +96,7 @@ void Bot::frame() {
   const bool now = playing();
   if (now && !wasplaying) {
     ++count.games;
-    ++count.gamesbymode[cSystem::getInstance()->getgamemode() & 3];
+    ++count.gamesbymode[number(cSystem::getInstance()->getgamemode()) & 3];
     ++count.gamesbyplayers[cPlayerMan::getInstance()->getnum() == 2 ? 2 : 1];
     gameframes = 0;
     pausefor = 0;

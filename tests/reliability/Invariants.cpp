@@ -70,7 +70,8 @@ std::string projectiles() {
 namespace Invariants {
 std::string check() {
   const int state = number(cSystemProbe::gamestate());
-  if (state < number(GameState::kPlay) || state > number(GameState::kQuit)) return "game state " + std::to_string(state);
+  if (state < number(GameState::kPlay) || state > number(GameState::kQuit))
+    return "game state " + std::to_string(state);
   const int menu = cMenu::getInstance()->getmenustate();
   if (menu < 0 || menu >= cMenu::kNumStates) return "menu state " + std::to_string(menu);
   // The play managers exist only while a game runs; asking outside one would create them.

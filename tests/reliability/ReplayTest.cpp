@@ -133,7 +133,7 @@ std::string traceline() {
   line << "g" << number(state) << " m" << cMenu::getInstance()->getmenustate();
   if (state != GameState::kPlay) return line.str();
   const cSystem *sys = cSystem::getInstance();
-  line << " mode" << sys->getgamemode() << " w" << cSystemProbe::act_stage()
+  line << " mode" << number(sys->getgamemode()) << " w" << cSystemProbe::act_stage()
        << (sys->getnextwave() ? " next" : "") << (sys->getgameover() ? " over" : "")
        << (cSystemProbe::bpause() ? " pause" : "");
   cPlayerMan *players = cPlayerMan::getInstance();

@@ -291,7 +291,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: %s\n", nameof(p).c_str(), watch.error().c_str());
         return 1;
       }
-      if (!run(p, options, watch, keys, rng, round, &times[i])) return 1;
+      // A run that fails (said on stderr) keeps its samples; the rounds go on.
+      run(p, options, watch, keys, rng, round, &times[i]);
     }
   }
   for (size_t i = 0; i < options.programs.size(); ++i) {
