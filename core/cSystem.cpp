@@ -441,9 +441,9 @@ void cSystem::playframe() {
 }
 
 // A player who turns to another window comes back to a paused game. The
-// pause comes as a press of P among this frame's input, so a recording holds
-// it where it happened and its replay pauses there too; a replay being played
-// takes its pauses from its tape only.
+// pause comes as a press of P among this frame's input, as the player's own
+// would; the frames it pauses stay out of the recording, and a replay being
+// played never pauses.
 void cSystem::pauseonfocusloss() {
   if (gamestate != kStatePlay || bpause || !cEvents::focuslost()) return;
   if (cReplayDeck::getInstance()->playing()) return;
