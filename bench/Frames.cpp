@@ -16,8 +16,6 @@
 #include "bench/Trace.h"
 
 namespace {
-constexpr int kPlay = 1;
-constexpr int kMenu = 2;
 constexpr int kWarmupFrames = 100;  // 2 s of game time: shots, bursts and dives under way
 // The busiest scene settles once the ships' first full gun charge is spent.
 constexpr int kBusiestWarmupFrames = 500;
@@ -41,7 +39,7 @@ long long threadns() {
 }
 
 // One game frame, recorded into the ring.
-void record(Ring &ring, int state, void (*topup)()) {
+void record(Ring &ring, GameState state, void (*topup)()) {
   if (topup != nullptr) topup();
   Trace::start(game::screen());
   game::run(state, 1);
@@ -53,7 +51,7 @@ void record(Ring &ring, int state, void (*topup)()) {
   }
 }
 
-void fill(Ring &ring, int state, void (*topup)()) {
+void fill(Ring &ring, GameState state, void (*topup)()) {
   while (ring.frames.size() < kRingFrames) record(ring, state, topup);
 }
 
@@ -77,7 +75,7 @@ bool started(benchmark::State &state) {
 // recorded for the loop. The benchmark's time is the game frame's CPU time;
 // counters give the loop's, their ratio, and the blits and texts per frame of
 // each (text blits count among the texts only).
-void paired(benchmark::State &state, int gamestate, void (*topup)(), Ring &ring) {
+void paired(benchmark::State &state, GameState gamestate, void (*topup)(), Ring &ring) {
   long long gamens = 0, loopns = 0;
   long loopblits = 0, looptexts = 0, recordedblits = 0, recordedtexts = 0, n = 0;
   Trace::resetcounts(game::screen());
@@ -131,11 +129,11 @@ void BM_BusiestFrame(benchmark::State &state) {
     }
     for (int i = 0; i < kBusiestWarmupFrames; ++i) {
       scenes::busiest_topup();
-      game::run(kPlay, 1);
+      game::run(GameState::kPlay, 1);
     }
-    fill(g_busiest, kPlay, scenes::busiest_topup);
+    fill(g_busiest, GameState::kPlay, scenes::busiest_topup);
   }
-  paired(state, kPlay, scenes::busiest_topup, g_busiest);
+  paired(state, GameState::kPlay, scenes::busiest_topup, g_busiest);
 }
 
 // A menu screen: shown, warmed up and recorded once, then shown again at every run.
@@ -143,10 +141,10 @@ void menuframes(benchmark::State &state, void (*show)(), Ring &ring) {
   if (!started(state)) return;
   show();
   if (ring.frames.empty()) {
-    game::run(kMenu, kWarmupFrames);
-    fill(ring, kMenu, nullptr);
+    game::run(GameState::kMenu, kWarmupFrames);
+    fill(ring, GameState::kMenu, nullptr);
   }
-  paired(state, kMenu, nullptr, ring);
+  paired(state, GameState::kMenu, nullptr, ring);
 }
 
 void BM_HighScoreFrame(benchmark::State &state) {

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr Uint32 kFakeStartMs = 1000;
-constexpr int kStateQuit = 3;
 int g_framesleft = 0;
 int g_savedstdout = -1;
 bool g_started = false;
@@ -26,7 +25,8 @@ int __real_SDL_Flip(SDL_Surface *screen);
 // Ends the main loop after the frame that used up the count.
 int __wrap_SDL_Flip(SDL_Surface *screen) {
   const int result = __real_SDL_Flip(screen);
-  if (g_framesleft > 0 && --g_framesleft == 0) cSystem::getInstance()->setgamestate(kStateQuit);
+  if (g_framesleft > 0 && --g_framesleft == 0)
+    cSystem::getInstance()->setgamestate(GameState::kQuit);
   return result;
 }
 }
@@ -61,7 +61,7 @@ bool start() {
 
 SDL_Surface *screen() { return SDL_GetVideoSurface(); }
 
-void run(int state, int frames) {
+void run(GameState state, int frames) {
   if (frames <= 0) return;
   g_framesleft = frames;
   cSystem::getInstance()->setgamestate(state);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/cSystem.h"
+
 // The real game, started in the benchmark's own process on SDL's dummy
 // drivers and run through its own main loop a given number of frames at a
 // time. Game time runs on the fake clock once started: every paced frame is
@@ -14,8 +16,8 @@ namespace game {
 // from the data directory; false (with the reason on stderr) when it cannot.
 bool start();
 SDL_Surface *screen();
-// Runs `frames` passes of cSystem::gameLoop in game state `state` (1 play, 2 menu).
-void run(int state, int frames);
+// Runs `frames` passes of cSystem::gameLoop in game state `state` (play or menu).
+void run(GameState state, int frames);
 // Runs `fn` with the game's standard output sent to /dev/null.
 template <typename Fn>
 void quietly(Fn fn);

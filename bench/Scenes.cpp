@@ -18,7 +18,6 @@
 #include "tests/harness/SystemProbe.h"
 
 namespace {
-constexpr int kSuicide = 1;
 // The banshee (three shots a step at its top level) and the rage.
 constexpr int kShips[] = {number(ShipType::kBanshee), number(ShipType::kRage)};
 constexpr int kWeaponSteps = 2;  // power-ups from a ship's first to its top level
@@ -28,7 +27,6 @@ constexpr int kPowerupTypes = static_cast<int>(enumcount<PowerupType>());
 constexpr int kEnemyShots = 30;
 constexpr int kBursts = 5;
 constexpr int kClockSeconds = 90;
-constexpr int kStatePlay = 1;
 
 int g_round = 0;
 
@@ -46,7 +44,7 @@ bool busiest() {
   bool ok = true;
   game::quietly([&] {
     cSystem *sys = cSystem::getInstance();
-    sys->setgamemode(kSuicide);
+    sys->setgamemode(GameMode::kSuicide);
     sys->setactstage(0);
     cPlayerMan *players = cPlayerMan::getInstance();
     ok = players->create(2) && players->load(0, kShips[0]) && players->load(1, kShips[1]) &&
@@ -65,7 +63,7 @@ bool busiest() {
       players->setbshot(p, true);
     }
     cUtil::getInstance()->updatetime();
-    cSystemProbe::gamestate() = kStatePlay;
+    cSystemProbe::gamestate() = GameState::kPlay;
   });
   if (ok) busiest_topup();
   return ok;

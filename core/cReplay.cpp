@@ -143,7 +143,7 @@ void writesetup(cWriter &out, const cReplay::sSetup &s) {
 }
 
 bool readsetup(cReader &in, cReplay::sSetup &s) {
-  bool ok = in.number(s.mode, cSystem::kModeSuicide, cSystem::kModeStory) &&
+  bool ok = in.number(s.mode, number(GameMode::kSuicide), number(GameMode::kStory)) &&
             in.number(s.group, 0, cSystem::kNumStageGroups - 1) &&
             in.number(s.players, 1, cSystem::kNumPlayers);
   for (int p = 0; ok && p < cSystem::kNumPlayers; ++p) {

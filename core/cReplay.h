@@ -25,7 +25,9 @@ class cReplay {
   // 3: the set-up holds the difficulty.
   // 4: two ships start apart, each wave and after a hit.
   // 5: the body zlib-compressed.
-  static constexpr int kFormat = 5;
+  // 6: a frame's input is polled as it begins and steers that frame; paused
+  //    frames are left out. Older files are another game's: refused.
+  static constexpr int kFormat = 6;
   // Bytes a replay file, and the body it unpacks to, may have; a game of
   // hours takes far less.
   static constexpr std::size_t kMaxFileBytes = 4u << 20;

@@ -18,6 +18,8 @@ cReplayDeck::cReplayDeck()
       next(0),
       nextinput(0),
       nextsecond(0),
+      staged(0),
+      bstaged(false),
       bover(false),
       back(0) {}
 
@@ -73,11 +75,9 @@ void cReplayDeck::frame() {
     // file holds, for the game too, so that its replay plays what it played.
     const long stall = std::clamp(util->getsyncdiff(), 0L, static_cast<long>(cReplay::kMaxFrameMs));
     util->setsyncdiff(stall);
-    const auto length = static_cast<Uint32>(stall);
-    const auto frame = static_cast<Uint32>(replay.lengths.size());
-    replay.lengths.push_back(length);
-    for (const sInputEvent &event : keyboard->taken()) replay.inputs.push_back({frame, event});
-    hold(gametime + length);
+    staged = static_cast<Uint32>(stall);
+    bstaged = true;
+    hold(gametime + staged);
     return;
   }
   if (deckmode != eMode::kPlaying || bover) return;
@@ -95,6 +95,20 @@ void cReplayDeck::frame() {
     if (!cKeyboard::windowkey(event)) keyboard->apply(event);
   }
   ++next;
+}
+
+void cReplayDeck::played(bool paused) {
+  if (deckmode != eMode::kRecording || !bstaged) return;
+  bstaged = false;
+  if (paused) {
+    // The game waits, and so does its clock: a replay holds no paused frame.
+    hold(gametime - staged);
+    return;
+  }
+  const auto frame = static_cast<Uint32>(replay.lengths.size());
+  replay.lengths.push_back(staged);
+  for (const sInputEvent &event : cKeyboard::getInstance()->taken())
+    replay.inputs.push_back({frame, event});
 }
 
 const cReplay &cReplayDeck::finishrecording() {
@@ -120,6 +134,7 @@ void cReplayDeck::stop() {
   deckmode = eMode::kIdle;
   replay = cReplay();
   bover = false;
+  bstaged = false;
   cClock::release();
   cClock::setsecondsfilter(nullptr);
 }

@@ -27,9 +27,14 @@ class cReplayDeck {
   // The set-up is done: the first frame's time is `now` (recording) or the
   // recorded one (playing).
   void setupdone(Uint32 now);
-  // One frame boundary, after the input was polled: records the frame, or
-  // gives it the recorded length and input.
+  // The start of a frame, after the input was polled: gives the frame its
+  // recorded length and input, or (recording) its length and the game time
+  // at its start.
   void frame();
+  // The frame's keys were acted on (recording): a frame that runs the game is
+  // kept with the input it took, a `paused` one is left out and takes its
+  // time back off the game's clock.
+  void played(bool paused);
   // The recording of the game that just ended, and no more recording; an
   // empty one, with a line that says why, where its file would not read back.
   const cReplay &finishrecording();
@@ -60,6 +65,8 @@ class cReplayDeck {
   std::size_t next;       // playing: the next frame
   std::size_t nextinput;  // playing: the next input event
   std::size_t nextsecond;
+  Uint32 staged;  // recording: ms, the length of the frame being played
+  bool bstaged;
   bool bover;
   int back;
 };

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/cReplay.h"
 #include "core/cReplayDeck.h"
@@ -221,7 +222,7 @@ std::string cSystem::grouptrack(int group) {
 cSystem::cSystem()
     : screen(nullptr),
       gamestate(kStateMenu),
-      gamemode(0),
+      gamemode(GameMode::kNone),
       time_suicide(0),
       time_suicide_delay(0),
       bgameover(false),
@@ -359,7 +360,7 @@ void cSystem::readpadkeys() {
   }
 }
 
-void cSystem::setgamemode(int mode) {
+void cSystem::setgamemode(GameMode mode) {
   gamemode = mode;
   bgameover = false;
   if (mode == kModeSuicide) time_suicide = kSuicideSeconds;
@@ -373,58 +374,70 @@ void cSystem::setactstage(int group) {
 void cSystem::gameLoop() {
   cUtil *util = cUtil::getInstance();
   cMenu *menu = cMenu::getInstance();
-  cKeyboard *keyboard = cKeyboard::getInstance();
   cVideo *video = cVideo::getInstance();
   while (gamestate != kStateQuit) {
+    // Input first: what was pressed before this frame shows in its picture.
+    pollinput();
+    // A quit request ends the program before anything more is drawn.
+    if (gamestate == kStateQuit) break;
     if (gamestate == kStateMenu) {
       menu->render(screen);
       menu->update();
     } else {
-      cPlayerMan *players = cPlayerMan::getInstance();
-      cWeaponMan *weapons = cWeaponMan::getInstance();
-      cEnemyMan *enemies = cEnemyMan::getInstance();
-      cEffectMan *effects = cEffectMan::getInstance();
-      cPowerupMan *powerups = cPowerupMan::getInstance();
-      cStage *stage = cStage::getInstance();
-      // Back to front.
-      stage->render(screen);
-      weapons->render(screen);
-      powerups->render(screen);
-      enemies->render(screen);
-      players->render(screen);
-      effects->render(screen);
-      players->renderhud(screen);
-      sysrender();
-      if (!bpause) {
-        players->update();
-        enemies->update();
-        effects->update();
-        weapons->update();
-        powerups->update();
-        check_env();
-        sysupdate();
-      }
-      // Also while paused, so that pause and Escape always work.
-      control();
+      playframe();
     }
     video->present();
     util->pace();
+    // The length of this frame: the next frame's motion is scaled by it.
     util->updatetime();
-    keyboard->update();
-    pauseonfocusloss();
-    cReplayDeck *deck = cReplayDeck::getInstance();
-    deck->frame();
-    if (deck->playing() && deck->over()) endreplay();
-    if (quitrequested()) quitgame();
-    // A full-screen switch during the input may give the game a new surface.
-    screen = video->frame();
   }
 }
 
+void cSystem::pollinput() {
+  cKeyboard::getInstance()->update();
+  pauseonfocusloss();
+  cReplayDeck *deck = cReplayDeck::getInstance();
+  deck->frame();
+  if (deck->playing() && deck->over()) endreplay();
+  if (quitrequested()) quitgame();
+  // A full-screen switch during the input may give the game a new surface.
+  screen = cVideo::getInstance()->frame();
+}
+
+void cSystem::playframe() {
+  // Also while paused, so that pause and Escape always work.
+  control();
+  // A paused frame is no part of the game: its time stays out of the game's
+  // clock and out of its recording, its input waits for the resume.
+  cReplayDeck::getInstance()->played(bpause);
+  // Escape may have left the game, and its end leaves it too: the managers
+  // are gone then, and the frame shows the picture it had.
+  if (gamestate != kStatePlay) return;
+  if (!bpause) {
+    cPlayerMan::getInstance()->update();
+    cEnemyMan::getInstance()->update();
+    cEffectMan::getInstance()->update();
+    cWeaponMan::getInstance()->update();
+    cPowerupMan::getInstance()->update();
+    check_env();
+    sysupdate();
+    if (gamestate != kStatePlay) return;
+  }
+  // Back to front.
+  cStage::getInstance()->render(screen);
+  cWeaponMan::getInstance()->render(screen);
+  cPowerupMan::getInstance()->render(screen);
+  cEnemyMan::getInstance()->render(screen);
+  cPlayerMan::getInstance()->render(screen);
+  cEffectMan::getInstance()->render(screen);
+  cPlayerMan::getInstance()->renderhud(screen);
+  sysrender();
+}
+
 // A player who turns to another window comes back to a paused game. The
-// pause comes as a press of P among this frame's input, so a recording holds
-// it where it happened and its replay pauses there too; a replay being played
-// takes its pauses from its tape only.
+// pause comes as a press of P among this frame's input, as the player's own
+// would; the frames it pauses stay out of the recording, and a replay being
+// played never pauses.
 void cSystem::pauseonfocusloss() {
   if (gamestate != kStatePlay || bpause || !cEvents::focuslost()) return;
   if (cReplayDeck::getInstance()->playing()) return;
@@ -464,11 +477,13 @@ void cSystem::quitgame() {
 
 void cSystem::newmatch() {
   bpause = false;
+  pausedinput.clear();
   bnextwave = false;
   nextwave_delay = 0;
 }
 
 void cSystem::leavegame() {
+  pausedinput.clear();
   const int back = cReplayDeck::getInstance()->eject();
   dropplaymanagers();
   if (back >= 0) {
@@ -537,13 +552,29 @@ void cSystem::control() {
     cMenu::getInstance()->setmenustate(cMenu::kStateMain);
     leavegame();
   }
-  const cGamepad &pads = keyboard->pads();
-  const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
-                        pads.pressed(1, cGamepad::button(padkeys[1].pause));
-  if (keyboard->keypressed(kKeyP) || padpause) bpause = !bpause;
-  // A pad pulled out mid-game leaves its player without controls: wait for them.
-  if (pads.pulledout() && gamestate == kStatePlay) bpause = true;
-  if (bpause || bgameover || gamestate != kStatePlay) return;
+  const bool waspaused = bpause;
+  // A replay never pauses: its recording holds none of the paused frames.
+  if (!cReplayDeck::getInstance()->playing()) {
+    const cGamepad &pads = keyboard->pads();
+    const bool padpause = pads.pressed(0, cGamepad::button(padkeys[0].pause)) ||
+                          pads.pressed(1, cGamepad::button(padkeys[1].pause));
+    if (keyboard->keypressed(kKeyP) || padpause) bpause = !bpause;
+    // A pad pulled out mid-game leaves its player without controls: wait for them.
+    if (pads.pulledout() && gamestate == kStatePlay) bpause = true;
+  }
+  if (gamestate != kStatePlay) return;
+  if (bpause) {
+    // What the players press and release while the game waits counts as the
+    // game goes on, so a key let go during the pause stops its ship.
+    const std::vector<sInputEvent> &taken = keyboard->taken();
+    pausedinput.insert(pausedinput.end(), taken.begin(), taken.end());
+    return;
+  }
+  if (waspaused) {
+    for (const sInputEvent &event : pausedinput) keyboard->apply(event);
+    pausedinput.clear();
+  }
+  if (bgameover) return;
   // The number of ships is asked anew for every one.
   cPlayerMan *players = cPlayerMan::getInstance();
   for (int i = 0; i < players->getnum() && i < kNumPlayers; ++i) {
@@ -689,9 +720,9 @@ void cSystem::finishgame() {
   } else {
     const sTally t = tally();
     cHScore *hscore = cHScore::getInstance();
-    hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, gamemode - 1);
+    hscore->checkfornewentry(t.score, percent(hitratio(t)), t.waves, number(gamemode) - 1);
     hscore->keepreplay(deck->finishrecording());
-    hscore->setmode(gamemode);
+    hscore->setmode(number(gamemode));
   }
   leavegame();
 }

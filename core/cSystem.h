@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
+#include <vector>
 
 #include "media/cSprite.h"
 #include "platform/Draw.h"
+#include "platform/EnumArray.h"
+#include "platform/InputEvent.h"
 #include "platform/Singleton.h"
 
 class cReplay;
@@ -35,6 +38,13 @@ struct sPadKeys {
   int pause;    // default button 7, Start on most pads
 };
 
+// What the main loop runs, numbered as the game has always numbered them.
+enum class GameState : int { kPlay = 1, kMenu = 2, kQuit = 3 };
+
+// The game modes, numbered as replays and the high score file number them; a
+// mode's high score table is its number - 1.
+enum class GameMode : int { kNone = 0, kSuicide = 1, kEndless = 2, kStory = 3 };
+
 // The central singleton: the video surface, the overlay banners, the game
 // state that selects what the main loop runs, the state of a running match
 // and the players' key maps.
@@ -47,14 +57,14 @@ class cSystem {
   static constexpr int kNumOverlays = 3;  // 0 game over, 1 next wave, 2 suicide timer
   static constexpr int kNumPlayers = 2;
   static constexpr int kNumShipTypes = 3;  // 0 rage, 1 fury, 2 banshee
-  // Game states; the main loop plays in every state but menu and quit.
-  static constexpr int kStatePlay = 1;
-  static constexpr int kStateMenu = 2;
-  static constexpr int kStateQuit = 3;
-  // Game modes; a mode's high score table is mode - 1.
-  static constexpr int kModeSuicide = 1;
-  static constexpr int kModeEndless = 2;
-  static constexpr int kModeStory = 3;
+  // The game states by their older names, as the menus ask for them.
+  static constexpr GameState kStatePlay = GameState::kPlay;
+  static constexpr GameState kStateMenu = GameState::kMenu;
+  static constexpr GameState kStateQuit = GameState::kQuit;
+  // The game modes by their older names.
+  static constexpr GameMode kModeSuicide = GameMode::kSuicide;
+  static constexpr GameMode kModeEndless = GameMode::kEndless;
+  static constexpr GameMode kModeStory = GameMode::kStory;
   // Stage group g (0 to kNumStageGroups - 1) begins with wave
   // g * kWavesPerGroup + 1; clearing the last group's last wave ends the game.
   static constexpr int kNumStageGroups = 5;
@@ -76,15 +86,15 @@ class cSystem {
   bool init();
   // Starts SDL and sets the 640x480x16 video mode.
   bool initSDL();
-  // The main loop; returns once the game state is 3.
+  // The main loop; returns once the game state is kQuit.
   void gameLoop();
   SDL_Surface *getScreen() { return screen; }
-  // 1 starts a game, 3 quits.
-  void setgamestate(int wert) { gamestate = wert; }
-  int getgamestate() const { return gamestate; }
-  // Starts a match in `mode`; suicide mode (1) gets its 90-second clock.
-  void setgamemode(int mode);
-  int getgamemode() const { return gamemode; }
+  // kPlay starts a game, kQuit ends the program.
+  void setgamestate(GameState wert) { gamestate = wert; }
+  GameState getgamestate() const { return gamestate; }
+  // Starts a match in `mode`; suicide mode gets its 90-second clock.
+  void setgamemode(GameMode mode);
+  GameMode getgamemode() const { return gamemode; }
   // Chooses stage group `group` (0 to 4); its first wave is group * 5 + 1.
   void setactstage(int group);
   bool getgameover() const { return bgameover; }
@@ -125,6 +135,12 @@ class cSystem {
   friend struct cSystemProbe;  // white-box access for the tests
 
   bool loadsounds();
+  // The start of every frame: keys, pads and mouse, a replay's next frame,
+  // the end of a replay, a quit request.
+  void pollinput();
+  // One frame of a running game: the keys just read, the updates unless
+  // paused, the picture back to front.
+  void playframe();
   // Escape, pause and the players' keys; every play frame, also while paused.
   void control();
   // After the input is polled: a focus loss in play pauses as P does.
@@ -157,8 +173,8 @@ class cSystem {
 
   SDL_Surface *screen;
   cSprite gfx_sprite[kNumOverlays];
-  int gamestate;
-  int gamemode;
+  GameState gamestate;
+  GameMode gamemode;
   int time_suicide;
   long time_suicide_delay;
   bool bgameover;
@@ -176,4 +192,7 @@ class cSystem {
   KEYMAP ownkeymap[kNumPlayers];
   sMoreKeys ownmorekeys[kNumPlayers];
   sPadKeys ownpadkeys[kNumPlayers];
+  // The game's input taken while it was paused; the players' keys act on it
+  // in the frame the game goes on.
+  std::vector<sInputEvent> pausedinput;
 };

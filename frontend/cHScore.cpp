@@ -60,9 +60,9 @@ const char kEntryPrompt[] = "TYPE YOUR NAME, RETURN TO SAVE";
 const int kPromptRight = 600, kPromptY = 56;  // right-aligned on the table's edge
 const int kCursorDrop = 5;                    // pixels below the row's text
 const int kNameX = 53, kScoreX = 200, kThirdX = 400;
-const int kWatchMarkX = 42;                           // before the name: the row has a replay
-const int kEndlessTable = cSystem::kModeEndless - 1;  // a mode's table is mode - 1
-const int kShadedRow = 5;                             // drawn in a red of its own
+const int kWatchMarkX = 42;                                // before the name: the row has a replay
+const int kEndlessTable = number(GameMode::kEndless) - 1;  // a mode's table is mode - 1
+const int kShadedRow = 5;                                  // drawn in a red of its own
 
 const char *const kTitles[] = {
     "GAME MODE: SUICIDE",  // table 0

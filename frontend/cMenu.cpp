@@ -653,7 +653,7 @@ bool cMenu::loadgamedata() {
 cReplay::sSetup cMenu::recordedsetup(int group) const {
   const cSystem *system = cSystem::getInstance();
   cReplay::sSetup setup;
-  setup.mode = system->getgamemode();
+  setup.mode = number(system->getgamemode());
   setup.group = group;
   setup.players = num_player;
   for (int i = 0; i < cSystem::kNumPlayers; ++i) {
@@ -673,9 +673,9 @@ cReplay::sSetup cMenu::recordedsetup(int group) const {
 void cMenu::setupreplay(const cReplay::sSetup &setup) {
   ownchoice = {num_player, stageselected};
   num_player = setup.players;
-  choosemode(setup.mode, kStateShip);
+  choosemode(static_cast<GameMode>(setup.mode), kStateShip);
   stageselected = setup.group;
-  if (setup.mode != cSystem::kModeStory) cSystem::getInstance()->setactstage(setup.group);
+  if (setup.mode != number(GameMode::kStory)) cSystem::getInstance()->setactstage(setup.group);
   for (int i = 0; i < num_player; i++) playerselected[i] = setup.ship[i];
 }
 
@@ -702,7 +702,7 @@ void cMenu::releaseselection() {
   playerselected = nullptr;
 }
 
-void cMenu::choosemode(int mode, int nextstate) {
+void cMenu::choosemode(GameMode mode, int nextstate) {
   cSystem *system = cSystem::getInstance();
   system->setgamemode(mode);
   system->newmatch();

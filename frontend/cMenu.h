@@ -129,7 +129,7 @@ class cMenu {
   bool attract();
   void playdemo();
 
-  void choosemode(int mode, int nextstate);
+  void choosemode(GameMode mode, int nextstate);
   // What a recording of the game about to start begins with.
   cReplay::sSetup recordedsetup(int group) const;
   void newselection();

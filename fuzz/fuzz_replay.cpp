@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   cReplay replay;
   if (cReplay::decode(bytes, replay) != cReplay::eRefusal::kNone) return 0;
   const cReplay::sSetup &s = replay.setup;
-  FUZZ_CHECK(s.mode >= cSystem::kModeSuicide && s.mode <= cSystem::kModeStory);
+  FUZZ_CHECK(s.mode >= number(GameMode::kSuicide) && s.mode <= number(GameMode::kStory));
   FUZZ_CHECK(s.group >= 0 && s.group < cSystem::kNumStageGroups);
   FUZZ_CHECK(s.players >= 1 && s.players <= cSystem::kNumPlayers);
   for (int key : s.held.keys) FUZZ_CHECK(key >= 0 && key < kKeyLast);

@@ -10,6 +10,9 @@
 #   scripts/latency.sh [build dir] [runs] [samples per run]
 # e.g. scripts/latency.sh build-test 8 3
 # VTX_LATENCY_ARGS passes options to the tool, e.g. --lines.
+# VTX_LATENCY_BASELINE names the build dir of another version of the game
+# (e.g. the main branch's), timed in the same rounds as "baseline-x1" and
+# "baseline-x2", so that both versions meet the same load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
@@ -27,7 +30,16 @@ cleanup() {
 }
 trap cleanup EXIT
 cmake --install "$build" --prefix "$work/stage" >/dev/null 2>&1
-export VANTORIX_DATADIR="$work/stage/games/vantorix/"
+baseline=()
+if [ -n "${VTX_LATENCY_BASELINE:-}" ]; then
+  cmake --install "$VTX_LATENCY_BASELINE" --prefix "$work/base" >/dev/null 2>&1
+  for scale in 1 2; do
+    baseline+=(-- --name "baseline-x$scale" --enter "__OURS__" --pointer 960,720 --move Right,Left
+      --region "__REGION$scale" env XDG_CONFIG_HOME="$work/scale$scale"
+      VANTORIX_DATADIR="$work/base/share/games/vantorix/" "$work/base/bin/vantorix")
+  done
+fi
+export VANTORIX_DATADIR="$work/stage/share/games/vantorix/"
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_STATE_HOME=$work/home/.local/state \
   XDG_CACHE_HOME=$work/home/.cache
 mkdir -p "$HOME"
@@ -55,18 +67,29 @@ export DISPLAY=":$display"
 
 # Into play: the two title pictures, New game, Story, the first ship, Launch.
 # The ship's rectangle is its hull between the blinking gun tips and the
-# flickering engines, in root pixels; the window sits at the root's corner.
+# flickering engines, in root pixels: the window opens in the middle of the
+# root (at 640,480 at scale 1, 320,240 at scale 2), and the pointer rests on
+# it so that the keys reach it.
 ours="@1500,space@100,space@700,Return@700,Return@700,Return@700,@1000"
-# The peer: past the intro, the name, Start game, the first skill. Its ship
+# The peer: past the intro, the name, Start game, the first skill, then its
+# "get ready" count (its ship does not steer until it is over). Its ship
 # sits in the middle of the view, which follows it, with stars showing
 # between its hull and its pods: only the hull's core is watched. A few
 # samples a run, early in the wave: later its enemies reach the ship, and
 # what flies over it would count as a change.
-theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@1500"
+theirs="@2500,space@100,Return@900,Return@900,Return@900,Return@900,@4000"
+region1=648,910,44,26
+region2=336,1100,88,52
+baseline=("${baseline[@]/__OURS__/$ours}")
+baseline=("${baseline[@]/__REGION1/$region1}")
+baseline=("${baseline[@]/__REGION2/$region2}")
 # shellcheck disable=SC2086  # the options are words
 "$build/tools/vtx_latency" --runs "$runs" --samples "$samples" ${VTX_LATENCY_ARGS:-} \
-  -- --name vantorix-x1 --enter "$ours" --region 8,430,44,26 --move Right,Left \
+  -- --name vantorix-x1 --enter "$ours" --region "$region1" --move Right,Left \
+  --pointer 960,720 \
   env XDG_CONFIG_HOME="$work/scale1" "$work/stage/bin/vantorix" \
-  -- --name vantorix-x2 --enter "$ours" --region 16,860,88,52 --move Right,Left \
+  -- --name vantorix-x2 --enter "$ours" --region "$region2" --move Right,Left \
+  --pointer 960,720 \
   env XDG_CONFIG_HOME="$work/scale2" "$work/stage/bin/vantorix" \
+  "${baseline[@]}" \
   -- --name kobodl --enter "$theirs" --region 258,232,8,22 --move Left,Right "$work/peer.sh"

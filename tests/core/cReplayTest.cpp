@@ -36,7 +36,7 @@ sInputEvent pad(sInputEvent::eType type, int pad, int index, int value = 0) {
 // A game of every kind of content a file holds.
 cReplay sample() {
   cReplay r;
-  r.setup.mode = cSystem::kModeEndless;
+  r.setup.mode = number(GameMode::kEndless);
   r.setup.group = 3;
   r.setup.players = 2;
   r.setup.ship[0] = 2;
@@ -107,7 +107,7 @@ TEST(Replay, EveryPartOfAGameComesBackFromItsBytes) {
   cReplay back;
   ASSERT_EQ(cReplay::decode(bytes, back), cReplay::eRefusal::kNone);
   const cReplay::sSetup &s = back.setup;
-  EXPECT_EQ(s.mode, cSystem::kModeEndless);
+  EXPECT_EQ(s.mode, number(GameMode::kEndless));
   EXPECT_EQ(s.group, 3);
   EXPECT_EQ(s.players, 2);
   EXPECT_EQ(s.ship[0], 2);
@@ -296,11 +296,14 @@ TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
   deck->setupdone(1000 + 5 * cReplay::kMaxFrameMs);
   util->setsyncdiff(20);
   deck->frame();
+  deck->played(false);
   util->setsyncdiff(7L * 24 * cReplay::kMaxFrameMs);  // a week stopped
   deck->frame();
+  deck->played(false);
   EXPECT_EQ(util->getsyncdiff(), static_cast<long>(cReplay::kMaxFrameMs));
   util->setsyncdiff(-5);
   deck->frame();
+  deck->played(false);
   EXPECT_EQ(util->getsyncdiff(), 0);
   std::string said = stdoutOf([&] {
     const cReplay &kept = deck->finishrecording();
@@ -316,6 +319,7 @@ TEST(ReplayDeck, RecordsOnlyWhatItsFileCanHold) {
     keyboard->apply(key(k % 2 == 0 ? sInputEvent::kKeyDown : sInputEvent::kKeyUp, kKeyA));
   util->setsyncdiff(20);
   deck->frame();
+  deck->played(false);
   said = stdoutOf([&] { EXPECT_TRUE(deck->finishrecording().lengths.empty()); });
   EXPECT_EQ(said, "the replay of this game cannot be kept: a frame has too many events\n");
   // Nothing was recorded: nothing to say.

@@ -227,7 +227,7 @@ TEST_F(SystemTest, FocusLossInPlayPausesUntilResumed) {
   SdlVideo video;  // the events' queue
   struct Case {
     const char *what;
-    int state;
+    GameState state;
     bool replay;
     bool pauses;
   };
@@ -276,11 +276,11 @@ TEST_F(SystemTest, MatchAccessors) {
   cSystemProbe::bpause() = true;
   cSystemProbe::bnextwave() = true;
   cSystemProbe::time_suicide_delay() = 77;
-  sys()->setgamemode(2);
-  EXPECT_EQ(sys()->getgamemode(), 2);
+  sys()->setgamemode(GameMode::kEndless);
+  EXPECT_EQ(sys()->getgamemode(), GameMode::kEndless);
   EXPECT_FALSE(sys()->getgameover());
   EXPECT_EQ(cSystemProbe::time_suicide(), 0);
-  sys()->setgamemode(1);
+  sys()->setgamemode(GameMode::kSuicide);
   EXPECT_EQ(cSystemProbe::time_suicide(), 90);
   // Nothing else is reset.
   EXPECT_TRUE(cSystemProbe::bpause());
@@ -324,7 +324,7 @@ TEST_F(SystemTest, StartUpRunsEveryStepInOrder) {
     while (at < got.size() && got[at] != line) ++at;
     EXPECT_LT(at, got.size()) << "missing or out of order: " << line << "\n" << out;
   }
-  EXPECT_EQ(cSystemProbe::gamestate(), 2);
+  EXPECT_EQ(cSystemProbe::gamestate(), GameState::kMenu);
 }
 
 TEST_F(SystemTest, StartUpStopsAtTheFirstMissingSample) {
@@ -365,12 +365,12 @@ TEST_F(SystemTest, LoopEndsAfterTheFrameThatQuitsAndPacesEachFrame) {
   writeStartupTree(tree);
   ASSERT_TRUE(stdoutOf([] { return sys()->init(); }).size() > 0);
   FakeClock::resetDelayed();
-  Input::keyDown(kKeyEscape);  // polled at the end of frame 1, acted on in frame 2
+  Input::keyDown(kKeyEscape);  // polled as frame 1 begins, and acted on in it
   stdoutOf([] { sys()->gameLoop(); });
-  EXPECT_EQ(cSystemProbe::gamestate(), 3);
-  // Two frames that took no time, each stretched to 20 ms.
-  EXPECT_EQ(FakeClock::delayed(), 40u);
-  EXPECT_EQ(FakeClock::now(), 40u);
+  EXPECT_EQ(cSystemProbe::gamestate(), GameState::kQuit);
+  // One frame that took no time, stretched to 20 ms.
+  EXPECT_EQ(FakeClock::delayed(), 20u);
+  EXPECT_EQ(FakeClock::now(), 20u);
 }
 
 // A mode chosen and then backed out of to the quit leaves ships that no game

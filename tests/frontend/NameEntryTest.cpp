@@ -80,7 +80,7 @@ class NameEntry : public SdlVideoTest {
 TEST_F(NameEntry, PlayAndFocusKeysOnlyType) {
   cHScore *hs = cHScore::getInstance();
   hs->checkfornewentry(5000, 90, 9, 0);
-  hs->setmode(cSystem::kModeSuicide);
+  hs->setmode(number(GameMode::kSuicide));
   menu()->setmenustate(cMenu::kStateHighscore);
   for (int k : {kKeyRight, kKeyLeft, kKeyDown, kKeyUp, kKeyTab, kKeyRCtrl, kKeyLCtrl, kKeyA,
                 kKeyRight, kKeyD, kKeyLeft, kKeyLeft, kKeyDown, kKeyS}) {
@@ -103,19 +103,19 @@ TEST_F(NameEntry, PlayAndFocusKeysOnlyType) {
 // table the screen's clicks had reached, and the next Return plays its game.
 TEST_F(NameEntry, TheNamedRowTakesTheFocus) {
   cHScore *hs = cHScore::getInstance();
-  hs->checkfornewentry(895, 60, 4, cSystem::kModeEndless - 1);  // row 1 of the endless table
+  hs->checkfornewentry(895, 60, 4, number(GameMode::kEndless) - 1);  // row 1 of the endless table
   cReplay tape;
-  tape.setup.mode = cSystem::kModeEndless;
+  tape.setup.mode = number(GameMode::kEndless);
   tape.lengths.push_back(16);
   hs->keepreplay(tape);
-  hs->setmode(cSystem::kModeEndless);
+  hs->setmode(number(GameMode::kEndless));
   menu()->setmenustate(cMenu::kStateHighscore);
   key(kKeyJ);
   EXPECT_FALSE(framed(1));
-  EXPECT_NE(menu()->getscoreselected(), cSystem::kModeEndless) << "the screen counts apart";
+  EXPECT_NE(menu()->getscoreselected(), number(GameMode::kEndless)) << "the screen counts apart";
   key(kKeyReturn);
   EXPECT_EQ(hs->getname(1, 1), "j");
-  EXPECT_EQ(menu()->getscoreselected(), cSystem::kModeEndless);
+  EXPECT_EQ(menu()->getscoreselected(), number(GameMode::kEndless));
   EXPECT_EQ(hs->getshowmode(), 1);
   EXPECT_TRUE(framed(1));
   EXPECT_FALSE(framed(0));

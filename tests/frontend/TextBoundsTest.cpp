@@ -213,8 +213,8 @@ TEST_F(TextBounds, MatchOverlaysStayOnScreen) {
   ASSERT_TRUE(pm->create(2));
   pm->addscore(0, 1000000000);
   pm->addscore(1, 1000000000);
-  for (int mode = 1; mode <= 3; ++mode) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
+  for (GameMode mode : {GameMode::kSuicide, GameMode::kEndless, GameMode::kStory}) {
+    SCOPED_TRACE("mode " + std::to_string(number(mode)));
     cSystemProbe::gamemode() = mode;
     cSystemProbe::bnextwave() = true;
     cSystemProbe::bgameover() = true;

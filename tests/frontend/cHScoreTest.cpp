@@ -664,7 +664,7 @@ namespace {
 // A recording told apart by the length of its one frame.
 cReplay tape(Uint32 mark) {
   cReplay r;
-  r.setup.mode = cSystem::kModeSuicide;
+  r.setup.mode = number(GameMode::kSuicide);
   r.lengths.push_back(mark);
   return r;
 }

@@ -154,7 +154,7 @@ class Menu : public SdlVideoTest {
 
   cMenu *menu() { return cMenu::getInstance(); }
   int state() { return menu()->getmenustate(); }
-  int gamestate() { return cSystemProbe::gamestate(); }
+  GameState gamestate() { return cSystemProbe::gamestate(); }
 
   // One menu frame as the main loop runs it: the input queued so far is
   // polled, then the menu draws and updates.
@@ -239,19 +239,19 @@ TEST_F(Menu, StartsOnTheMakersPictureAndWalksEveryScreen) {
 
   click(kExitGame);
   EXPECT_EQ(state(), cMenu::kStateCredits);
-  EXPECT_EQ(gamestate(), 2);
+  EXPECT_EQ(gamestate(), GameState::kMenu);
   key(kKeyEscape);
-  EXPECT_EQ(gamestate(), 3);
+  EXPECT_EQ(gamestate(), GameState::kQuit);
   EXPECT_EQ(clicks(), 5);
 }
 
 TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
   for (int s : {cMenu::kStateMaker, cMenu::kStateTitle, cMenu::kStateMain, cMenu::kStateCredits}) {
     SCOPED_TRACE(s);
-    cSystemProbe::gamestate() = 2;
+    cSystemProbe::gamestate() = GameState::kMenu;
     menu()->setmenustate(s);
     key(kKeyEscape);
-    EXPECT_EQ(gamestate(), 3);
+    EXPECT_EQ(gamestate(), GameState::kQuit);
     EXPECT_EQ(state(), s);
   }
   // Elsewhere escape goes back a screen and never quits.
@@ -261,11 +261,11 @@ TEST_F(Menu, EscapeQuitsFromTitlesMainMenuAndCredits) {
   for (Back b :
        {Back{cMenu::kStateMode, cMenu::kStateMain}, Back{cMenu::kStateStage, cMenu::kStateMode},
         Back{cMenu::kStateHighscore, cMenu::kStateMain}}) {
-    cSystemProbe::gamestate() = 2;
+    cSystemProbe::gamestate() = GameState::kMenu;
     menu()->setmenustate(b.from);
     stdoutOf([this] { key(kKeyEscape); });
     EXPECT_EQ(state(), b.to);
-    EXPECT_EQ(gamestate(), 2);
+    EXPECT_EQ(gamestate(), GameState::kMenu);
   }
 }
 
@@ -286,7 +286,7 @@ TEST_F(Menu, ModesSetTheGameAndStartANewSelection) {
     menu()->setmenustate(cMenu::kStateMode);
     click(c.at[0], c.at[1]);
     EXPECT_EQ(state(), c.next);
-    EXPECT_EQ(cSystem::getInstance()->getgamemode(), c.gamemode);
+    EXPECT_EQ(number(cSystem::getInstance()->getgamemode()), c.gamemode);
     EXPECT_EQ(cPlayerMan::getInstance()->getnum(), 1);
     EXPECT_EQ(menu()->getplayerselected(0), 0);
     EXPECT_EQ(menu()->getpselected(), 0);
@@ -453,7 +453,7 @@ TEST_F(Menu, EachScreenDrawsItsBitmapsAndTheCursorLast) {
   key(kKeyEscape);
   EXPECT_TRUE(drawn(0, 0, {0, 0, 0}));
   EXPECT_TRUE(Probe::texts().empty());
-  EXPECT_EQ(gamestate(), 2);
+  EXPECT_EQ(gamestate(), GameState::kMenu);
 }
 
 TEST_F(Menu, StageAndShipStopAtTheirLimits) {
@@ -496,7 +496,7 @@ TEST_F(Menu, OnePlayerConfirmStartsTheGame) {
   toShips(kEndless);
   click(kNext);
   click(kConfirm);
-  EXPECT_EQ(gamestate(), 1);
+  EXPECT_EQ(gamestate(), GameState::kPlay);
   EXPECT_EQ(state(), cMenu::kStateShip);
   EXPECT_EQ(menu()->getplayerselected(0), -1);  // the selection went to the game
 }
@@ -541,7 +541,7 @@ TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   key(kKeyDown);
   EXPECT_EQ(menu()->getfocus(), 2);
   key(kKeyReturn);
-  EXPECT_EQ(gamestate(), 2) << "two players never share a ship";
+  EXPECT_EQ(gamestate(), GameState::kMenu) << "two players never share a ship";
   Probe::clearTexts();
   frame();
   note = Probe::findText("PLAYER ONE FLIES " + taken + ": CHOOSE ANOTHER SHIP");
@@ -556,7 +556,7 @@ TEST_F(Menu, TwoPlayersSetAGameUpByKeyboard) {
   key(kKeyDown);
   ASSERT_EQ(menu()->getfocus(), 2);
   stdoutOf([this] { key(kKeyReturn); });
-  ASSERT_EQ(gamestate(), 1);
+  ASSERT_EQ(gamestate(), GameState::kPlay);
   EXPECT_EQ(menu()->getpselected(), 0);
   cPlayerMan *players = cPlayerMan::getInstance();
   EXPECT_EQ(players->getplayer(0)->gettype(), number(ShipType::kRage));
@@ -760,10 +760,10 @@ TEST_F(Menu, KeysWalkTheHotspotsAndChooseAsAClick) {
     if (c.state == cMenu::kStateStage || c.state == cMenu::kStateShip) {
       EXPECT_EQ(menu()->getplayerselected(0), c.ship);
     }
-    EXPECT_EQ(gamestate(), 2);
+    EXPECT_EQ(gamestate(), GameState::kMenu);
     if (menu()->getnumplayer() == 2) click(kPlayers);  // back to one for the next case
     menu()->setmenustate(cMenu::kStateMain);
-    cSystemProbe::gamestate() = 2;
+    cSystemProbe::gamestate() = GameState::kMenu;
   }
 }
 
@@ -880,9 +880,10 @@ TEST_F(Menu, ReturnOverAndOverFromTheTitlesStartsAOnePlayerStoryGame) {
   gamedata();
   for (int i = 0; i < 2; i++) stdoutOf([this] { key(kKeyReturn); });
   ASSERT_EQ(state(), cMenu::kStateMain);
-  for (int i = 0; i < 3 && gamestate() == 2; i++) stdoutOf([this] { key(kKeyReturn); });
-  EXPECT_EQ(gamestate(), 1);
-  EXPECT_EQ(cSystem::getInstance()->getgamemode(), 3);
+  for (int i = 0; i < 3 && gamestate() == GameState::kMenu; i++)
+    stdoutOf([this] { key(kKeyReturn); });
+  EXPECT_EQ(gamestate(), GameState::kPlay);
+  EXPECT_EQ(cSystem::getInstance()->getgamemode(), GameMode::kStory);
   EXPECT_EQ(cSystemProbe::act_stage(), 1);
   ASSERT_EQ(cPlayerMan::getInstance()->getnum(), 1);
   EXPECT_EQ(cPlayerMan::getInstance()->getplayer(0)->gettype(), number(ShipType::kRage));
@@ -1026,7 +1027,7 @@ TEST_F(Menu, HowToPlayExplainsTheGaugeAndEachPowerupAndAnyPressReturns) {
       key(c.leave);
     }
     EXPECT_EQ(state(), cMenu::kStateMain);
-    EXPECT_EQ(gamestate(), 2);
+    EXPECT_EQ(gamestate(), GameState::kMenu);
   }
   Probe::clearTexts();
   frame();

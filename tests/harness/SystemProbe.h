@@ -10,8 +10,8 @@ struct cSystemProbe {
 
   static SDL_Surface *&screen() { return sys().screen; }
   static cSprite &overlay(int i) { return sys().gfx_sprite[i]; }
-  static int &gamestate() { return sys().gamestate; }
-  static int &gamemode() { return sys().gamemode; }
+  static GameState &gamestate() { return sys().gamestate; }
+  static GameMode &gamemode() { return sys().gamemode; }
   static int &time_suicide() { return sys().time_suicide; }
   static long &time_suicide_delay() { return sys().time_suicide_delay; }
   static bool &bgameover() { return sys().bgameover; }

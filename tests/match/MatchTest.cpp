@@ -321,11 +321,11 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
       [&] {
         const int clock = Probe::time_suicide();
         if (!seen.first) {
-          // Drawn before this frame's step: the value the last frame left.
+          // Drawn after this frame's step: the value the frame left.
           EXPECT_TRUE(FrameLog::drew(kTimerW, kOverlayH, 284, 4));
           const FrameLog::Blit *text = FrameLog::textat(302, 8);
           ASSERT_NE(text, nullptr);
-          EXPECT_EQ(text->text, std::to_string(seen.shown));
+          EXPECT_EQ(text->text, std::to_string(clock));
         }
         if (clock != seen.shown) {
           EXPECT_EQ(clock, seen.shown - 1);
@@ -540,7 +540,7 @@ TEST_F(Match, ClearedWaveNumberPerModeAndGroup) {
   for (const sCase &c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "mode " << c.mode << " group " << c.group << " wave " << c.cleared);
-    Probe::gamemode() = c.mode;
+    Probe::gamemode() = static_cast<GameMode>(c.mode);
     Probe::stage_selected() = c.group;
     Probe::act_stage() = c.cleared;
     Probe::bnextwave() = false;
@@ -736,7 +736,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   if (where == Where::Menu) {
     tomainmenu(s);
   } else {
-    startgame(s, {cSystem::kModeEndless});
+    startgame(s, {number(GameMode::kEndless)});
     s.until(playing, 5, "play").frames(3);
   }
   const bool named = where == Where::NameEntry || where == Where::NameConfirmed;
@@ -757,7 +757,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   s.until([] { return false; }, 1, "the end of the loop");
   const std::string out = stdoutOf([&] { s.run(); });
   EXPECT_FALSE(s.failed()) << s.why();
-  EXPECT_EQ(Probe::gamestate(), 3);
+  EXPECT_EQ(Probe::gamestate(), GameState::kQuit);
   // Fresh managers, not the game's: its ship went with it.
   EXPECT_EQ(players()->getnum(), 0);
   EXPECT_FALSE(hscore()->entername());

@@ -52,7 +52,7 @@ void pick(Script &s, const std::function<int()> &value, int wanted) {
 namespace Play {
 const char kConfig[] = "SCREEN=0\nP2_LEFT=97\nP2_RIGHT=100\nP2_SHOT=119\nP2_SPECIAL=115\n";
 
-bool playing() { return cSystemProbe::gamestate() == 1; }
+bool playing() { return cSystemProbe::gamestate() == GameState::kPlay; }
 bool nextwave() { return cSystem::getInstance()->getnextwave(); }
 bool gameover() { return cSystem::getInstance()->getgameover(); }
 

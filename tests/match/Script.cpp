@@ -12,7 +12,6 @@
 
 namespace {
 std::function<void(const std::string &)> g_report;
-constexpr int kQuitState = 3;
 }  // namespace
 
 void Script::onfailure(std::function<void(const std::string &)> report) {
@@ -93,7 +92,7 @@ void Script::fail(const std::string &what) {
 
 void Script::quit() {
   quitting = true;
-  cSystemProbe::gamestate() = kQuitState;
+  cSystemProbe::gamestate() = GameState::kQuit;
 }
 
 Script &Script::limit(long frames) {

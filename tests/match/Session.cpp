@@ -62,7 +62,7 @@ void build(Script &s) {
 
   // The end, from the main menu.
   s.act([] { std::printf("session played\n"); }).tap(kKeyEscape);
-  s.until([] { return cSystemProbe::gamestate() == 3; }, 5, "the end");
+  s.until([] { return cSystemProbe::gamestate() == GameState::kQuit; }, 5, "the end");
 }
 }  // namespace
 

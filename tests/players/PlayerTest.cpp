@@ -241,7 +241,7 @@ TEST_F(PlayerTest, LosingLivesOutsideAndInsideSuicideMode) {
   EXPECT_EQ(p.getlives(), 0);
   EXPECT_EQ(p.getshieldstate(), Shield::kNone) << "no lives left: nothing changes";
 
-  cSystem::getInstance()->setgamemode(1);
+  cSystem::getInstance()->setgamemode(GameMode::kSuicide);
   p.addpwlife();
   p.addscore(12000);
   p.dellife();

@@ -87,7 +87,7 @@ void World::SetUp() {
   ASSERT_TRUE(cWeaponMan::getInstance()->load());
   ASSERT_TRUE(cEnemyMan::getInstance()->load());
   cEnemyMan::getInstance()->create();
-  cSystem::getInstance()->setgamemode(2);
+  cSystem::getInstance()->setgamemode(GameMode::kEndless);
   cSystemProbe::bnextwave() = false;
 }
 

@@ -174,7 +174,7 @@ TEST_F(Attract, DemoPlaysToItsEndWithItsScoreAndReturnsToTheTitle) {
   cReplay demo;
   ASSERT_EQ(cReplay::load(data->path(cMenu::kDemoFile), demo), cReplay::eRefusal::kNone);
   EXPECT_EQ(demo.row.table, -1);
-  EXPECT_EQ(demo.setup.mode, cSystem::kModeSuicide);
+  EXPECT_EQ(demo.setup.mode, number(GameMode::kSuicide));
   ASSERT_FALSE(demo.lengths.empty());
   size_t shown = 0;
   int score = -1, after = -1;

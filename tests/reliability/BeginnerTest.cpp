@@ -128,7 +128,7 @@ TEST_F(Beginner, TheChosenDifficultyIsRecordedAndAReplayKeepsItsOwn) {
   cSystem *system = cSystem::getInstance();
   cMenu *menu = cMenu::getInstance();
   cReplay::sSetup chosen;
-  chosen.mode = cSystem::kModeStory;
+  chosen.mode = number(GameMode::kStory);
   chosen.ship[0] = number(ShipType::kRage);
   menu->setupreplay(chosen);  // as if chosen on the screens
   ASSERT_TRUE(menu->loadgamedata());

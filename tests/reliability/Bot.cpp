@@ -10,7 +10,6 @@
 #include "tests/harness/SystemProbe.h"
 
 namespace {
-constexpr int kPlay = 1;
 // Points well inside the menu hotspots.
 constexpr int kNewGame[] = {320, 150};
 constexpr int kOptions[] = {120, 260};
@@ -38,7 +37,7 @@ constexpr int kNoiseChance = 6;
 constexpr int kLetters[] = {kKeyA, kKeyK, kKeyQ, kKeyZ, kKeySpace, kKeyBackspace};
 
 cMenu *themenu() { return cMenu::getInstance(); }
-bool playing() { return cSystemProbe::gamestate() == kPlay; }
+bool playing() { return cSystemProbe::gamestate() == GameState::kPlay; }
 }  // namespace
 
 Bot::Bot(unsigned seed, long maxgameframes, int firstkind)
@@ -97,7 +96,7 @@ void Bot::frame() {
   const bool now = playing();
   if (now && !wasplaying) {
     ++count.games;
-    ++count.gamesbymode[cSystem::getInstance()->getgamemode() & 3];
+    ++count.gamesbymode[number(cSystem::getInstance()->getgamemode()) & 3];
     ++count.gamesbyplayers[cPlayerMan::getInstance()->getnum() == 2 ? 2 : 1];
     gameframes = 0;
     pausefor = 0;

@@ -9,7 +9,6 @@
 #include "tests/harness/SystemProbe.h"
 
 namespace {
-constexpr int kPlay = 1, kQuit = 3;
 constexpr int kMinCharge = -11, kMaxCharge = 84;
 constexpr int kProjectileTypes = 23;
 constexpr int kEnemyOwner = 2;
@@ -70,12 +69,13 @@ std::string projectiles() {
 
 namespace Invariants {
 std::string check() {
-  const int state = cSystemProbe::gamestate();
-  if (state < kPlay || state > kQuit) return "game state " + std::to_string(state);
+  const int state = number(cSystemProbe::gamestate());
+  if (state < number(GameState::kPlay) || state > number(GameState::kQuit))
+    return "game state " + std::to_string(state);
   const int menu = cMenu::getInstance()->getmenustate();
   if (menu < 0 || menu >= cMenu::kNumStates) return "menu state " + std::to_string(menu);
   // The play managers exist only while a game runs; asking outside one would create them.
-  if (state != kPlay) return "";
+  if (state != number(GameState::kPlay)) return "";
   std::string broken = ships();
   if (broken.empty()) broken = enemies();
   if (broken.empty()) broken = projectiles();
@@ -83,7 +83,7 @@ std::string check() {
 }
 
 int liveenemies() {
-  if (cSystemProbe::gamestate() != kPlay) return 0;
+  if (cSystemProbe::gamestate() != GameState::kPlay) return 0;
   int live = 0;
   for (int i = 0; i < kEnemySlots; ++i) {
     const cEnemy *enemy = cEnemyMan::getInstance()->getenemy(i);

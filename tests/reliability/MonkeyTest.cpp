@@ -52,7 +52,6 @@ constexpr bool kMeasureResident = true;
 #endif
 constexpr long kExitFrames = 2000;  // to get out of the program once stopping
 constexpr Uint32 kStartMs = 100000;
-constexpr int kPlay = 1, kQuit = 3;
 
 long envnumber(const char *name, long fallback) {
   const char *value = std::getenv(name);
@@ -89,7 +88,7 @@ Outcome playseed(unsigned seed, long frames, const std::string &source) {
       long &mark = out.frames <= kSteadyFrom ? out.rssfrom : out.rssto;
       mark = std::max(mark, residentbytes());
     }
-    const bool playing = cSystemProbe::gamestate() == kPlay;
+    const bool playing = cSystemProbe::gamestate() == GameState::kPlay;
     out.games += playing && !wasplaying;
     out.playframes += playing;
     wasplaying = playing;
@@ -100,7 +99,7 @@ Outcome playseed(unsigned seed, long frames, const std::string &source) {
     if (out.frames >= frames || !out.broken.empty()) monkey.stop();
     if (out.frames > frames + kExitFrames) {
       if (out.broken.empty()) out.broken = "Escape did not end the program";
-      cSystemProbe::gamestate() = kQuit;
+      cSystemProbe::gamestate() = GameState::kQuit;
     }
     monkey.frame();
   });

@@ -41,7 +41,6 @@
 namespace {
 constexpr Uint32 kStartMs = 100000;
 constexpr long kTailFrames = 600;  // after the last event, to reach the end
-constexpr int kPlay = 1, kQuit = 3;
 
 struct Session {
   const char *name;
@@ -130,11 +129,11 @@ struct Fold {
 // positions and kinds.
 std::string traceline() {
   std::ostringstream line;
-  const int state = cSystemProbe::gamestate();
-  line << "g" << state << " m" << cMenu::getInstance()->getmenustate();
-  if (state != kPlay) return line.str();
+  const GameState state = cSystemProbe::gamestate();
+  line << "g" << number(state) << " m" << cMenu::getInstance()->getmenustate();
+  if (state != GameState::kPlay) return line.str();
   const cSystem *sys = cSystem::getInstance();
-  line << " mode" << sys->getgamemode() << " w" << cSystemProbe::act_stage()
+  line << " mode" << number(sys->getgamemode()) << " w" << cSystemProbe::act_stage()
        << (sys->getnextwave() ? " next" : "") << (sys->getgameover() ? " over" : "")
        << (cSystemProbe::bpause() ? " pause" : "");
   cPlayerMan *players = cPlayerMan::getInstance();
@@ -246,7 +245,7 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
       while (next < events.size() && events[next].frame == g_frame)
         cEvents::push(events[next++].event);
     }
-    if (g_frame > end + kTailFrames) cSystemProbe::gamestate() = kQuit;
+    if (g_frame > end + kTailFrames) cSystemProbe::gamestate() = GameState::kQuit;
   });
   g_recording = bot != nullptr ? &events : nullptr;
   Bot::setobserver(&record);
@@ -325,14 +324,15 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
     ASSERT_TRUE(parseevent(line, r)) << line;
     events.push_back(r);
   }
-  // The first game of the session: each frame's picture of play, and its recording.
+  // The first game of the session: each frame's picture of play, and its
+  // recording, which leaves out the frames the game was paused.
   std::vector<std::string> played;
   cReplay tape;
   bool gone = false;
   play(s, nullptr, events, [&] {
     if (gone) return;
-    if (cSystemProbe::gamestate() == kPlay) {
-      played.push_back(playline());
+    if (cSystemProbe::gamestate() == GameState::kPlay) {
+      if (!cSystemProbe::bpause()) played.push_back(playline());
     } else if (!played.empty()) {
       tape = cReplayDeck::getInstance()->lastrecording();
       gone = true;
@@ -367,13 +367,13 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
       replayed.push_back(playline());
       return;
     }
-    if (cSystemProbe::gamestate() == kPlay) {
+    if (cSystemProbe::gamestate() == GameState::kPlay) {
       replayed.push_back(playline());
       return;
     }
     over = true;
     EXPECT_EQ(cMenu::getInstance()->getmenustate(), cMenu::kStateMain);
-    cSystemProbe::gamestate() = kQuit;
+    cSystemProbe::gamestate() = GameState::kQuit;
   });
   ASSERT_TRUE(over) << "the replay did not end";
   ASSERT_EQ(replayed.size(), played.size());
@@ -394,7 +394,7 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
   }
   cReplay tape;
   play(kSessions[0], nullptr, events, [&] {
-    if (tape.lengths.empty() && cSystemProbe::gamestate() != kPlay)
+    if (tape.lengths.empty() && cSystemProbe::gamestate() != GameState::kPlay)
       tape = cReplayDeck::getInstance()->lastrecording();
   });
   ASSERT_FALSE(tape.lengths.empty());
@@ -439,7 +439,7 @@ TEST(ReplayWindowKeys, WindowKeysInAReplayAreNotActedUpon) {
   }
   cReplay tape;
   play(kSessions[0], nullptr, events, [&] {
-    if (tape.lengths.empty() && cSystemProbe::gamestate() != kPlay)
+    if (tape.lengths.empty() && cSystemProbe::gamestate() != GameState::kPlay)
       tape = cReplayDeck::getInstance()->lastrecording();
   });
   ASSERT_GT(tape.lengths.size(), 200u);
@@ -483,13 +483,149 @@ TEST(ReplayWindowKeys, WindowKeysInAReplayAreNotActedUpon) {
     if (!over && !cReplayDeck::getInstance()->playing()) {
       over = true;
       configafter = readfile(cPlayerDir::path(cPlayerDir::kConfig, "config.cfg"));
-      cSystemProbe::gamestate() = kQuit;
+      cSystemProbe::gamestate() = GameState::kQuit;
     }
   });
   EXPECT_TRUE(over) << "the replay did not end";
   EXPECT_GT(frame, static_cast<long>(tape.lengths.size())) << "the replay ended early";
   EXPECT_FALSE(fullscreen) << "a replayed window key switched full screen";
   EXPECT_EQ(configafter, configbefore) << "a replay wrote the player's config";
+}
+
+namespace {
+std::vector<Recorded> sessionevents(const char *name) {
+  std::vector<Recorded> events;
+  std::istringstream lines(readfile(sourcefile(std::string(name) + ".events")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    if (parseevent(line, r)) events.push_back(r);
+  }
+  return events;
+}
+
+void pushevent(sInputEvent::eType type, int key = 0) {
+  sInputEvent e;
+  e.type = type;
+  e.key = key;
+  cEvents::push(e);
+}
+
+int shipx() { return cPlayerMan::getInstance()->getplayer(0)->getposx(); }
+}  // namespace
+
+// The session's menu keys up to its first game, then nothing but `script`,
+// called in every frame of play with the frames since the game was set up.
+// The frame of the set-up is 0; its hook runs where the frame is presented.
+void playfirstgame(const Session &s, const std::function<void(long)> &script) {
+  std::vector<Recorded> events = sessionevents(s.name);
+  long start = -1;
+  play(s, nullptr, events, [&] {
+    if (start < 0 && cSystemProbe::gamestate() == GameState::kPlay) {
+      start = g_frame;
+      events.erase(std::remove_if(events.begin(), events.end(),
+                                  [](const Recorded &r) { return r.frame > g_frame; }),
+                   events.end());
+    }
+    if (start >= 0 && cSystemProbe::gamestate() != GameState::kQuit) script(g_frame - start);
+  });
+  EXPECT_GE(start, 0) << "no game began";
+}
+
+// A move key that goes down before a frame's input is polled moves the ship
+// in the picture that frame presents.
+TEST(FrameOrder, AKeyPolledMovesTheShipInThatFramesPicture) {
+  int before = -1, after = -1;
+  playfirstgame(kSessions[0], [&](long frame) {
+    if (frame == 10) {
+      before = shipx();
+      pushevent(sInputEvent::kKeyDown, kKeyRight);  // polled as frame 11 begins
+    } else if (frame == 11) {
+      after = shipx();
+      cSystemProbe::gamestate() = GameState::kQuit;
+    }
+  });
+  ASSERT_GE(before, 0);
+  EXPECT_GT(after, before) << "the key moved the ship only in a later frame";
+}
+
+// A game paused for a while and recorded: the file holds none of the paused
+// frames, a move key let go during the pause stops the ship as the game goes
+// on, and the replay plays the same game frame for frame, with no pause.
+TEST(ReplayPause, PausedFramesStayOutAndTheirKeysCountOnResume) {
+  enum class How { kPauseKey, kFocusLoss };
+  for (How how : {How::kPauseKey, How::kFocusLoss}) {
+    SCOPED_TRACE(how == How::kPauseKey ? "the pause key" : "a focus loss");
+    constexpr long kPressed = 10, kPaused = 20, kReleased = 30, kResumed = 150, kTaken = 300;
+    std::vector<std::string> played;  // the frames that ran the game, from the set-up on
+    std::vector<int> xs;              // the ship's x in those frames
+    long pausedframes = 0;
+    cReplay tape;
+    playfirstgame(kSessions[0], [&](long frame) {
+      if (cSystemProbe::bpause()) {
+        ++pausedframes;
+      } else {
+        played.push_back(playline());
+        xs.push_back(shipx());
+      }
+      if (frame == kPressed) pushevent(sInputEvent::kKeyDown, kKeyRight);
+      if (frame == kPaused) {
+        if (how == How::kPauseKey) {
+          pushevent(sInputEvent::kKeyDown, kKeyP);
+          pushevent(sInputEvent::kKeyUp, kKeyP);
+        } else {
+          pushevent(sInputEvent::kFocusLost);  // lets go of the held key too
+        }
+      }
+      if (frame == kReleased && how == How::kPauseKey) pushevent(sInputEvent::kKeyUp, kKeyRight);
+      if (frame == kResumed) {
+        if (how == How::kFocusLoss) pushevent(sInputEvent::kFocusGained);
+        pushevent(sInputEvent::kKeyDown, kKeyP);
+        pushevent(sInputEvent::kKeyUp, kKeyP);
+      }
+      if (frame == kTaken) {
+        tape = cReplayDeck::getInstance()->tape();
+        cSystemProbe::gamestate() = GameState::kQuit;
+      }
+    });
+    EXPECT_EQ(pausedframes, kResumed - kPaused);
+    // The set-up's frame and every frame that ran the game; none of the paused ones.
+    ASSERT_EQ(tape.lengths.size() + 1, played.size());
+    const size_t resumed = kPaused + 1;  // the first frame run after the pause
+    ASSERT_GT(xs.size(), resumed + 20);
+    EXPECT_GT(xs[resumed - 1], xs[kPressed]) << "the ship did not move before the pause";
+    for (size_t i = resumed; i < resumed + 20; ++i)
+      ASSERT_EQ(xs[i], xs[resumed - 1]) << "the ship flew on after the pause, frame " << i;
+
+    cReplay stored;
+    ASSERT_EQ(cReplay::decode(tape.encode(), stored), cReplay::eRefusal::kNone);
+    std::vector<std::string> replayed;
+    bool started = false, over = false;
+    std::vector<Recorded> late(1);
+    late[0].frame = static_cast<long>(stored.lengths.size()) + 100;
+    late[0].event.type = sInputEvent::kMouseMotion;
+    const Session other{kSessions[0].name, kSessions[0].seed + 1000, kSessions[0].firstkind, 0};
+    play(other, nullptr, late, [&] {
+      if (over) return;
+      if (!started) {
+        started = true;
+        ASSERT_TRUE(cSystem::getInstance()->playreplay(stored, cMenu::kStateMain));
+        replayed.push_back(playline());
+        return;
+      }
+      EXPECT_FALSE(cSystemProbe::bpause()) << "a replay paused";
+      if (cSystemProbe::gamestate() == GameState::kPlay) {
+        replayed.push_back(playline());
+        return;
+      }
+      over = true;
+      cSystemProbe::gamestate() = GameState::kQuit;
+    });
+    ASSERT_TRUE(over) << "the replay did not end";
+    ASSERT_EQ(replayed.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i)
+      ASSERT_EQ(replayed[i], played[i]) << "frame " << i << " of " << played.size();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Replay, ::testing::ValuesIn(kSessions),

@@ -27,7 +27,6 @@ constexpr long kDefaultFrames = 20000;
 constexpr Uint32 kStartMs = 100000;
 constexpr long kExitFrames = 2000;  // to leave a game and the menus once told to
 constexpr int kGameKinds = 6;       // three modes, one and two players
-constexpr int kQuit = 3;
 
 long envnumber(const char *name, long fallback) {
   const char *value = std::getenv(name);
@@ -80,7 +79,7 @@ TEST(Soak, BotPlaysAllModesKeepingEveryInvariant) {
     }
     if (bot.counts().frames >= target || !broken.empty()) bot.wrapup();
     // A bot that cannot find the way out must not run forever.
-    if (bot.counts().frames > target + kExitFrames) cSystemProbe::gamestate() = kQuit;
+    if (bot.counts().frames > target + kExitFrames) cSystemProbe::gamestate() = GameState::kQuit;
   });
 
   const unsigned long long baseline = liveblocks();

@@ -29,6 +29,10 @@ void FakeKeys::tap(unsigned code, int hold_ms) const {
 }
 
 void FakeKeys::pointto(int x, int y) const {
+  // A program before may have taken the focus for its own window (SDL 2 does
+  // without a window manager); once that window is gone the keys would go to
+  // the root. Keys follow the pointer again.
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
   XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
   XFlush(display);
 }

@@ -231,9 +231,10 @@ bool run(const sProgram &p, const sOptions &options, RegionWatch &watch, const F
       const std::string &key = p.move[s % p.move.size()];
       const double ms = presstopixel(watch, keys, keys.keycode(key));
       if (ms < 0) {
-        std::fprintf(stderr, "%s: nothing changed after %s (round %d)\n", nameof(p).c_str(),
-                     key.c_str(), round);
-        ok = false;
+        // A ship hit or pushed aside by its game: this press is not timed,
+        // the next ones are.
+        std::fprintf(stderr, "%s: nothing changed after %s (round %d), sample left out\n",
+                     nameof(p).c_str(), key.c_str(), round);
       } else {
         std::printf("round %2d  %-16s %-6s %6.2f ms\n", round, nameof(p).c_str(), key.c_str(), ms);
         std::fflush(stdout);
@@ -290,10 +291,15 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: %s\n", nameof(p).c_str(), watch.error().c_str());
         return 1;
       }
-      if (!run(p, options, watch, keys, rng, round, &times[i])) return 1;
+      // A run that fails (said on stderr) keeps its samples; the rounds go on.
+      run(p, options, watch, keys, rng, round, &times[i]);
     }
   }
   for (size_t i = 0; i < options.programs.size(); ++i) {
+    if (times[i].empty()) {
+      std::printf("%-16s no sample\n", nameof(options.programs[i]).c_str());
+      continue;
+    }
     const auto [low, high] = std::minmax_element(times[i].begin(), times[i].end());
     std::printf("%-16s median %6.2f ms  range %.2f-%.2f ms  (%zu samples)\n",
                 nameof(options.programs[i]).c_str(), median(times[i]), *low, *high,

@@ -174,8 +174,8 @@ int main(int argc, char **argv) {
   // it is, since the menu saves the tables only on Escape.
   if (ok) {
     cHScore *scores = cHScore::getInstance();
-    scores->checkfornewentry(45000, 70, 0, cSystem::kModeSuicide - 1);
-    scores->setmode(cSystem::kModeSuicide);
+    scores->checkfornewentry(45000, 70, 0, number(GameMode::kSuicide) - 1);
+    scores->setmode(number(GameMode::kSuicide));
     for (int key : {kKeyA, kKeyC, kKeyE}) {
       sInputEvent e;
       e.type = sInputEvent::kKeyDown;
