@@ -5,16 +5,20 @@
 // The joysticks SDL offers, by the game's pad number 0 .. max-1.
 class cPads {
  public:
-  // Button numbers as the pads' events and P1_JOY_*/P2_JOY_* give them. SDL 2
-  // names a controller's buttons the same on every pad (A, B, X, Y, BACK,
-  // GUIDE, START, ...: SDL_GameControllerButton); SDL 1.2 numbers a
-  // joystick's buttons as the device does, where Start is mostly 7.
+  // Button numbers as the pads' events and P1_JOY_*/P2_JOY_* give them, the
+  // same in both builds: a joystick's own numbers, where the common Linux pad
+  // layout has A 0, B 1, X 2, Y 3, LB 4, RB 5, BACK 6, START 7. SDL 2 maps
+  // every pad it knows to one named layout and hands its buttons on by those
+  // numbers (controllernumber), so Start is 7 on every such pad.
   static const int kButtonA;
   static const int kButtonB;
   static const int kButtonStart;
   // The name the options and hints give a button of a pad SDL maps: "A",
   // "START", "LB" on SDL 2; "BUTTON 7" where buttons have only numbers.
   static const char *buttonname(int button);
+  // SDL 2: a controller button (SDL_GameControllerButton) as its number
+  // above; -1 for the D-pad's, which come as hat 0. SDL 1.2: the number.
+  static int controllernumber(int button);
   // True when pad `pad` speaks through SDL's controller mapping, so its
   // buttons are the named ones; a plain joystick's are only numbered.
   static bool mapped(int pad);

@@ -17,6 +17,9 @@ const int cPads::kButtonA = 0;
 const int cPads::kButtonB = 1;
 const int cPads::kButtonStart = 7;
 
+// SDL 1.2 has no controller mapping: its buttons come as the device numbers them.
+int cPads::controllernumber(int button) { return button; }
+
 const char *cPads::buttonname(int button) {
   static char names[32][16];
   if (button < 0 || button >= 32) return "?";

@@ -88,8 +88,8 @@ bool controllerbutton(const SDL_ControllerButtonEvent &e, bool down, sInputEvent
     default:
       to.type = down ? sInputEvent::kPadButtonDown : sInputEvent::kPadButtonUp;
       to.pad = pad;
-      to.index = e.button;
-      return true;
+      to.index = cPads::controllernumber(e.button);
+      return to.index >= 0;
   }
   int &hat = g_hat[pad];
   hat = down ? (hat | bit) : (hat & ~bit);

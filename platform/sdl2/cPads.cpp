@@ -38,28 +38,45 @@ int find(SDL_JoystickID instance) {
 }
 }  // namespace
 
-const int cPads::kButtonA = SDL_CONTROLLER_BUTTON_A;
-const int cPads::kButtonB = SDL_CONTROLLER_BUTTON_B;
-const int cPads::kButtonStart = SDL_CONTROLLER_BUTTON_START;
+// A mapped pad's buttons go by the numbers the common Linux pad layout gives
+// them as a plain joystick (A 0, B 1, X 2, Y 3, LB 4, RB 5, BACK 6, START 7,
+// GUIDE 8, LS 9, RS 10), the numbers P1_JOY_* held on SDL 1.2: one
+// config.cfg and one set of replays for both builds, as with the keys.
+const int cPads::kButtonA = 0;
+const int cPads::kButtonB = 1;
+const int cPads::kButtonStart = 7;
 
-// The names players read on the pads themselves, in SDL_GameControllerButton
-// order (the layout SDL's mapping gives every pad): not SDL's own strings,
-// which are config words such as "leftshoulder".
 namespace {
+// The names players read on the pads themselves, by those numbers: not SDL's
+// own strings, which are config words such as "leftshoulder".
 const char *const kButtonNames[] = {
-    "A",           "B",     "X",        "Y",        "BACK",     "GUIDE",      "START",
-    "LS",          "RS",    "LB",       "RB",       "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT",
-    "D-PAD RIGHT", "SHARE", "PADDLE 1", "PADDLE 2", "PADDLE 3", "PADDLE 4",   "TOUCHPAD",
+    "A",  "B",  "X",     "Y",        "LB",       "RB",       "BACK",     "START",    "GUIDE",
+    "LS", "RS", "SHARE", "PADDLE 1", "PADDLE 2", "PADDLE 3", "PADDLE 4", "TOUCHPAD",
 };
-static_assert(sizeof kButtonNames / sizeof *kButtonNames == SDL_CONTROLLER_BUTTON_MAX,
-              "a name for every controller button");
-static_assert(SDL_CONTROLLER_BUTTON_START == 6 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9,
-              "the names follow SDL's order");
+constexpr int kNamedButtons = static_cast<int>(sizeof kButtonNames / sizeof *kButtonNames);
+
+// Every SDL_GameControllerButton but the D-pad's four, which come as hat 0.
+constexpr int kDpad = -1;
+const int kNumberOf[] = {
+    0,     1,     2,     3,     6,  8,  7, 9, 10, 4, 5,  // A B X Y BACK GUIDE START LS RS LB RB
+    kDpad, kDpad, kDpad, kDpad,                          // up down left right
+    11,    12,    13,    14,    15, 16,                  // SHARE, PADDLE 1-4, TOUCHPAD
+};
+static_assert(sizeof kNumberOf / sizeof *kNumberOf == SDL_CONTROLLER_BUTTON_MAX,
+              "a number for every controller button");
+static_assert(SDL_CONTROLLER_BUTTON_START == 6 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
+                  SDL_CONTROLLER_BUTTON_TOUCHPAD == 20,
+              "the numbers follow SDL's order");
 }  // namespace
+
+int cPads::controllernumber(int button) {
+  if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return -1;
+  return kNumberOf[button];
+}
 
 const char *cPads::buttonname(int button) {
   static char numbered[32][16];
-  if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) return kButtonNames[button];
+  if (button >= 0 && button < kNamedButtons) return kButtonNames[button];
   if (button < 0 || button >= 32) return "?";
   std::snprintf(numbered[button], sizeof numbered[button], "BUTTON %d", button);
   return numbered[button];

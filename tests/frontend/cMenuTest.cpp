@@ -1142,10 +1142,10 @@ TEST_F(Menu, PadButtonsGoByTheNamesThePadShows) {
     const char *numbered;  // SDL 1.2
   };
   const Name names[] = {
-      {0, "A", "BUTTON 0"},           {1, "B", "BUTTON 1"},           {2, "X", "BUTTON 2"},
-      {3, "Y", "BUTTON 3"},           {4, "BACK", "BUTTON 4"},        {6, "START", "BUTTON 6"},
-      {7, "LS", "BUTTON 7"},          {9, "LB", "BUTTON 9"},          {10, "RB", "BUTTON 10"},
-      {21, "BUTTON 21", "BUTTON 21"}, {31, "BUTTON 31", "BUTTON 31"},
+      {0, "A", "BUTTON 0"},           {1, "B", "BUTTON 1"},           {3, "Y", "BUTTON 3"},
+      {4, "LB", "BUTTON 4"},          {5, "RB", "BUTTON 5"},          {6, "BACK", "BUTTON 6"},
+      {7, "START", "BUTTON 7"},       {9, "LS", "BUTTON 9"},          {16, "TOUCHPAD", "BUTTON 16"},
+      {17, "BUTTON 17", "BUTTON 17"}, {31, "BUTTON 31", "BUTTON 31"},
   };
   for (const Name &n : names) {
     EXPECT_EQ(cGamepad::buttonname(0, n.button), VANTORIX_SDL == 1 ? n.numbered : n.mapped);
@@ -1170,8 +1170,8 @@ TEST_F(Menu, PadButtonsGoByTheNamesThePadShows) {
   cKeyboard::getInstance()->pads().open();  // SDL announces controllers only
   ASSERT_TRUE(cKeyboard::getInstance()->pads().plugged(1));
   ASSERT_FALSE(cPads::mapped(1)) << "SDL mapped the plain joystick";
-  EXPECT_EQ(cMenu::padhelp(1), "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 6 PAUSE");
-  EXPECT_EQ(cMenu::pausehint(), "P, START OR BUTTON 6 TO PLAY ON - ESC TO LEAVE THE GAME");
+  EXPECT_EQ(cMenu::padhelp(1), "PAD: BUTTON 0 FIRE, BUTTON 1 SPECIAL, BUTTON 7 PAUSE");
+  EXPECT_EQ(cMenu::pausehint(), "P, START OR BUTTON 7 TO PLAY ON - ESC TO LEAVE THE GAME");
   EXPECT_EQ(cOptions::getInstance()->valuetext(cOptions::kRowP2PadFire), "BUTTON 0");
   SDL_JoystickDetachVirtual(plain);
   SDL_JoystickDetachVirtual(controller);

@@ -59,6 +59,18 @@ TEST_F(PadsTest, PluggedInPressedAndPulledOut) {
   const sInputEvent a = next(sInputEvent::kPadButtonDown);
   EXPECT_EQ(a.pad, 0);
   EXPECT_EQ(a.index, SDL_CONTROLLER_BUTTON_A);
+  // Start and the shoulders by the numbers P1_JOY_* give them on every build.
+  const struct {
+    SDL_GameControllerButton button;
+    int number;
+  } kNumbered[] = {{SDL_CONTROLLER_BUTTON_START, cPads::kButtonStart},
+                   {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+                   {SDL_CONTROLLER_BUTTON_BACK, 6}};
+  for (const auto &n : kNumbered) {
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, n.button, SDL_PRESSED), 0);
+    EXPECT_EQ(next(sInputEvent::kPadButtonDown).index, n.number) << n.button;
+  }
+  EXPECT_EQ(cPads::kButtonStart, 7);
   // The D-pad is the pad's hat, as a joystick's hat is in the SDL 1.2 build.
   ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED), 0);
   const sInputEvent left = next(sInputEvent::kPadHat);
