@@ -59,7 +59,7 @@ TEST_F(Match, StoryRunsTwentyFiveWavesToTheHighScoreTable) {
   int finalScore = -1;
 
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play");
   for (int w = 1; w <= 25; ++w) {
     s.act([&, w] {
@@ -214,7 +214,7 @@ TEST_F(Match, StoryBonusFromTheHitRatioOnePlayer) {
       {{10, 0}, {7, 0}, "69", "1749", 1750},
   };
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play");
   for (const sStoryWave &wave : waves) playstorywave(s, wave, 1);
   fire(s, 0, kKeyRCtrl, 10);
@@ -235,7 +235,7 @@ TEST_F(Match, StoryBonusFromTheHitRatioOnePlayer) {
 // Two players: the ratio of the sums, 15 of 50, shows 30 and pays 750 to each.
 TEST_F(Match, StoryBonusFromTheHitRatioTwoPlayers) {
   Script s;
-  startgame(s, {3, 2, 0, {0, 1}});
+  startgame(s, {GameMode::kStory, 2, 0, {ShipType::kRage, ShipType::kFury}});
   s.until(playing, 5, "play");
   playstorywave(s, {{20, 30}, {10, 5}, "30", "750", 750}, 2);
   stdoutOf([&] { s.run(); });
@@ -247,7 +247,7 @@ TEST_F(Match, StoryBonusFromTheHitRatioTwoPlayers) {
 TEST_F(Match, EndlessWrapsWithinItsGroupAndPaysEveryPlayer) {
   std::vector<int> stages;
   Script s;
-  startgame(s, {2, 2, 4, {0, 1}});
+  startgame(s, {GameMode::kEndless, 2, 4, {ShipType::kRage, ShipType::kFury}});
   s.until(playing, 5, "play");
   for (int k = 1; k <= 7; ++k) {
     auto clearedAt = std::make_shared<long>(0);
@@ -310,7 +310,7 @@ TEST_F(Match, SuicideClockRunsOutAfterNinetySeconds) {
   long overAt = 0;
 
   Script s;
-  startgame(s, {1, 1, 2});
+  startgame(s, {GameMode::kSuicide, 1, 2});
   s.until(playing, 5, "play");
   s.act([&] {
     startclock = Probe::time_suicide();
@@ -382,7 +382,7 @@ TEST_F(Match, MissingStageFileSkipsItsWave) {
   tree.remove("lvl/stage2.lvl");
   std::vector<int> stages, enemies;
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play");
   for (int k = 0; k < 3; ++k) {
     s.during(nextwave, snipe, 50, "wave cleared");
@@ -408,7 +408,7 @@ TEST_P(MatchGameOver, EscapeDuringTheDelayMakesNoEntry) {
   const bool escape = GetParam();
   writeStage(tree, 1, 1, "300 40 6 0 0 1\n");  // one enemy worth 900
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play");
   s.during(nextwave, snipe, 50, "wave cleared");
   s.until([] { return !nextwave(); }, 200, "wave 2");
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchGameOver, ::testing::Bool(),
 TEST_F(Match, PauseKeyToggledOncePerFrame) {
   std::vector<int> x0;
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play").frames(3);
   s.act([] {
     for (int i = 0; i < 2; ++i) {
@@ -474,7 +474,7 @@ TEST_F(Match, PauseKeyToggledOncePerFrame) {
 // game's own input handling.
 TEST_F(Match, PadsPauseAndSteerInPlay) {
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "play").frames(3);
   s.act([] { Input::padButton(1, cPads::kButtonStart, true); });
   s.frames(2).act([] {
@@ -503,7 +503,7 @@ TEST_F(Match, PadsPauseAndSteerInPlay) {
 // reach no ship.
 TEST_F(Match, DeadSecondPlayerIsIgnored) {
   Script s;
-  startgame(s, {3, 2, 0, {0, 1}});
+  startgame(s, {GameMode::kStory, 2, 0, {ShipType::kRage, ShipType::kFury}});
   s.until(playing, 5, "play");
   s.act([] { kill(1); }).frames(10);
   s.act([] {
@@ -526,21 +526,25 @@ TEST_F(Match, DeadSecondPlayerIsIgnored) {
 // every group; story mode ends once wave 25 is cleared.
 TEST_F(Match, ClearedWaveNumberPerModeAndGroup) {
   struct sCase {
-    int mode, group, cleared;
+    GameMode mode;
+    int group, cleared;
     int next;  // the wave that follows, 0 for the end of the game
     int pause;
   };
+  constexpr GameMode kSuicide = GameMode::kSuicide, kEndless = GameMode::kEndless,
+                     kStory = GameMode::kStory;
   const sCase cases[] = {
-      {1, 0, 4, 5, 1500},   {1, 0, 5, 1, 1500},   {2, 0, 5, 1, 2500},   {2, 1, 10, 6, 2500},
-      {1, 2, 15, 11, 1500}, {2, 4, 24, 25, 2500}, {2, 4, 25, 21, 2500}, {3, 0, 5, 6, 2500},
-      {3, 0, 24, 25, 2500}, {3, 0, 25, 0, 0},
+      {kSuicide, 0, 4, 5, 1500},   {kSuicide, 0, 5, 1, 1500},   {kEndless, 0, 5, 1, 2500},
+      {kEndless, 1, 10, 6, 2500},  {kSuicide, 2, 15, 11, 1500}, {kEndless, 4, 24, 25, 2500},
+      {kEndless, 4, 25, 21, 2500}, {kStory, 0, 5, 6, 2500},     {kStory, 0, 24, 25, 2500},
+      {kStory, 0, 25, 0, 0},
   };
   ASSERT_TRUE(cPlayerMan::getInstance()->create(1));
   cEnemyMan::getInstance()->create();  // no enemy left: every call clears a wave
   for (const sCase &c : cases) {
     SCOPED_TRACE(::testing::Message()
-                 << "mode " << c.mode << " group " << c.group << " wave " << c.cleared);
-    Probe::gamemode() = static_cast<GameMode>(c.mode);
+                 << "mode " << number(c.mode) << " group " << c.group << " wave " << c.cleared);
+    Probe::gamemode() = c.mode;
     Probe::stage_selected() = c.group;
     Probe::act_stage() = c.cleared;
     Probe::bnextwave() = false;
@@ -562,7 +566,8 @@ class MatchLeft : public MatchGame, public ::testing::WithParamInterface<bool> {
 
 TEST_P(MatchLeft, NewGameStartsClean) {
   const bool betweenwaves = GetParam();
-  const Play::Setup setup = betweenwaves ? Play::Setup{2} : Play::Setup{3};
+  const Play::Setup setup =
+      betweenwaves ? Play::Setup{GameMode::kEndless} : Play::Setup{GameMode::kStory};
   Script s;
   startgame(s, setup);
   s.until(playing, 5, "play").frames(2);
@@ -610,7 +615,7 @@ TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
   tree.remove(missing);
   bool shipdrawn = false;
   Script s;
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.act([] {
     EXPECT_FALSE(playing());
     EXPECT_EQ(menustate(), cMenu::kStateMain);
@@ -631,7 +636,7 @@ TEST_P(MatchSetup, FailedSetUpReturnsToTheMainMenu) {
     EXPECT_TRUE(FrameLog::music().empty()) << "the menu music neither stopped nor restarted";
     tree.write(missing, saved);
   });
-  newgame(s, {3});
+  newgame(s, {GameMode::kStory});
   s.until(playing, 5, "the game with the file back").frames(2).act([&] {
     EXPECT_EQ(Probe::act_stage(), 1);
     EXPECT_EQ(living(), 2);
@@ -736,7 +741,7 @@ TEST_P(QuitRequest, EndsTheLoopAfterThisFrame) {
   if (where == Where::Menu) {
     tomainmenu(s);
   } else {
-    startgame(s, {number(GameMode::kEndless)});
+    startgame(s, {GameMode::kEndless});
     s.until(playing, 5, "play").frames(3);
   }
   const bool named = where == Where::NameEntry || where == Where::NameConfirmed;

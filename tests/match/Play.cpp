@@ -85,8 +85,9 @@ void newgame(Script &s, const Setup &setup) {
     *down = true;
     return false;
   });
-  s.click(kModes[setup.mode][0], kModes[setup.mode][1]);
-  if (setup.mode != 3) {
+  const int mode = number(setup.mode);
+  s.click(kModes[mode][0], kModes[mode][1]);
+  if (setup.mode != GameMode::kStory) {
     s.until([] { return menu()->getmenustate() == cMenu::kStateStage; }, 5, "stage screen");
     // The stage screen opens on the group chosen last.
     pick(
@@ -96,7 +97,7 @@ void newgame(Script &s, const Setup &setup) {
   s.until([] { return menu()->getmenustate() == cMenu::kStateShip; }, 5, "ship screen");
   for (int p = 0; p < setup.players; ++p) {
     pick(
-        s, [p] { return menu()->getplayerselected(p); }, setup.ships[p]);
+        s, [p] { return menu()->getplayerselected(p); }, number(setup.ships[p]));
     s.click(kConfirm[0], kConfirm[1]);
   }
   s.until([] { return playing() || menu()->getmenustate() == cMenu::kStateMain; }, 5,

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/cSystem.h"
 #include "platform/Draw.h"
+#include "platform/EnumArray.h"
+#include "players/ShipTable.h"
 #include "tests/match/Script.h"
 
 // Script pieces that play the game as a player would, through the menu's
@@ -18,10 +21,10 @@ constexpr int kP2Shot = kKeyW;
 extern const char kConfig[];
 
 struct Setup {
-  int mode;  // 1 suicide, 2 endless, 3 story
+  GameMode mode;
   int players = 1;
-  int group = 0;              // suicide and endless only
-  std::vector<int> ships{0};  // ship type per player
+  int group = 0;                                 // suicide and endless only
+  std::vector<ShipType> ships{ShipType::kRage};  // per player
 };
 
 // The title pictures to the main menu.

@@ -29,7 +29,7 @@ void clearwaves(Script &s, int waves) {
 
 void build(Script &s) {
   // Story: three waves, all lives lost, the high score screen with a name.
-  startgame(s, {3});
+  startgame(s, {GameMode::kStory});
   s.until(playing, 5, "story");
   clearwaves(s, 3);
   s.act([] { kill(0); }).until([] { return !playing(); }, 200, "the high score screen");
@@ -38,23 +38,23 @@ void build(Script &s) {
   s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Endless, two players: left by Escape during the pause after wave 2.
-  newgame(s, {2, 2, 1, {0, 1}});
+  newgame(s, {GameMode::kEndless, 2, 1, {ShipType::kRage, ShipType::kFury}});
   s.until(playing, 5, "endless");
   clearwaves(s, 1);
   s.during(nextwave, snipe, 50, "wave cleared").frames(10);
   s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Suicide: left by Escape while paused.
-  newgame(s, {1, 1, 3});
+  newgame(s, {GameMode::kSuicide, 1, 3});
   s.until(playing, 5, "suicide").frames(30).tap(kKeyP).frames(10);
   s.tap(kKeyEscape).until(inmainmenu, 5, "the main menu");
 
   // Suicide in the last group, whose first stage file is missing: the set-up fails.
-  newgame(s, {1, 1, 4});
+  newgame(s, {GameMode::kSuicide, 1, 4});
   s.until(inmainmenu, 5, "the main menu after the failed set-up").frames(5);
 
   // Story: all lives lost, then Escape during the game-over delay.
-  newgame(s, {3});
+  newgame(s, {GameMode::kStory});
   s.until(playing, 5, "story");
   clearwaves(s, 1);
   s.act([] { kill(0); }).until(gameover, 5, "game over").frames(50);
