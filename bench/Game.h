@@ -13,6 +13,7 @@ namespace game {
 // Starts SDL, the font, the sound, the menu, the overlays and the key maps
 // from the data directory; false (with the reason on stderr) when it cannot.
 bool start();
+// The game's own 640x480 frame, which every scene draws into.
 SDL_Surface *screen();
 // Runs `frames` passes of cSystem::gameLoop in game state `state` (1 play, 2 menu).
 void run(int state, int frames);
@@ -29,3 +30,10 @@ void game::quietly(Fn fn) {
   fn();
   unmute();
 }
+
+#if SDL_MAJOR_VERSION >= 2
+// The bare loops show their frame as the SDL 1.2 game does, with SDL_Flip;
+// on SDL 2 that is the game's present (the same window and texture), which
+// SDL's dummy driver skips as it skips the game's own.
+int SDL_Flip(SDL_Surface *screen);
+#endif
