@@ -9,6 +9,8 @@
 
 #include "bench/Clock.h"
 #include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "effects/cEffects.h"
 #include "platform/MonotonicClock.h"
 #include "platform/cDataDir.h"
 #include "platform/cVideo.h"
@@ -16,6 +18,8 @@
 namespace {
 constexpr Uint32 kFakeStartMs = 1000;
 constexpr int kStateQuit = 3;
+constexpr Uint32 kFrameMs = 20;             // one paced frame of game time
+constexpr int kSettleLimitFrames = 100000;  // far more than any effect lasts
 int g_framesleft = 0;
 int g_savedstdout = -1;
 bool g_started = false;
@@ -57,6 +61,22 @@ bool start() {
 }
 
 SDL_Surface *screen() { return cVideo::getInstance()->frame(); }
+
+bool loadeffects() {
+  static bool loaded = false;
+  if (!loaded) loaded = cEffectMan::getInstance()->load();
+  return loaded;
+}
+
+void settleeffects() {
+  cEffectMan *effects = cEffectMan::getInstance();
+  for (int frame = 0; frame < kSettleLimitFrames; ++frame) {
+    if (effects->geteffects().empty() && effects->getparticlesystems().empty()) return;
+    effects->update();
+    vtx_clock_sleep(kFrameMs);
+    cUtil::getInstance()->updatetime();
+  }
+}
 
 void run(int state, int frames) {
   if (frames <= 0) return;

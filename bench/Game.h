@@ -17,6 +17,13 @@ bool start();
 SDL_Surface *screen();
 // Runs `frames` passes of cSystem::gameLoop in game state `state` (1 play, 2 menu).
 void run(int state, int frames);
+// Loads the effect manager's pictures once for the whole process and keeps
+// them: the frames recorded for the bare loops point at them, so
+// no benchmark may free them while another's ring holds such frames.
+bool loadeffects();
+// Lets every explosion and particle burst alive run out, in frames of game
+// time nobody times, so that the next scene starts without them.
+void settleeffects();
 // Runs `fn` with the game's standard output sent to /dev/null.
 template <typename Fn>
 void quietly(Fn fn);
