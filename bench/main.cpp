@@ -84,8 +84,12 @@ std::string fmt(const char *format, double v) {
 
 #if SDL_MAJOR_VERSION >= 2
 constexpr const char *kBuild = "SDL 2";
+// Peak memory of a whole game at window scale 2: SDL 2's renderer, its
+// texture and its libraries get more room; the SDL 1.2 build keeps its own goal.
+constexpr double kPeakScale2MB = 35;
 #else
 constexpr const char *kBuild = "SDL 1.2";
+constexpr double kPeakScale2MB = 30;
 #endif
 
 // Figures kept from one build's run for the other's to be set against:
@@ -206,7 +210,8 @@ void summary(const Collector &c) {
   }
   if (const Figure *f = c.get("BM_X24WholeGamePeakRSS")) {
     const double mb = f->counters.at("peak_rss_MB");
-    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", mb), "", "< 35 MB", mb < 35);
+    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", mb), "",
+         fmt("< %.0f MB", kPeakScale2MB), mb < kPeakScale2MB);
     save("rss_x24_x2_mb", mb);
   }
   if (const Figure *f = c.get("BM_X24StartUp")) save("startup_x24_ms", f->realms);
