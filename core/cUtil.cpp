@@ -20,9 +20,11 @@
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
 // tables is a whole number of pixels per frame.
 constexpr long kMinFrameMs = 20;
-// A wait on the millisecond clock ends up to one tick after its deadline, as
-// the sleep overshoots; a frame begun that late still begins at the deadline.
-constexpr long kLateWakeMs = 1;
+// A wait ends after its deadline by the sleep's overshoot: a tick on an idle
+// machine, a few milliseconds on a busy one. A frame begun that late still
+// counts from its deadline, so the late wakes do not add up; one begun
+// later than a quarter frame starts the deadlines again from itself.
+constexpr long kLateWakeMs = 5;
 constexpr const char *kConfigFile = "config.cfg";
 // A config line is read in pieces of at most this many characters.
 constexpr int kConfigLineChars = 99;

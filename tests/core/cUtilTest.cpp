@@ -377,8 +377,9 @@ TEST_F(FrameClock, PaceWaitsOutTheRestOfTwentyMilliseconds) {
 }
 
 // A thousand frames of 7 ms of work, a quarter of them waking from the wait
-// one tick late as a real sleep does: the deadlines do not move with the late
-// wakes, so the run takes 20 s to within one frame. After a stall the frames
+// late as a real sleep does (one tick, or three on a busy machine): the
+// deadlines do not move with the late wakes, so the run takes 20 s to within
+// one frame. After a stall the frames
 // count from its end, each its whole 20 ms, with no short ones to catch up.
 TEST_F(FrameClock, DeadlinesDoNotDriftWithLateWakesAndRestartAfterAStall) {
   constexpr int kFrames = 1000;
@@ -389,7 +390,7 @@ TEST_F(FrameClock, DeadlinesDoNotDriftWithLateWakesAndRestartAfterAStall) {
   for (int frame = 0; frame < kFrames; ++frame) {
     FakeClock::advance(kWorkMs);
     util()->pace();
-    if (frame % 4 == 0) FakeClock::advance(1);
+    if (frame % 4 == 0) FakeClock::advance(frame % 8 == 0 ? 3 : 1);
     util()->updatetime();
   }
   EXPECT_NEAR(static_cast<double>(FakeClock::now() - start), kFrames * 20.0, 20.0);
