@@ -11,6 +11,7 @@
 //   VTX_T0_NS      CLOCK_MONOTONIC of the spawn, for the start-up figure
 //   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
 //   VTX_PLAY_FRAMES  frames measured by the play session (default 250)
+//   VTX_FRAME_LOG  file to write the measured frames' lengths to, in order
 // Every session also reports its peak resident memory (VmHWM) at exit, and
 // the measured stretch of play and menu the lengths of its frames, present
 // to present on the monotonic clock.
@@ -253,6 +254,13 @@ void reportframes() {
   for (size_t i = 1; i < g_presents.size(); ++i)
     lengths.push_back(g_presents[i] - g_presents[i - 1]);
   if (lengths.empty()) return;
+  if (const char *log = std::getenv("VTX_FRAME_LOG")) {
+    // Every length in order, one a line in microseconds, for a closer look.
+    if (FILE *f = std::fopen(log, "w")) {
+      for (long long ns : lengths) std::fprintf(f, "%lld\n", ns / 1000);
+      std::fclose(f);
+    }
+  }
   const long long total = g_presents.back() - g_presents.front();
   report("frame_mean_ns", total / static_cast<long long>(lengths.size()));
   std::sort(lengths.begin(), lengths.end());
