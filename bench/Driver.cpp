@@ -11,7 +11,11 @@
 //   VTX_T0_NS      CLOCK_MONOTONIC of the spawn, for the start-up figure
 //   VTX_FAKECLOCK  1: game time runs on the fake clock (20 ms a paced frame)
 //   VTX_PLAY_FRAMES  frames measured by the play session (default 250)
-// Every session also reports its peak resident memory (VmHWM) at exit.
+//   VTX_FRAME_LOG  file to write the measured frames' lengths to, in order
+// Every session also reports its peak resident memory (VmHWM) at exit, and
+// the measured stretch of play and menu the lengths of its frames, present
+// to present on the monotonic clock.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +28,7 @@
 #include "frontend/cMenu.h"
 #include "platform/Draw.h"
 #include "platform/cDataDir.h"
+#include "platform/cEvents.h"
 #include "platform/cVideo.h"
 
 namespace {
@@ -68,6 +73,8 @@ long g_waitstart = 0;
 long long g_timedclick = 0;
 long long g_cpustart[3];  // thread CPU, process CPU, wall
 long g_cpuframes = 0;
+bool g_measuring = false;
+std::vector<long long> g_presents;  // monotonic ns of each present while measuring
 bool g_started = false;
 bool g_waiting = false;
 
@@ -240,6 +247,30 @@ void start() {
   build(mode != nullptr ? mode : "");
 }
 
+// The frame lengths of the measured stretch: mean, 99th percentile, longest
+// and shortest, in nanoseconds.
+void reportframes() {
+  std::vector<long long> lengths;
+  for (size_t i = 1; i < g_presents.size(); ++i)
+    lengths.push_back(g_presents[i] - g_presents[i - 1]);
+  if (lengths.empty()) return;
+  if (const char *log = std::getenv("VTX_FRAME_LOG")) {
+    // Every length in order, one a line in microseconds, for a closer look.
+    if (FILE *f = std::fopen(log, "w")) {
+      for (long long ns : lengths) std::fprintf(f, "%lld\n", ns / 1000);
+      std::fclose(f);
+    }
+  }
+  const long long total = g_presents.back() - g_presents.front();
+  report("frame_mean_ns", total / static_cast<long long>(lengths.size()));
+  std::sort(lengths.begin(), lengths.end());
+  // The nearest rank: 99% of the frames are no longer than this one.
+  const size_t rank = (lengths.size() * 99 + 99) / 100;
+  report("frame_p99_ns", lengths[std::min(rank, lengths.size()) - 1]);
+  report("frame_max_ns", lengths.back());
+  report("frame_min_ns", lengths.front());
+}
+
 // Runs the steps due at this flip; returns at the first one that waits.
 void step() {
   cMenu *m = cMenu::getInstance();
@@ -266,11 +297,11 @@ void step() {
         g_waiting = false;
         break;
       case Step::kKey: {
-        SDL_Event e{};
-        e.type = s.b != 0 ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = s.b != 0 ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = static_cast<decltype(e.key.keysym.sym)>(s.a);
-        push(e);
+        // Through the platform, which gives SDL 2 its own keycode for the number.
+        sInputEvent e;
+        e.type = s.b != 0 ? sInputEvent::kKeyDown : sInputEvent::kKeyUp;
+        e.key = s.a;
+        if (!cEvents::push(e)) fail("event queue full");
         break;
       }
       case Step::kMove: {
@@ -310,12 +341,17 @@ void step() {
         g_cpustart[1] = cputime(CLOCK_PROCESS_CPUTIME_ID);
         g_cpustart[2] = benchclock::monotonicns();
         g_cpuframes = g_frame;
+        g_presents.clear();
+        g_presents.push_back(g_cpustart[2]);
+        g_measuring = true;
         break;
       case Step::kCpuStop:
         report("thread_cpu_ns", cputime(CLOCK_THREAD_CPUTIME_ID) - g_cpustart[0]);
         report("process_cpu_ns", cputime(CLOCK_PROCESS_CPUTIME_ID) - g_cpustart[1]);
         report("wall_ns", benchclock::monotonicns() - g_cpustart[2]);
         report("frames", g_frame - g_cpuframes);
+        g_measuring = false;
+        reportframes();
         break;
       case Step::kLoopUntil:
         if (!g_waiting) {
@@ -338,6 +374,7 @@ void step() {
 // Every frame shown: the frame ends at cVideo::present whether it flips or
 // sends changed tiles.
 void onpresent() {
+  if (g_measuring) g_presents.push_back(benchclock::monotonicns());
   if (!g_started) start();
   ++g_frame;
   if (g_frame > kMaxFrames) fail("too many frames");

@@ -9,27 +9,27 @@
 
 #include "bench/Clock.h"
 #include "core/cSystem.h"
+#include "core/cUtil.h"
+#include "effects/cEffects.h"
 #include "platform/MonotonicClock.h"
 #include "platform/cDataDir.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr Uint32 kFakeStartMs = 1000;
+constexpr Uint32 kFrameMs = 20;             // one paced frame of game time
+constexpr int kSettleLimitFrames = 100000;  // far more than any effect lasts
 int g_framesleft = 0;
 int g_savedstdout = -1;
 bool g_started = false;
-}  // namespace
 
-extern "C" {
-int __real_SDL_Flip(SDL_Surface *screen);
-
-// Ends the main loop after the frame that used up the count.
-int __wrap_SDL_Flip(SDL_Surface *screen) {
-  const int result = __real_SDL_Flip(screen);
+// Ends the main loop after the frame that used up the count: every frame
+// shown, on either SDL.
+void onpresent() {
   if (g_framesleft > 0 && --g_framesleft == 0)
     cSystem::getInstance()->setgamestate(GameState::kQuit);
-  return result;
 }
-}
+}  // namespace
 
 namespace game {
 void mute() {
@@ -55,11 +55,28 @@ bool start() {
     return false;
   }
   benchclock::usefake(vtx_clock_ms() + kFakeStartMs);
+  cVideo::setpresenthook(&onpresent);
   g_started = true;
   return true;
 }
 
-SDL_Surface *screen() { return SDL_GetVideoSurface(); }
+SDL_Surface *screen() { return cVideo::getInstance()->frame(); }
+
+bool loadeffects() {
+  static bool loaded = false;
+  if (!loaded) loaded = cEffectMan::getInstance()->load();
+  return loaded;
+}
+
+void settleeffects() {
+  cEffectMan *effects = cEffectMan::getInstance();
+  for (int frame = 0; frame < kSettleLimitFrames; ++frame) {
+    if (effects->geteffects().empty() && effects->getparticlesystems().empty()) return;
+    effects->update();
+    vtx_clock_sleep(kFrameMs);
+    cUtil::getInstance()->updatetime();
+  }
+}
 
 void run(GameState state, int frames) {
   if (frames <= 0) return;
@@ -68,3 +85,11 @@ void run(GameState state, int frames) {
   cSystem::getInstance()->gameLoop();
 }
 }  // namespace game
+
+#if SDL_MAJOR_VERSION >= 2
+int SDL_Flip(SDL_Surface *screen) {
+  if (screen != cVideo::getInstance()->frame()) return -1;
+  cVideo::getInstance()->present();
+  return 0;
+}
+#endif

@@ -57,11 +57,13 @@ void BM_TwentyBurstFrame(benchmark::State &state) {
   }
   SDL_Surface *screen = game::screen();
   bool loaded = false;
-  game::quietly([&] { loaded = cEffectMan::getInstance()->load(); });
+  game::quietly([&] { loaded = game::loadeffects(); });
   if (!loaded) {
     state.SkipWithError("the effects did not load");
     return;
   }
+  // A scene run before may have left its own effects alive.
+  game::settleeffects();
   int round = 0;
   cUtil::getInstance()->updatetime();
   for (int i = 0; i < kSettleFrames; ++i) {
@@ -81,7 +83,8 @@ void BM_TwentyBurstFrame(benchmark::State &state) {
     nextframe();
   }
   state.counters["particles"] = frames > 0 ? static_cast<double>(particles) / frames : 0;
-  cEffectMan::delInstance();
+  // The next scene starts without the bursts; the pictures stay (see game::loadeffects).
+  game::settleeffects();
 }
 }  // namespace
 

@@ -26,6 +26,7 @@ extern char **environ;
 
 namespace {
 constexpr double kNsPerS = 1e9;
+constexpr int kPacingFrames = 1000;
 
 struct Outcome {
   int status = -1;
@@ -223,6 +224,14 @@ void cpushare(benchmark::State &state, const Outcome &out) {
   state.counters["process_core_pct"] =
       100.0 * static_cast<double>(process) / static_cast<double>(wall);
   state.counters["fps"] = static_cast<double>(frames) * kNsPerS / static_cast<double>(wall);
+  // Present to present, as the driver saw the frames of the measured stretch.
+  for (const char *name : {"frame_mean_ns", "frame_p99_ns", "frame_max_ns", "frame_min_ns"}) {
+    auto it = out.figures.find(name);
+    if (it == out.figures.end()) continue;
+    std::string counter(name);
+    counter.replace(counter.size() - 3, 3, "_ms");
+    state.counters[counter] = static_cast<double>(it->second) / 1e6;
+  }
 }
 
 void xplay(benchmark::State &state, int depth, int scale = 1) {
@@ -240,6 +249,13 @@ void BM_X24MenuFrame(benchmark::State &state) {
   for (auto _ : state) cpushare(state, rungame("menu", xdrivers(24)));
 }
 void BM_X24ReferenceFrame(benchmark::State &state) { xreference(state, 24); }
+// Twenty seconds of play for the frame lengths: enough frames for a 99th
+// percentile that is not just the few longest.
+void BM_X24FramePacing(benchmark::State &state) {
+  std::vector<std::string> env = xdrivers(24);
+  env.push_back("VTX_PLAY_FRAMES=" + std::to_string(kPacingFrames));
+  for (auto _ : state) cpushare(state, rungame("play", env));
+}
 void BM_X16PlayFrame(benchmark::State &state) { xplay(state, 16); }
 void BM_X16ReferenceFrame(benchmark::State &state) { xreference(state, 16); }
 void BM_X24StartUp(benchmark::State &state) { startup(state, xdrivers(24)); }
@@ -289,6 +305,11 @@ struct Register {
           ->Repetitions(1)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark("BM_X24PlayFrameScale3", BM_X24PlayFrameScale3)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_X24FramePacing", BM_X24FramePacing)
           ->UseManualTime()
           ->Iterations(1)
           ->Repetitions(1)

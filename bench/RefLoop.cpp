@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2024 Mirelux Interactive
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reference frame as a program of its own, paced like the game (a frame
-// takes at least 20 ms), for comparing CPU shares on a real display. Bare
+// every 20 ms), for comparing CPU shares on a real display. Bare
 // SDL: no game code. Reports like the game's driver: thread and process CPU,
 // wall time and frames over the measured stretch, to $VTX_REPORT.
 #include <SDL.h>
@@ -35,7 +35,9 @@ int main() {
   {
     RefScene scene;
     if (!scene.build()) return 1;
-    Uint32 frameStart = SDL_GetTicks();
+    // Paced as the game paces: each frame waits until the previous frame's
+    // deadline plus 20 ms, so both run the same 50 frames a second.
+    Uint32 deadline = SDL_GetTicks();
     SDL_Event event;
     for (int frame = 0; frame < kWarmupFrames + measured; ++frame) {
       if (frame == kWarmupFrames) {
@@ -45,9 +47,13 @@ int main() {
       }
       scene.draw(screen, frame);
       SDL_Flip(screen);
-      const Uint32 elapsed = SDL_GetTicks() - frameStart;
-      if (elapsed < kMinFrameMs) SDL_Delay(kMinFrameMs - elapsed);
-      frameStart = SDL_GetTicks();
+      deadline += kMinFrameMs;
+      const Uint32 now = SDL_GetTicks();
+      if (static_cast<Sint32>(deadline - now) > 0) {
+        SDL_Delay(deadline - now);
+      } else {
+        deadline = now;
+      }
       while (SDL_PollEvent(&event) != 0) {
       }
     }

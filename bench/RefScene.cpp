@@ -6,10 +6,16 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// A 24-bit picture as a bitmap file would load, converted to the screen's format.
+// A 24-bit picture as a bitmap file would load, converted to the screen's
+// format: SDL 1.2's display format, or on SDL 2 the 5-6-5 of the frame that
+// the game draws into before its present.
 SDL_Surface *converted(SDL_Surface *raw) {
   if (raw == nullptr) return nullptr;
+#if SDL_MAJOR_VERSION >= 2
+  SDL_Surface *display = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB565, 0);
+#else
   SDL_Surface *display = SDL_DisplayFormat(raw);
+#endif
   SDL_FreeSurface(raw);
   return display;
 }
@@ -58,7 +64,11 @@ bool RefScene::build() {
   SDL_UnlockSurface(sp);
   sprite = converted(sp);
   if (background == nullptr || sprite == nullptr) return false;
+#if SDL_MAJOR_VERSION >= 2
+  SDL_SetColorKey(sprite, SDL_TRUE, SDL_MapRGB(sprite->format, 0, 0, 0));
+#else
   SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, SDL_MapRGB(sprite->format, 0, 0, 0));
+#endif
   return true;
 }
 

@@ -55,7 +55,7 @@ bool busiest() {
     enemies->create();
     const std::string stage = cDataDir::path("lvl/stage1.lvl");
     ok = cStage::getInstance()->load(stage.c_str(), enemies) && cWeaponMan::getInstance()->load() &&
-         cEffectMan::getInstance()->load();
+         game::loadeffects();
     if (!ok) return;
     for (int p = 0; p < 2; ++p) {
       for (int i = 0; i < kWeaponSteps; ++i) players->addpwgun(p);

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks, then sets each game figure beside its reference from
 // the same run and against its goal.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -68,14 +70,95 @@ void line(const char *what, const std::string &value, const std::string &against
                              : "MISSED");
 }
 
+// The paced frame and how close its lengths must stay: a mean that reads
+// 20.0 ms at one decimal, and 99% of the frames under 21 ms.
+constexpr double kFrameMs = 20.0;
+constexpr double kFrameMeanSlackMs = 0.05;
+constexpr double kFrameP99Ms = 21.0;
+
 std::string fmt(const char *format, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, v);
   return buf;
 }
 
+#if SDL_MAJOR_VERSION >= 2
+constexpr const char *kBuild = "SDL 2";
+// Peak memory of a whole game at window scale 2: SDL 2's renderer, its
+// texture and its libraries get more room; the SDL 1.2 build keeps its own goal.
+constexpr double kPeakScale2MB = 35;
+#else
+constexpr const char *kBuild = "SDL 1.2";
+constexpr double kPeakScale2MB = 30;
+#endif
+
+// Figures kept from one build's run for the other's to be set against:
+// "name value" lines in the file $VTX_BENCH_SAVE, read back from
+// $VTX_BENCH_AGAINST.
+std::map<std::string, double> g_saved;
+
+void save(const std::string &name, double value) { g_saved[name] = value; }
+
+void writesaved() {
+  const char *path = std::getenv("VTX_BENCH_SAVE");
+  if (path == nullptr) return;
+  std::ofstream out(path);
+  for (const auto &f : g_saved) out << f.first << " " << f.second << "\n";
+}
+
+std::map<std::string, double> readagainst() {
+  std::map<std::string, double> figures;
+  const char *path = std::getenv("VTX_BENCH_AGAINST");
+  if (path == nullptr) return figures;
+  std::ifstream in(path);
+  std::string name;
+  double value = 0;
+  while (in >> name >> value) figures[name] = value;
+  return figures;
+}
+
+// This build's play beside the other build's, each as a share of the same
+// reference loop in its own run, so that the machine's load in either run
+// cancels out; the goal is that this build costs no more.
+void crossbuild(const char *other) {
+  const std::map<std::string, double> them = readagainst();
+  if (them.empty()) return;
+  std::printf("\n%s build against the %s build (each run's own reference loop)\n", kBuild, other);
+  struct Pair {
+    const char *what, *name;
+  };
+  const Pair pairs[] = {
+      {"in play, Xvfb 24-bit, x1, core", "play_x1"},
+      {"in play, Xvfb 24-bit, x2, core", "play_x2"},
+      {"in play, Xvfb 24-bit, x3, core", "play_x3"},
+      {"main menu, Xvfb 24-bit, x1, core", "menu_x1"},
+  };
+  for (const Pair &p : pairs) {
+    const std::string ratio = std::string(p.name) + "_ratio";
+    const std::string process = std::string(p.name) + "_process_ratio";
+    auto mine = g_saved.find(ratio);
+    auto theirs = them.find(ratio);
+    if (mine == g_saved.end() || theirs == them.end()) continue;
+    std::string against = fmt("%.2fx ref on ", theirs->second) + other;
+    if (g_saved.count(process) != 0 && them.count(process) != 0) {
+      against += fmt(" (process %.2fx", g_saved.at(process)) + fmt(" vs %.2fx)", them.at(process));
+    }
+    line(p.what, fmt("%.2fx ref", mine->second), against, std::string("<= ") + other,
+         mine->second <= theirs->second);
+  }
+  if (g_saved.count("startup_x24_ms") != 0 && them.count("startup_x24_ms") != 0) {
+    line("start-up, Xvfb 24-bit", fmt("%.1f ms", g_saved.at("startup_x24_ms")),
+         fmt("%.1f ms on ", them.at("startup_x24_ms")) + other, "", -1);
+  }
+  if (g_saved.count("rss_x24_x2_mb") != 0 && them.count("rss_x24_x2_mb") != 0) {
+    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", g_saved.at("rss_x24_x2_mb")),
+         fmt("%.1f MB on ", them.at("rss_x24_x2_mb")) + other, "", -1);
+  }
+}
+
 void summary(const Collector &c) {
-  std::printf("\n%-34s %-14s %-34s %-12s %s\n", "figure", "value", "reference (same run)", "goal",
+  std::printf("\n%s build\n", kBuild);
+  std::printf("%-34s %-14s %-34s %-12s %s\n", "figure", "value", "reference (same run)", "goal",
               "");
   const Figure *ref = c.get("BM_ReferenceFrame");
   const double refms = ref != nullptr ? ref->realms : 0;
@@ -127,26 +210,43 @@ void summary(const Collector &c) {
   }
   if (const Figure *f = c.get("BM_X24WholeGamePeakRSS")) {
     const double mb = f->counters.at("peak_rss_MB");
-    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", mb), "", "< 30 MB", mb < 30);
+    line("peak RSS, whole game, Xvfb 24, x2", fmt("%.1f MB", mb), "",
+         fmt("< %.0f MB", kPeakScale2MB), mb < kPeakScale2MB);
+    save("rss_x24_x2_mb", mb);
   }
+  if (const Figure *f = c.get("BM_X24StartUp")) save("startup_x24_ms", f->realms);
   const Figure *r24 = c.get("BM_X24ReferenceFrame");
   struct Shared {
     const char *what, *name;
     double goal;  // ratio to the reference loop's core share
+    const char *saved;
   };
   const Shared shares[] = {
-      {"in play, Xvfb 24-bit, x1, core", "BM_X24PlayFrame", 0.6},
-      {"in play, Xvfb 24-bit, x2, core", "BM_X24PlayFrameScale2", 1.0},
-      {"in play, Xvfb 24-bit, x3, core", "BM_X24PlayFrameScale3", 1.5},
-      {"main menu, Xvfb 24-bit, x1, core", "BM_X24MenuFrame", 0.2},
+      {"in play, Xvfb 24-bit, x1, core", "BM_X24PlayFrame", 0.6, "play_x1"},
+      {"in play, Xvfb 24-bit, x2, core", "BM_X24PlayFrameScale2", 1.0, "play_x2"},
+      {"in play, Xvfb 24-bit, x3, core", "BM_X24PlayFrameScale3", 1.5, "play_x3"},
+      {"main menu, Xvfb 24-bit, x1, core", "BM_X24MenuFrame", 0.2, "menu_x1"},
   };
   for (const Shared &s : shares) {
     const Figure *f = c.get(s.name);
     if (f == nullptr || r24 == nullptr) continue;
     const double ratio = f->counters.at("core_pct") / r24->counters.at("core_pct");
+    save(std::string(s.saved) + "_ratio", ratio);
+    save(std::string(s.saved) + "_process_ratio",
+         f->counters.at("process_core_pct") / r24->counters.at("process_core_pct"));
     line(s.what, fmt("%.2f %%", f->counters.at("core_pct")),
          fmt("%.2fx ref loop", ratio) + fmt(" (%.2f %%)", r24->counters.at("core_pct")),
          fmt("<= %.1fx", s.goal), ratio <= s.goal);
+  }
+  if (const Figure *f = c.get("BM_X24FramePacing")) {
+    const double mean = f->counters.at("frame_mean_ms");
+    const double p99 = f->counters.at("frame_p99_ms");
+    line("frames in play, Xvfb 24, mean", fmt("%.3f ms", mean),
+         fmt("%.2f fps", 1000.0 / mean) + fmt(", %.2f-", f->counters.at("frame_min_ms")) +
+             fmt("%.2f ms", f->counters.at("frame_max_ms")),
+         "20.0 ms", mean >= kFrameMs - kFrameMeanSlackMs && mean < kFrameMs + kFrameMeanSlackMs);
+    line("frames in play, Xvfb 24, p99", fmt("%.3f ms", p99), "present to present", "< 21 ms",
+         p99 < kFrameP99Ms);
   }
   const Figure *p16 = c.get("BM_X16PlayFrame");
   const Figure *r16 = c.get("BM_X16ReferenceFrame");
@@ -172,6 +272,8 @@ int main(int argc, char **argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   summary(collector);
+  crossbuild(SDL_MAJOR_VERSION >= 2 ? "SDL 1.2" : "SDL 2");
+  writesaved();
   benchmark::Shutdown();
   return 0;
 }

@@ -20,6 +20,11 @@
 // truncated to whole pixels per frame: at 20 ms every speed of the game's
 // tables is a whole number of pixels per frame.
 constexpr long kMinFrameMs = 20;
+// A wait ends after its deadline by the sleep's overshoot: a tick on an idle
+// machine, a few milliseconds on a busy one. A frame begun that late still
+// counts from its deadline, so the late wakes do not add up; one begun
+// later than a quarter frame starts the deadlines again from itself.
+constexpr long kLateWakeMs = 5;
 constexpr const char *kConfigFile = "config.cfg";
 // A config line is read in pieces of at most this many characters.
 constexpr int kConfigLineChars = 99;
@@ -28,7 +33,8 @@ constexpr char kBom[] = "\xEF\xBB\xBF";  // UTF-8 byte order mark
 
 VTX_SINGLETON_DEFINE(cUtil)
 
-cUtil::cUtil() : LastSyncTime(0), SyncTime(0), SyncDiff(0), PassedTime(0) {}
+cUtil::cUtil()
+    : LastSyncTime(0), SyncTime(0), SyncDiff(0), PassedTime(0), NextDeadline(0), bPaced(false) {}
 
 cUtil::~cUtil() {}
 
@@ -39,9 +45,20 @@ void cUtil::updatetime() {
 }
 
 void cUtil::pace() {
-  const long elapsed = static_cast<long>(cClock::real()) - SyncTime;
-  if (elapsed >= 0 && elapsed < kMinFrameMs)
-    cClock::wait(static_cast<Uint32>(kMinFrameMs - elapsed));
+  const long now = static_cast<long>(cClock::real());
+  // The deadlines run on from the previous one while this frame began there;
+  // otherwise from this frame's start.
+  long deadline = NextDeadline;
+  const long chainstart = deadline - kMinFrameMs;
+  if (!bPaced || SyncTime < chainstart || SyncTime > chainstart + kLateWakeMs)
+    deadline = SyncTime + kMinFrameMs;
+  if (now > deadline) {
+    deadline = now;  // overran: the next frame counts from here
+  } else if (deadline > now) {
+    cClock::wait(static_cast<Uint32>(deadline - now));
+  }
+  NextDeadline = deadline + kMinFrameMs;
+  bPaced = true;
 }
 
 float cUtil::sync(float Faktor) {

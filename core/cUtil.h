@@ -23,9 +23,13 @@ class cUtil {
   // Takes a frame boundary: the time since the previous one becomes the frame
   // length that sync() scales by. Never clamped.
   void updatetime();
-  // Waits out the rest of the shortest frame (see kMinFrameMs in cUtil.cpp),
-  // measured from the latest frame boundary. Called right after the flip and
-  // before updatetime(); a frame that already took longer passes unchanged.
+  // Waits until the frame's deadline: the previous frame's deadline plus the
+  // shortest frame (see kMinFrameMs in cUtil.cpp), so that waking a little
+  // late never pushes the frames after it back. Called right after the
+  // present and before updatetime(). A frame that already took longer passes
+  // unchanged and the deadlines start again from it, as they do from a frame
+  // that did not begin at the previous deadline (the first one, one after a
+  // load): the frames after a stall get their whole length, none races.
   void pace();
   // A rate per second scaled to the last frame: SyncDiff * Faktor / 1000.
   float sync(float Faktor);
@@ -72,4 +76,6 @@ class cUtil {
   long SyncTime;
   long SyncDiff;
   long PassedTime;
+  long NextDeadline;  // where the next frame's wait ends, valid once bPaced
+  bool bPaced;
 };

@@ -8,7 +8,9 @@
 # (for kobodl: apt-get install kobodeluxe, and purge it afterwards).
 #   scripts/firstpixel.sh [build dir] [runs] [peer command...]
 # e.g. scripts/firstpixel.sh build-test 10 kobodl
-# VTX_FIRSTPIXEL_ARGS passes options to the tool, e.g. --lines.
+# VTX_FIRSTPIXEL_ARGS passes options to the tool, e.g. --lines; VTX_BENCH_JOBS
+# sets the build's parallel jobs. The game is the build's own SDL (SDL 2 by
+# default, the SDL 1.2 one in a -DVANTORIX_SDL=1 build folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
@@ -17,7 +19,9 @@ shift $(($# < 2 ? $# : 2))
 peer=("$@")
 [ ${#peer[@]} -gt 0 ] || peer=(kobodl)
 command -v "${peer[0]}" >/dev/null || { echo "peer ${peer[0]} not found" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target vantorix vtx_firstpixel vantorix_data >/dev/null
+# Everything the install takes (the icons and the rest of dist/ too), not
+# only the game and its data.
+cmake --build "$build" -j"${VTX_BENCH_JOBS:-$(nproc)}" >/dev/null
 
 work=$(mktemp -d)
 server=
@@ -27,7 +31,11 @@ cleanup() {
 }
 trap cleanup EXIT
 cmake --install "$build" --prefix "$work/stage" >/dev/null 2>&1
-export VANTORIX_DATADIR="$work/stage/games/vantorix/"
+# The installed data folder, wherever the layout puts it under the prefix.
+font=$(find "$work/stage" -name arial.ttf -print -quit)
+[ -n "$font" ] || { echo "the install in $work/stage has no data folder" >&2; exit 1; }
+VANTORIX_DATADIR="$(dirname "$font")/"
+export VANTORIX_DATADIR
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_STATE_HOME=$work/home/.local/state XDG_CACHE_HOME=$work/home/.cache
 mkdir -p "$HOME"

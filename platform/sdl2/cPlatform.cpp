@@ -3,7 +3,10 @@
 #include "platform/cPlatform.h"
 
 #include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/cDisplayLoss.h"
@@ -17,6 +20,17 @@ constexpr const char *kMappingFile = "gamecontrollerdb.txt";
 }  // namespace
 
 bool cPlatform::start() {
+  // SDL 2 connects to the session bus at start-up (screen saver, input
+  // method). Where there is none, neither named nor at its usual place (a
+  // bare X server, a headless run), libdbus would fork to look for
+  // dbus-launch and start one: milliseconds of every start-up, and a bus
+  // left running. The game does without the bus there.
+  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string userbus = std::string(runtime != nullptr ? runtime : "") + "/bus";
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+      (runtime == nullptr || access(userbus.c_str(), F_OK) != 0)) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  }
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) return false;
   cDisplayLoss::watch();
   return true;

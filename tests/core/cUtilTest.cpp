@@ -411,6 +411,37 @@ TEST_F(FrameClock, PaceWaitsOutTheRestOfTwentyMilliseconds) {
   }
 }
 
+// A thousand frames of 7 ms of work, a quarter of them waking from the wait
+// late as a real sleep does (one tick, or three on a busy machine): the
+// deadlines do not move with the late wakes, so the run takes 20 s to within
+// one frame. After a stall the frames
+// count from its end, each its whole 20 ms, with no short ones to catch up.
+TEST_F(FrameClock, DeadlinesDoNotDriftWithLateWakesAndRestartAfterAStall) {
+  constexpr int kFrames = 1000;
+  constexpr Uint32 kWorkMs = 7;
+  FakeClock::set(1000);
+  util()->updatetime();
+  const Uint32 start = FakeClock::now();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    FakeClock::advance(kWorkMs);
+    util()->pace();
+    if (frame % 4 == 0) FakeClock::advance(frame % 8 == 0 ? 3 : 1);
+    util()->updatetime();
+  }
+  EXPECT_NEAR(static_cast<double>(FakeClock::now() - start), kFrames * 20.0, 20.0);
+
+  FakeClock::advance(500);
+  util()->pace();
+  util()->updatetime();
+  EXPECT_GE(util()->getsyncdiff(), 500);
+  for (int frame = 0; frame < 5; ++frame) {
+    FakeClock::advance(kWorkMs);
+    util()->pace();
+    util()->updatetime();
+    EXPECT_EQ(util()->getsyncdiff(), 20) << "frame " << frame << " after the stall";
+  }
+}
+
 // Collision rectangles hold corners: {left, top, right, bottom}.
 SDL_Rect corners(int left, int top, int right, int bottom) {
   return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right),
