@@ -17,10 +17,21 @@ const std::uint16_t *rowof(const std::uint16_t *src, std::size_t pitch, int y) {
                                                  static_cast<std::size_t>(y) * pitch);
 }
 
-std::uint32_t *rowof(std::uint32_t *dst, std::size_t pitch, int y) {
-  return reinterpret_cast<std::uint32_t *>(reinterpret_cast<unsigned char *>(dst) +
-                                           static_cast<std::size_t>(y) * pitch);
+template <typename Pixel>
+Pixel *rowof(Pixel *dst, std::size_t pitch, int y) {
+  return reinterpret_cast<Pixel *>(reinterpret_cast<unsigned char *>(dst) +
+                                   static_cast<std::size_t>(y) * pitch);
 }
+
+#if !defined(VTX_PIXELCONVERT_SSE2)
+// The source block into `keep`, for the path that does not copy it on the way.
+void keepblock(const std::uint16_t *src, std::size_t srcpitch, int w, int h, std::uint16_t *keep,
+               std::size_t keeppitch) {
+  if (keep == nullptr || w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(rowof(keep, keeppitch, y), rowof(src, srcpitch, y), w * sizeof(std::uint16_t));
+}
+#endif
 
 bool validscale(int scale) {
   return scale >= cPixelConvert::kMinScale && scale <= cPixelConvert::kMaxScale;
@@ -81,11 +92,14 @@ inline void spread(__m128i p, __m128i *out) {
 // Every output row of a source row is stored from the registers: no row is
 // read back to be copied.
 template <int Scale>
-void sse2row(const std::uint16_t *src, int w, std::uint32_t *dst, std::size_t dstpitch) {
+void sse2row(const std::uint16_t *src, int w, std::uint32_t *dst, std::size_t dstpitch,
+             std::uint16_t *keep) {
   int x = 0;
   for (; x + kLanes <= w; x += kLanes) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+    if (keep != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i *>(keep + x), in);
     __m128i low, high;
-    widen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x)), &low, &high);
+    widen(in, &low, &high);
     __m128i out[2 * Scale];
     spread<Scale>(low, out);
     spread<Scale>(high, out + Scale);
@@ -94,14 +108,17 @@ void sse2row(const std::uint16_t *src, int w, std::uint32_t *dst, std::size_t ds
       for (int i = 0; i < 2 * Scale; ++i) store(row + i * 4, out[i]);
     }
   }
+  if (keep != nullptr && x < w) std::memcpy(keep + x, src + x, (w - x) * sizeof(std::uint16_t));
   plainpixels(src, x, w, Scale, dst, dstpitch);
 }
 
 template <int Scale>
 void sse2block(const std::uint16_t *src, std::size_t srcpitch, int w, int h, std::uint32_t *dst,
-               std::size_t dstpitch) {
-  for (int y = 0; y < h; ++y)
-    sse2row<Scale>(rowof(src, srcpitch, y), w, rowof(dst, dstpitch, y * Scale), dstpitch);
+               std::size_t dstpitch, std::uint16_t *keep, std::size_t keeppitch) {
+  for (int y = 0; y < h; ++y) {
+    sse2row<Scale>(rowof(src, srcpitch, y), w, rowof(dst, dstpitch, y * Scale), dstpitch,
+                   keep != nullptr ? rowof(keep, keeppitch, y) : nullptr);
+  }
 }
 #endif
 }  // namespace
@@ -124,26 +141,31 @@ void cPixelConvert::convertplain(const std::uint16_t *src, std::size_t srcpitch,
 
 void cPixelConvert::convert(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
                             std::uint32_t *dst, std::size_t dstpitch) {
+  convert(src, srcpitch, w, h, scale, dst, dstpitch, nullptr, 0);
+}
+
+void cPixelConvert::convert(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
+                            std::uint32_t *dst, std::size_t dstpitch, std::uint16_t *keep,
+                            std::size_t keeppitch) {
+  if (!validscale(scale) || w <= 0 || h <= 0) return;
 #if defined(VTX_PIXELCONVERT_SSE2)
-  if (w <= 0 || h <= 0) return;
   switch (scale) {
     case 1:
-      sse2block<1>(src, srcpitch, w, h, dst, dstpitch);
+      sse2block<1>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
       break;
     case 2:
-      sse2block<2>(src, srcpitch, w, h, dst, dstpitch);
+      sse2block<2>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
       break;
     case 3:
-      sse2block<3>(src, srcpitch, w, h, dst, dstpitch);
-      break;
-    case 4:
-      sse2block<4>(src, srcpitch, w, h, dst, dstpitch);
+      sse2block<3>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
       break;
     default:
+      sse2block<4>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
       break;
   }
 #else
   convertplain(src, srcpitch, w, h, scale, dst, dstpitch);
+  keepblock(src, srcpitch, w, h, keep, keeppitch);
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/cConfigLink.h"
+#include "platform/cPixelConvert.h"
 
 namespace {
 // A window may take this share of the desktop, in tenths.
@@ -25,6 +26,19 @@ constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 constexpr Uint32 kRedMask = 0xF800;
 constexpr Uint32 kGreenMask = 0x07E0;
 constexpr Uint32 kBlueMask = 0x001F;
+
+// x8r8g8b8, what almost every 24- and 32-bit display gives a window: the
+// layout cPixelConvert writes.
+constexpr Uint32 kWideRedMask = 0xFF0000;
+constexpr Uint32 kWideGreenMask = 0x00FF00;
+constexpr Uint32 kWideBlueMask = 0x0000FF;
+constexpr int kWideBytes = 4;
+
+bool widelayout(const SDL_PixelFormat *fmt) {
+  return fmt->BytesPerPixel == kWideBytes && fmt->Rmask == kWideRedMask &&
+         fmt->Gmask == kWideGreenMask && fmt->Bmask == kWideBlueMask && fmt->Amask == 0 &&
+         fmt->palette == nullptr;
+}
 
 // One source row, converted and repeated `scale` times sideways.
 template <int Bytes>
@@ -85,6 +99,7 @@ cVideo::cVideo()
       bfullscreen(false),
       bfullredraw(true),
       bdummy(false),
+      bwide(false),
       scale(1),
       startscale(1),
       offx(0),
@@ -178,6 +193,9 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
   outw = pointw = target->w;
   outh = pointh = target->h;
   buildtable();
+  // The whole-frame scales cPixelConvert covers; FIT's larger steps keep the table.
+  bwide = widelayout(target->format) && pscale >= cPixelConvert::kMinScale &&
+          pscale <= cPixelConvert::kMaxScale;
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
   return true;
@@ -283,18 +301,29 @@ void cVideo::sendall() { runs.push_back(rect(0, 0, screen->w, screen->h)); }
 // Converts one rectangle of the frame into the window, remembers it as
 // presented and, unless the whole window goes anyway, queues it.
 void cVideo::convert(int x, int y, int w, int h) {
-  const RowConverter row = rowconverter(screen->format->BytesPerPixel);
   const int bytes = screen->format->BytesPerPixel;
-  const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;
-  for (int sy = y; sy < y + h; ++sy) {
-    const auto *src = reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(game->pixels) +
-                                                       sy * game->pitch) +
-                      x;
-    std::memcpy(&previous[static_cast<size_t>(sy) * kWidth + x], src, w * sizeof(Uint16));
-    Uint8 *dst = static_cast<Uint8 *>(screen->pixels) + (offy + sy * scale) * screen->pitch +
-                 (offx + x * scale) * bytes;
-    row(src, w, scale, table.data(), dst);
-    for (int k = 1; k < scale; ++k) std::memcpy(dst + k * screen->pitch, dst, rowbytes);
+  const auto *src =
+      reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(game->pixels) + y * game->pitch) +
+      x;
+  Uint8 *dst = static_cast<Uint8 *>(screen->pixels) + (offy + y * scale) * screen->pitch +
+               (offx + x * scale) * bytes;
+  Uint16 *kept = &previous[static_cast<size_t>(y) * kWidth + x];
+  if (bwide) {
+    // One pass: each source pixel is read once, widened into the window and
+    // kept for the next frame's compare.
+    cPixelConvert::convert(src, game->pitch, w, h, scale, reinterpret_cast<Uint32 *>(dst),
+                           screen->pitch, kept, kWidth * sizeof(Uint16));
+  } else {
+    const RowConverter row = rowconverter(bytes);
+    const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;
+    for (int sy = 0; sy < h; ++sy) {
+      std::memcpy(kept, src, w * sizeof(Uint16));
+      row(src, w, scale, table.data(), dst);
+      for (int k = 1; k < scale; ++k) std::memcpy(dst + k * screen->pitch, dst, rowbytes);
+      src = reinterpret_cast<const Uint16 *>(reinterpret_cast<const Uint8 *>(src) + game->pitch);
+      kept += kWidth;
+      dst += scale * screen->pitch;
+    }
   }
   if (runs.size() == 1 && runs[0].w == screen->w && runs[0].h == screen->h) return;
   runs.push_back(rect(offx + x * scale, offy + y * scale, w * scale, h * scale));

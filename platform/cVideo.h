@@ -20,8 +20,9 @@ struct SDL_Texture;
 // SDL's dummy driver) present() is a plain flip. Elsewhere the window takes
 // the display's own format and size (a whole-number scale, or the desktop in
 // full screen with the picture centred on black), and present() converts and
-// scales only the tiles that changed since the previous frame, through a
-// table from 5-6-5 to the window's pixels.
+// scales only the tiles that changed since the previous frame: by
+// cPixelConvert into the common x8r8g8b8 layout, through a table from 5-6-5
+// to the window's pixels into any other.
 class cVideo {
   VTX_SINGLETON(cVideo)
 
@@ -175,6 +176,7 @@ class cVideo {
   bool bfullscreen;
   bool bfullredraw;
   bool bdummy;
+  bool bwide;      // the window is x8r8g8b8 at a scale cPixelConvert covers
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window
