@@ -4,6 +4,10 @@
 
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +86,25 @@ RowConverter rowconverter(int bytes) {
   }
 }
 
+// One tile's row against the same row as presented: inline, since a frame
+// that changes everywhere asks this of every tile (a call to memcmp each
+// cost as much as the test itself).
+bool samerow(const Uint16 *now, const Uint16 *before) {
+#if defined(__SSE2__)
+  constexpr int kLanes = 8;  // pixels in a register
+  __m128i diff = _mm_setzero_si128();
+  for (int i = 0; i < cVideo::kTileW; i += kLanes) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(before + i));
+    diff = _mm_or_si128(diff, _mm_xor_si128(a, b));
+  }
+  constexpr int kAllBytes = 0xFFFF;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == kAllBytes;
+#else
+  return std::memcmp(now, before, cVideo::kTileW * sizeof(Uint16)) == 0;
+#endif
+}
+
 SDL_Rect rect(int x, int y, int w, int h) {
   return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                   static_cast<Uint16>(h)};
@@ -100,6 +123,7 @@ cVideo::cVideo()
       bfullredraw(true),
       bdummy(false),
       bwide(false),
+      software(false),
       scale(1),
       startscale(1),
       offx(0),
@@ -272,7 +296,6 @@ void cVideo::converttiles() {
 // time: an unchanged band (most of them, in the menus) costs one memcmp.
 void cVideo::sendchanged(Sender send) {
   const auto *pixels = static_cast<const Uint8 *>(game->pixels);
-  const size_t tilerow = kTileW * sizeof(Uint16);
   const size_t band = static_cast<size_t>(kWidth) * kTileH * sizeof(Uint16);
   const bool packed = game->pitch == kWidth * static_cast<int>(sizeof(Uint16));
   for (int ty = 0; ty < kTilesY; ++ty) {
@@ -284,8 +307,7 @@ void cVideo::sendchanged(Sender send) {
       bool changed = false;
       for (int row = ty * kTileH; tx < kTilesX && row < (ty + 1) * kTileH && !changed; ++row) {
         const auto *now = reinterpret_cast<const Uint16 *>(pixels + row * game->pitch);
-        changed =
-            std::memcmp(now + tx * kTileW, &previous[row * kWidth + tx * kTileW], tilerow) != 0;
+        changed = !samerow(now + tx * kTileW, &previous[row * kWidth + tx * kTileW]);
       }
       if (changed && runstart < 0) runstart = tx;
       if (!changed && runstart >= 0) {

@@ -155,6 +155,7 @@ class cVideo {
   // SDL 2: the frame's rectangle into the texture; where the picture sits in the window.
   void upload(int x, int y, int w, int h);
   void layout();
+  void preparetexture();
   // The whole scale the window opens at: SCALE's, or for FIT the largest that fits.
   int wholescale() const;
   void drawpicture();
@@ -176,7 +177,9 @@ class cVideo {
   bool bfullscreen;
   bool bfullredraw;
   bool bdummy;
-  bool bwide;      // the window is x8r8g8b8 at a scale cPixelConvert covers
+  // The window (SDL 2: the texture) takes x8r8g8b8 at a scale cPixelConvert covers.
+  bool bwide;
+  bool software;   // SDL 2's renderer is SDL's software one
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window

@@ -81,7 +81,9 @@ TEST(PixelConvertTest, SamePixelsAsTheTableAtEveryScale) {
   const TablePath table;
   const std::vector<std::uint16_t> frame = randomframe(25);
   const std::size_t srcpitch = kWidth * sizeof(std::uint16_t);
-  constexpr int kMargin = 3;  // window pixels right of the largest picture
+  // Window pixels right of the largest picture: rows stay 16-byte aligned, so
+  // blocks at the left edge take the aligned stores and the others the rest.
+  constexpr int kMargin = 4;
   for (int scale = cPixelConvert::kMinScale; scale <= cPixelConvert::kMaxScale; ++scale) {
     const int windoww = kWidth * scale + kMargin;
     const std::size_t dstpitch = windoww * sizeof(std::uint32_t);
