@@ -90,13 +90,12 @@ void BM_PresentConversion(benchmark::State &state) {
 }
 // Two random frames in turn, so that every tile differs from the one shown
 // before; the window is a plain x8r8g8b8 surface, as a 24-bit X display gives.
-void BM_WholeFramePresent(benchmark::State &state) {
+void wholeframepresent(benchmark::State &state, int scale) {
   // SDL's video, which the present's calls need, as the game started it.
   if (!game::start()) {
     state.SkipWithError("the game did not start: see stderr");
     return;
   }
-  const int scale = static_cast<int>(state.range(0));
   SDL_Surface *window = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth * scale, kHeight * scale, 32,
                                              0xFF0000, 0x00FF00, 0x0000FF, 0);
   cVideo video;
@@ -140,9 +139,13 @@ void BM_WholeFramePresent(benchmark::State &state) {
   state.counters["memcpy_us"] = static_cast<double>(memcpyns) / iterations / 1e3;
   state.counters["x_memcpy"] = static_cast<double>(presentns) / static_cast<double>(memcpyns);
 }
+// One name a scale, so that the summary can tell the two apart.
+void BM_WholeFramePresent1(benchmark::State &state) { wholeframepresent(state, 1); }
+void BM_WholeFramePresent2(benchmark::State &state) { wholeframepresent(state, 2); }
 }  // namespace
 
-BENCHMARK(BM_WholeFramePresent)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFramePresent1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFramePresent2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentConversion)
     ->Arg(1)
     ->Arg(2)
