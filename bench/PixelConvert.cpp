@@ -66,7 +66,9 @@ void BM_PresentConversion(benchmark::State &state) {
                            window.data(), kWidth * scale * sizeof(std::uint32_t));
     long long t1 = benchclock::monotonicns();
     benchmark::DoNotOptimize(window.data());
-    std::memcpy(copy.data(), window.data(), outpixels * sizeof(std::uint32_t));
+    // From the table's picture, which plain stores left in the cache: the
+    // conversion streams its own past it.
+    std::memcpy(copy.data(), tabled.data(), outpixels * sizeof(std::uint32_t));
     long long t2 = benchclock::monotonicns();
     benchmark::DoNotOptimize(copy.data());
     table.convert(frame.data(), scale, tabled.data());
@@ -111,8 +113,10 @@ void wholeframepresent(benchmark::State &state, int scale) {
     f.resize(static_cast<std::size_t>(kWidth) * kHeight);
     for (std::uint16_t &v : f) v = static_cast<std::uint16_t>(rng());
   }
+  // The floor: as many bytes copied between two buffers of their own, which
+  // stay in the cache as the window's pixels (streamed past it) do not.
   const std::size_t outbytes = static_cast<std::size_t>(window->pitch) * window->h;
-  std::vector<unsigned char> copy(outbytes);
+  std::vector<unsigned char> source(outbytes, 0x5A), copy(outbytes);
   long long presentns = 0, memcpyns = 0;
   long iterations = 0;
   for (auto _ : state) {
@@ -126,7 +130,7 @@ void wholeframepresent(benchmark::State &state, int scale) {
     video.present();
     const long long t1 = benchclock::monotonicns();
     benchmark::DoNotOptimize(window->pixels);
-    std::memcpy(copy.data(), window->pixels, outbytes);
+    std::memcpy(copy.data(), source.data(), outbytes);
     const long long t2 = benchclock::monotonicns();
     benchmark::DoNotOptimize(copy.data());
     state.SetIterationTime(static_cast<double>(t1 - t0) / 1e9);
