@@ -66,10 +66,11 @@ inline void widen(__m128i v, __m128i *low, __m128i *high) {
   *high = _mm_unpackhi_epi16(gb, red);
 }
 
-// Streamed stores where the rows allow them: the window is written whole and
-// read next by the display's server, so pulling its lines into this core's
-// cache first (as plain stores do) only costs. In play at scale 2 that took
-// the conversion from about 40 % of the game's CPU to about 13 %.
+// Streamed stores, for a window read next by the display's server: pulling
+// its lines into this core's cache first (as plain stores do) only costs. On
+// SDL 1.2's X11 window in play at scale 2 that took the conversion from about
+// 40 % of the game's CPU to about 13 %. Where this thread reads the window
+// again (SDL 2's renderer, sdl12-compat) it must stay in the cache.
 template <bool Stream>
 inline void store(std::uint32_t *at, __m128i v) {
   if constexpr (Stream) {
@@ -135,9 +136,9 @@ constexpr std::uintptr_t kAlign = 16;  // bytes, of a streamed store
 
 template <int Scale>
 void sse2block(const std::uint16_t *src, std::size_t srcpitch, int w, int h, std::uint32_t *dst,
-               std::size_t dstpitch, std::uint16_t *keep, std::size_t keeppitch) {
+               std::size_t dstpitch, std::uint16_t *keep, std::size_t keeppitch, bool streamed) {
   // Every store of a row is a register's width on from its start.
-  if (reinterpret_cast<std::uintptr_t>(dst) % kAlign == 0 && dstpitch % kAlign == 0) {
+  if (streamed && reinterpret_cast<std::uintptr_t>(dst) % kAlign == 0 && dstpitch % kAlign == 0) {
     sse2rows<Scale, true>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
     _mm_sfence();
   } else {
@@ -170,24 +171,26 @@ void cPixelConvert::convert(const std::uint16_t *src, std::size_t srcpitch, int 
 
 void cPixelConvert::convert(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
                             std::uint32_t *dst, std::size_t dstpitch, std::uint16_t *keep,
-                            std::size_t keeppitch) {
+                            std::size_t keeppitch, Stores stores) {
   if (!validscale(scale) || w <= 0 || h <= 0) return;
 #if defined(VTX_PIXELCONVERT_SSE2)
+  const bool streamed = stores == Stores::kStreamed;
   switch (scale) {
     case 1:
-      sse2block<1>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
+      sse2block<1>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch, streamed);
       break;
     case 2:
-      sse2block<2>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
+      sse2block<2>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch, streamed);
       break;
     case 3:
-      sse2block<3>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
+      sse2block<3>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch, streamed);
       break;
     default:
-      sse2block<4>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch);
+      sse2block<4>(src, srcpitch, w, h, dst, dstpitch, keep, keeppitch, streamed);
       break;
   }
 #else
+  static_cast<void>(stores);  // plain stores only
   convertplain(src, srcpitch, w, h, scale, dst, dstpitch);
   keepblock(src, srcpitch, w, h, keep, keeppitch);
 #endif

@@ -123,6 +123,7 @@ cVideo::cVideo()
       bfullredraw(true),
       bdummy(false),
       bwide(false),
+      bstreamed(false),
       software(false),
       scale(1),
       startscale(1),
@@ -220,6 +221,7 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
   // The whole-frame scales cPixelConvert covers; FIT's larger steps keep the table.
   bwide = widelayout(target->format) && pscale >= cPixelConvert::kMinScale &&
           pscale <= cPixelConvert::kMaxScale;
+  bstreamed = false;  // the backend's window may say otherwise
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
   return true;
@@ -333,8 +335,10 @@ void cVideo::convert(int x, int y, int w, int h) {
   if (bwide) {
     // One pass: each source pixel is read once, widened into the window and
     // kept for the next frame's compare.
-    cPixelConvert::convert(src, game->pitch, w, h, scale, reinterpret_cast<Uint32 *>(dst),
-                           screen->pitch, kept, kWidth * sizeof(Uint16));
+    cPixelConvert::convert(
+        src, game->pitch, w, h, scale, reinterpret_cast<Uint32 *>(dst), screen->pitch, kept,
+        kWidth * sizeof(Uint16),
+        bstreamed ? cPixelConvert::Stores::kStreamed : cPixelConvert::Stores::kCached);
   } else {
     const RowConverter row = rowconverter(bytes);
     const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;

@@ -180,6 +180,7 @@ class cVideo {
   // The window (SDL 2: the texture) takes x8r8g8b8 at a scale cPixelConvert covers.
   bool bwide;
   bool software;   // SDL 2's renderer is SDL's software one
+  bool bstreamed;  // the window is read next by another process, not by this thread
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window

@@ -105,14 +105,16 @@ TEST(PixelConvertTest, SamePixelsAsTheTableAtEveryScale) {
         EXPECT_EQ(wrong, 0u) << "first at x " << first % windoww << " y " << first / windoww << ": "
                              << std::hex << window[first] << " not " << expected[first];
       }
-      // The present's way: the same pixels, and the block copied into a
-      // frame-sized buffer at its own place, nothing else written there.
+      // The present's way on SDL 1.2's window (streamed where aligned): the
+      // same pixels, and the block copied into a frame-sized buffer at its
+      // own place, nothing else written there.
       SCOPED_TRACE(testing::Message() << "kept, scale " << scale << " block " << b.x << "," << b.y
                                       << " " << b.w << "x" << b.h);
       std::vector<std::uint32_t> window(expected.size(), kUntouched);
       std::vector<std::uint16_t> kept(frame.size(), kUnkept);
       cPixelConvert::convert(src, srcpitch, b.w, b.h, scale, window.data() + at, dstpitch,
-                             kept.data() + b.y * kWidth + b.x, srcpitch);
+                             kept.data() + b.y * kWidth + b.x, srcpitch,
+                             cPixelConvert::Stores::kStreamed);
       EXPECT_TRUE(window == expected);
       std::size_t wrongkept = 0;
       for (int y = 0; y < kHeight; ++y) {
