@@ -13,14 +13,16 @@
 #include "platform/cPixelConvert.h"
 
 // The window of SDL 2: the game's 640x480 5-6-5 picture goes into one
-// streaming texture of the same format, a tile band at a time and only where
-// it changed, and the renderer (the GPU's, or SDL's software one) scales it
+// streaming texture, a tile band at a time and only where it changed. For a
+// GPU the texture is the frame's own format and size, and the GPU scales it
 // into the window by whole steps with nearest-neighbour sampling, centred on
-// black. SCALE=FIT fills the window or screen in the picture's aspect: a
-// whole scale up by nearest neighbour into a texture of its own, then one
-// linear step down, so edges stay sharp at any size without the uneven
-// columns a nearest-neighbour step to a non-whole size leaves. SDL's dummy
-// driver opens no window: the frame is drawn and kept.
+// black; SDL's software renderer gets the picture already converted to
+// x8r8g8b8 and scaled, which it copies as it is. SCALE=FIT fills the window
+// or screen in the picture's aspect: a whole scale up by nearest neighbour
+// into a texture of its own, then one linear step down, so edges stay sharp
+// at any size without the uneven columns a nearest-neighbour step to a
+// non-whole size leaves. SDL's dummy driver opens no window: the frame is
+// drawn and kept.
 namespace {
 // The X11 class of the window, as the desktop file's StartupWMClass names it.
 constexpr const char *kWindowClass = "vantorix";
