@@ -4,6 +4,9 @@
 // x8r8g8b8 at a scale, beside a memcpy of the converted picture (the floor
 // for writing that much) and beside the byte-table conversion the window has
 // used so far, all three in turn within each iteration so they share the machine.
+// Also the window's whole present of a frame that changed everywhere (tile
+// compare, conversion, the copy kept for the next compare) beside a memcpy of
+// what it wrote.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "bench/Clock.h"
+#include "bench/Game.h"
 #include "platform/cPixelConvert.h"
+#include "platform/cVideo.h"
 
 namespace {
 constexpr int kWidth = 640;
@@ -61,7 +66,9 @@ void BM_PresentConversion(benchmark::State &state) {
                            window.data(), kWidth * scale * sizeof(std::uint32_t));
     long long t1 = benchclock::monotonicns();
     benchmark::DoNotOptimize(window.data());
-    std::memcpy(copy.data(), window.data(), outpixels * sizeof(std::uint32_t));
+    // From the table's picture, which plain stores left in the cache: the
+    // conversion streams its own past it.
+    std::memcpy(copy.data(), tabled.data(), outpixels * sizeof(std::uint32_t));
     long long t2 = benchclock::monotonicns();
     benchmark::DoNotOptimize(copy.data());
     table.convert(frame.data(), scale, tabled.data());
@@ -83,8 +90,66 @@ void BM_PresentConversion(benchmark::State &state) {
   state.counters["x_memcpy"] = static_cast<double>(convertns) / static_cast<double>(memcpyns);
   state.counters["table_x_memcpy"] = static_cast<double>(tablens) / static_cast<double>(memcpyns);
 }
+// Two random frames in turn, so that every tile differs from the one shown
+// before; the window is a plain x8r8g8b8 surface, as a 24-bit X display gives.
+void wholeframepresent(benchmark::State &state, int scale) {
+  // SDL's video, which the present's calls need, as the game started it.
+  if (!game::start()) {
+    state.SkipWithError("the game did not start: see stderr");
+    return;
+  }
+  SDL_Surface *window = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth * scale, kHeight * scale, 32,
+                                             0xFF0000, 0x00FF00, 0x0000FF, 0);
+  cVideo video;
+  if (window == nullptr || !video.attach(window, scale, 0, 0)) {
+    state.SkipWithError("no window surface to present into");
+    if (window != nullptr) SDL_FreeSurface(window);
+    return;
+  }
+  SDL_Surface *frame = video.frame();
+  std::vector<std::uint16_t> frames[2];
+  std::mt19937 rng(23);
+  for (auto &f : frames) {
+    f.resize(static_cast<std::size_t>(kWidth) * kHeight);
+    for (std::uint16_t &v : f) v = static_cast<std::uint16_t>(rng());
+  }
+  // The floor: as many bytes copied between two buffers of their own, which
+  // stay in the cache as the window's pixels (streamed past it) do not.
+  const std::size_t outbytes = static_cast<std::size_t>(window->pitch) * window->h;
+  std::vector<unsigned char> source(outbytes, 0x5A), copy(outbytes);
+  long long presentns = 0, memcpyns = 0;
+  long iterations = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint16_t> &next = frames[iterations % 2];
+    for (int y = 0; y < kHeight; ++y) {
+      std::memcpy(static_cast<unsigned char *>(frame->pixels) + y * frame->pitch,
+                  next.data() + static_cast<std::size_t>(y) * kWidth,
+                  kWidth * sizeof(std::uint16_t));
+    }
+    const long long t0 = benchclock::monotonicns();
+    video.present();
+    const long long t1 = benchclock::monotonicns();
+    benchmark::DoNotOptimize(window->pixels);
+    std::memcpy(copy.data(), source.data(), outbytes);
+    const long long t2 = benchclock::monotonicns();
+    benchmark::DoNotOptimize(copy.data());
+    state.SetIterationTime(static_cast<double>(t1 - t0) / 1e9);
+    presentns += t1 - t0;
+    memcpyns += t2 - t1;
+    ++iterations;
+  }
+  SDL_FreeSurface(window);
+  if (iterations == 0) return;
+  state.counters["memcpy_us"] = static_cast<double>(memcpyns) / iterations / 1e3;
+  state.counters["x_memcpy"] = static_cast<double>(presentns) / static_cast<double>(memcpyns);
+}
+// One name a scale, so that the summary can tell the two apart.
+void BM_WholeFramePresent1(benchmark::State &state) { wholeframepresent(state, 1); }
+void BM_WholeFramePresent2(benchmark::State &state) { wholeframepresent(state, 2); }
 }  // namespace
 
+BENCHMARK(BM_WholeFramePresent1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFramePresent2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentConversion)
     ->Arg(1)
     ->Arg(2)

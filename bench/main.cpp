@@ -215,6 +215,22 @@ void summary(const Collector &c) {
     save("rss_x24_x2_mb", mb);
   }
   if (const Figure *f = c.get("BM_X24StartUp")) save("startup_x24_ms", f->realms);
+  struct Present {
+    const char *what, *name;
+    double goal;  // ratio to a memcpy of the present's output
+  };
+  const Present presents[] = {
+      {"whole-frame present, x1", "BM_WholeFramePresent1", 3.0},
+      {"whole-frame present, x2", "BM_WholeFramePresent2", 2.0},
+  };
+  for (const Present &p : presents) {
+    const Figure *f = c.get(p.name);
+    if (f == nullptr) continue;
+    const double ratio = f->counters.at("x_memcpy");
+    line(p.what, fmt("%.1f us", f->realms * 1e3),
+         fmt("%.2fx memcpy", ratio) + fmt(" (%.1f us)", f->counters.at("memcpy_us")),
+         fmt("<= %.0fx", p.goal), ratio <= p.goal);
+  }
   const Figure *r24 = c.get("BM_X24ReferenceFrame");
   struct Shared {
     const char *what, *name;

@@ -18,6 +18,17 @@ class cPixelConvert {
   // Takes the fastest path this build has; a scale outside 1..4 writes nothing.
   static void convert(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
                       std::uint32_t *dst, std::size_t dstpitch);
+  // How the window's pixels are written: through the cache, or streamed past
+  // it for a window that another process (the display's server) reads next,
+  // where the stores are aligned.
+  enum class Stores { kCached, kStreamed };
+  // The same, also copying the source block to `keep` (rows `keeppitch`
+  // bytes apart) from the registers it was read into: the window's present
+  // keeps what it showed for the next frame's compare without reading the
+  // frame twice.
+  static void convert(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
+                      std::uint32_t *dst, std::size_t dstpitch, std::uint16_t *keep,
+                      std::size_t keeppitch, Stores stores = Stores::kCached);
   // The same, one pixel at a time: the path of machines without a vector one.
   static void convertplain(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
                            std::uint32_t *dst, std::size_t dstpitch);

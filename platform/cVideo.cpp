@@ -2,12 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cVideo.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/cConfigLink.h"
+#include "platform/cPixelConvert.h"
 
 namespace {
 // A window may take this share of the desktop, in tenths.
@@ -22,6 +27,19 @@ constexpr int kTilesY = cVideo::kHeight / cVideo::kTileH;
 constexpr Uint32 kRedMask = 0xF800;
 constexpr Uint32 kGreenMask = 0x07E0;
 constexpr Uint32 kBlueMask = 0x001F;
+
+// x8r8g8b8, what almost every 24- and 32-bit display gives a window: the
+// layout cPixelConvert writes.
+constexpr Uint32 kWideRedMask = 0xFF0000;
+constexpr Uint32 kWideGreenMask = 0x00FF00;
+constexpr Uint32 kWideBlueMask = 0x0000FF;
+constexpr int kWideBytes = 4;
+
+bool widelayout(const SDL_PixelFormat *fmt) {
+  return fmt->BytesPerPixel == kWideBytes && fmt->Rmask == kWideRedMask &&
+         fmt->Gmask == kWideGreenMask && fmt->Bmask == kWideBlueMask && fmt->Amask == 0 &&
+         fmt->palette == nullptr;
+}
 
 // One source row, converted and repeated `scale` times sideways.
 template <int Bytes>
@@ -65,6 +83,25 @@ RowConverter rowconverter(int bytes) {
   }
 }
 
+// One tile's row against the same row as presented: inline, since a frame
+// that changes everywhere asks this of every tile (a call to memcmp each
+// cost as much as the test itself).
+bool samerow(const Uint16 *now, const Uint16 *before) {
+#if defined(__SSE2__)
+  constexpr int kLanes = 8;  // pixels in a register
+  __m128i diff = _mm_setzero_si128();
+  for (int i = 0; i < cVideo::kTileW; i += kLanes) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(before + i));
+    diff = _mm_or_si128(diff, _mm_xor_si128(a, b));
+  }
+  constexpr int kAllBytes = 0xFFFF;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == kAllBytes;
+#else
+  return std::memcmp(now, before, cVideo::kTileW * sizeof(Uint16)) == 0;
+#endif
+}
+
 SDL_Rect rect(int x, int y, int w, int h) {
   return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                   static_cast<Uint16>(h)};
@@ -82,6 +119,9 @@ cVideo::cVideo()
       bfullscreen(false),
       bfullredraw(true),
       bdummy(false),
+      bwide(false),
+      software(false),
+      bstreamed(false),
       scale(1),
       startscale(1),
       offx(0),
@@ -167,6 +207,10 @@ bool cVideo::attach(SDL_Surface *target, int pscale, int x, int y) {
   outw = pointw = target->w;
   outh = pointh = target->h;
   buildtable();
+  // The whole-frame scales cPixelConvert covers; FIT's larger steps keep the table.
+  bwide = widelayout(target->format) && pscale >= cPixelConvert::kMinScale &&
+          pscale <= cPixelConvert::kMaxScale;
+  bstreamed = false;  // the backend's window may say otherwise
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
   return true;
@@ -243,7 +287,6 @@ void cVideo::converttiles() {
 // time: an unchanged band (most of them, in the menus) costs one memcmp.
 void cVideo::sendchanged(Sender send) {
   const auto *pixels = static_cast<const Uint8 *>(game->pixels);
-  const size_t tilerow = kTileW * sizeof(Uint16);
   const size_t band = static_cast<size_t>(kWidth) * kTileH * sizeof(Uint16);
   const bool packed = game->pitch == kWidth * static_cast<int>(sizeof(Uint16));
   for (int ty = 0; ty < kTilesY; ++ty) {
@@ -255,8 +298,7 @@ void cVideo::sendchanged(Sender send) {
       bool changed = false;
       for (int row = ty * kTileH; tx < kTilesX && row < (ty + 1) * kTileH && !changed; ++row) {
         const auto *now = reinterpret_cast<const Uint16 *>(pixels + row * game->pitch);
-        changed =
-            std::memcmp(now + tx * kTileW, &previous[row * kWidth + tx * kTileW], tilerow) != 0;
+        changed = !samerow(now + tx * kTileW, &previous[row * kWidth + tx * kTileW]);
       }
       if (changed && runstart < 0) runstart = tx;
       if (!changed && runstart >= 0) {
@@ -272,18 +314,31 @@ void cVideo::sendall() { runs.push_back(rect(0, 0, screen->w, screen->h)); }
 // Converts one rectangle of the frame into the window, remembers it as
 // presented and, unless the whole window goes anyway, queues it.
 void cVideo::convert(int x, int y, int w, int h) {
-  const RowConverter row = rowconverter(screen->format->BytesPerPixel);
   const int bytes = screen->format->BytesPerPixel;
-  const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;
-  for (int sy = y; sy < y + h; ++sy) {
-    const auto *src = reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(game->pixels) +
-                                                       sy * game->pitch) +
-                      x;
-    std::memcpy(&previous[static_cast<size_t>(sy) * kWidth + x], src, w * sizeof(Uint16));
-    Uint8 *dst = static_cast<Uint8 *>(screen->pixels) + (offy + sy * scale) * screen->pitch +
-                 (offx + x * scale) * bytes;
-    row(src, w, scale, table.data(), dst);
-    for (int k = 1; k < scale; ++k) std::memcpy(dst + k * screen->pitch, dst, rowbytes);
+  const auto *src =
+      reinterpret_cast<const Uint16 *>(static_cast<const Uint8 *>(game->pixels) + y * game->pitch) +
+      x;
+  Uint8 *dst = static_cast<Uint8 *>(screen->pixels) + (offy + y * scale) * screen->pitch +
+               (offx + x * scale) * bytes;
+  Uint16 *kept = &previous[static_cast<size_t>(y) * kWidth + x];
+  if (bwide) {
+    // One pass: each source pixel is read once, widened into the window and
+    // kept for the next frame's compare.
+    cPixelConvert::convert(
+        src, game->pitch, w, h, scale, reinterpret_cast<Uint32 *>(dst), screen->pitch, kept,
+        kWidth * sizeof(Uint16),
+        bstreamed ? cPixelConvert::Stores::kStreamed : cPixelConvert::Stores::kCached);
+  } else {
+    const RowConverter row = rowconverter(bytes);
+    const size_t rowbytes = static_cast<size_t>(w) * scale * bytes;
+    for (int sy = 0; sy < h; ++sy) {
+      std::memcpy(kept, src, w * sizeof(Uint16));
+      row(src, w, scale, table.data(), dst);
+      for (int k = 1; k < scale; ++k) std::memcpy(dst + k * screen->pitch, dst, rowbytes);
+      src = reinterpret_cast<const Uint16 *>(reinterpret_cast<const Uint8 *>(src) + game->pitch);
+      kept += kWidth;
+      dst += scale * screen->pitch;
+    }
   }
   if (runs.size() == 1 && runs[0].w == screen->w && runs[0].h == screen->h) return;
   runs.push_back(rect(offx + x * scale, offy + y * scale, w * scale, h * scale));

@@ -20,8 +20,9 @@ struct SDL_Texture;
 // SDL's dummy driver) present() is a plain flip. Elsewhere the window takes
 // the display's own format and size (a whole-number scale, or the desktop in
 // full screen with the picture centred on black), and present() converts and
-// scales only the tiles that changed since the previous frame, through a
-// table from 5-6-5 to the window's pixels.
+// scales only the tiles that changed since the previous frame: by
+// cPixelConvert into the common x8r8g8b8 layout, through a table from 5-6-5
+// to the window's pixels into any other.
 class cVideo {
   VTX_SINGLETON(cVideo)
 
@@ -150,6 +151,7 @@ class cVideo {
   // SDL 2: the frame's rectangle into the texture; where the picture sits in the window.
   void upload(int x, int y, int w, int h);
   void layout();
+  void preparetexture();
   // The whole scale the window opens at: SCALE's, or for FIT the largest that fits.
   int wholescale() const;
   void drawpicture();
@@ -171,6 +173,10 @@ class cVideo {
   bool bfullscreen;
   bool bfullredraw;
   bool bdummy;
+  // The window (SDL 2: the texture) takes x8r8g8b8 at a scale cPixelConvert covers.
+  bool bwide;
+  bool software;   // SDL 2's renderer is SDL's software one
+  bool bstreamed;  // the window is read next by another process, not by this thread
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up
   int offx, offy;  // the picture's top-left corner in the window

@@ -15,6 +15,12 @@ namespace {
 constexpr const char *kWindowClass = "vantorix";
 constexpr const char *kIconFile = "gfx/icon.bmp";
 constexpr int kDirectBpp = 16;  // a display of this depth shows the game's picture as it is
+// sdl12-compat numbers itself from 1.2.50 on; the original library ended at 1.2.15.
+constexpr int kCompatFirstPatch = 50;
+
+// SDL 1.2's X11 window goes to the server as it is, read by the server's
+// process; sdl12-compat copies it in this thread first.
+bool compatlayer() { return SDL_Linked_Version()->patch >= kCompatFirstPatch; }
 }  // namespace
 
 cVideo::~cVideo() {
@@ -100,6 +106,7 @@ bool cVideo::setmode(bool fullscreen) {
   blankpointer();
   const int s = fullscreen ? fullscale(window->w, window->h) : wholescale();
   if (!attach(window, s, (window->w - kWidth * s) / 2, (window->h - kHeight * s) / 2)) return false;
+  bstreamed = !compatlayer();
   hidepointer();
   return true;
 }

@@ -10,16 +10,19 @@
 
 #include "platform/cDataDir.h"
 #include "platform/cDisplayLoss.h"
+#include "platform/cPixelConvert.h"
 
 // The window of SDL 2: the game's 640x480 5-6-5 picture goes into one
-// streaming texture of the same format, a tile band at a time and only where
-// it changed, and the renderer (the GPU's, or SDL's software one) scales it
+// streaming texture, a tile band at a time and only where it changed. For a
+// GPU the texture is the frame's own format and size, and the GPU scales it
 // into the window by whole steps with nearest-neighbour sampling, centred on
-// black. SCALE=FIT fills the window or screen in the picture's aspect: a
-// whole scale up by nearest neighbour into a texture of its own, then one
-// linear step down, so edges stay sharp at any size without the uneven
-// columns a nearest-neighbour step to a non-whole size leaves. SDL's dummy
-// driver opens no window: the frame is drawn and kept.
+// black; SDL's software renderer gets the picture already converted to
+// x8r8g8b8 and scaled, which it copies as it is. SCALE=FIT fills the window
+// or screen in the picture's aspect: a whole scale up by nearest neighbour
+// into a texture of its own, then one linear step down, so edges stay sharp
+// at any size without the uneven columns a nearest-neighbour step to a
+// non-whole size leaves. SDL's dummy driver opens no window: the frame is
+// drawn and kept.
 namespace {
 // The X11 class of the window, as the desktop file's StartupWMClass names it.
 constexpr const char *kWindowClass = "vantorix";
@@ -27,6 +30,11 @@ constexpr const char *kIconFile = "gfx/icon.bmp";
 constexpr Uint32 kRedMask = 0xF800;
 constexpr Uint32 kGreenMask = 0x07E0;
 constexpr Uint32 kBlueMask = 0x001F;
+
+// SDL's software renderer draws a texture of the window's own format at its
+// own size as a plain copy; a 5-6-5 texture it converts and scales pixel by
+// pixel. Where it renders, the picture goes in already converted and scaled.
+constexpr Uint32 kWideFormat = SDL_PIXELFORMAT_RGB888;
 
 bool nonempty(const char *value) { return value != nullptr && value[0] != '\0'; }
 
@@ -132,6 +140,9 @@ bool cVideo::openwindow(bool fullscreen) {
     if (sdlwindow == nullptr) return false;
     renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
                                                       SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                                   : nullptr;
@@ -195,7 +206,32 @@ void cVideo::layout() {
     offy = std::max(0, (h - pich) / 2);
     upscale = 0;
   }
+  bwide = software && upscale == 0 && scale >= cPixelConvert::kMinScale &&
+          scale <= cPixelConvert::kMaxScale && picw == kWidth * scale;
+  preparetexture();
   preparesharp();
+}
+
+// The texture the frame goes into: the 640x480 frame as it is for the GPU to
+// scale, or for the software renderer the picture at its size in x8r8g8b8.
+void cVideo::preparetexture() {
+  if (renderer == nullptr) return;
+  const Uint32 format = bwide ? kWideFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGB565);
+  const int w = bwide ? picw : kWidth;
+  const int h = bwide ? pich : kHeight;
+  Uint32 now = 0;
+  int tw = 0, th = 0;
+  if (texture != nullptr && SDL_QueryTexture(texture, &now, nullptr, &tw, &th) == 0 &&
+      now == format && tw == w && th == h)
+    return;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture == nullptr && bwide) {
+    bwide = false;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                kWidth, kHeight);
+  }
+  if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 }
 
 // The texture FIT draws the whole scale into; without one (a renderer that
@@ -255,14 +291,23 @@ void cVideo::drawpicture() {
 
 void cVideo::upload(int x, int y, int w, int h) {
   const auto *pixels = static_cast<const Uint8 *>(game->pixels);
-  for (int row = y; row < y + h; ++row) {
-    std::memcpy(&previous[static_cast<size_t>(row) * kWidth + x],
-                pixels + row * game->pitch + x * static_cast<int>(sizeof(Uint16)),
-                w * sizeof(Uint16));
+  const Uint8 *src = pixels + y * game->pitch + x * static_cast<int>(sizeof(Uint16));
+  Uint16 *kept = &previous[static_cast<size_t>(y) * kWidth + x];
+  void *out = nullptr;
+  int outpitch = 0;
+  const SDL_Rect scaled{x * scale, y * scale, w * scale, h * scale};
+  if (bwide) {
+    // Nothing kept either: the next frame tries these tiles again.
+    if (SDL_LockTexture(texture, &scaled, &out, &outpitch) != 0) return;
+    cPixelConvert::convert(reinterpret_cast<const Uint16 *>(src), game->pitch, w, h, scale,
+                           static_cast<Uint32 *>(out), outpitch, kept, kWidth * sizeof(Uint16));
+    SDL_UnlockTexture(texture);
+  } else {
+    for (int row = 0; row < h; ++row)
+      std::memcpy(kept + row * kWidth, src + row * game->pitch, w * sizeof(Uint16));
+    const SDL_Rect area{x, y, w, h};
+    SDL_UpdateTexture(texture, &area, src, game->pitch);
   }
-  const SDL_Rect area{x, y, w, h};
-  SDL_UpdateTexture(texture, &area, pixels + y * game->pitch + x * static_cast<int>(sizeof(Uint16)),
-                    game->pitch);
   runs.push_back(SDL_Rect{offx + x * picw / kWidth, offy + y * pich / kHeight, w * picw / kWidth,
                           h * pich / kHeight});
 }

@@ -62,11 +62,16 @@ struct Path {
   const char *name;
   Converter fn;
 };
-const Path kPaths[] = {{"convert", cPixelConvert::convert},
-                       {"convertplain", cPixelConvert::convertplain}};
+void convertonly(const std::uint16_t *src, std::size_t srcpitch, int w, int h, int scale,
+                 std::uint32_t *dst, std::size_t dstpitch) {
+  cPixelConvert::convert(src, srcpitch, w, h, scale, dst, dstpitch);
+}
+const Path kPaths[] = {{"convert", convertonly}, {"convertplain", cPixelConvert::convertplain}};
+constexpr std::uint16_t kUnkept = 0xA5A5;
 
 // Whole frames and blocks of odd sizes and places, into windows wider than the
-// picture: the same pixels as the table, and nothing written outside the block.
+// picture: the same pixels as the table, and nothing written outside the block;
+// where the source is kept too, exactly the block is.
 TEST(PixelConvertTest, SamePixelsAsTheTableAtEveryScale) {
   struct Block {
     int x, y, w, h;
@@ -76,7 +81,9 @@ TEST(PixelConvertTest, SamePixelsAsTheTableAtEveryScale) {
   const TablePath table;
   const std::vector<std::uint16_t> frame = randomframe(25);
   const std::size_t srcpitch = kWidth * sizeof(std::uint16_t);
-  constexpr int kMargin = 3;  // window pixels right of the largest picture
+  // Window pixels right of the largest picture: rows stay 16-byte aligned, so
+  // blocks at the left edge take the aligned stores and the others the rest.
+  constexpr int kMargin = 4;
   for (int scale = cPixelConvert::kMinScale; scale <= cPixelConvert::kMaxScale; ++scale) {
     const int windoww = kWidth * scale + kMargin;
     const std::size_t dstpitch = windoww * sizeof(std::uint32_t);
@@ -98,6 +105,26 @@ TEST(PixelConvertTest, SamePixelsAsTheTableAtEveryScale) {
         EXPECT_EQ(wrong, 0u) << "first at x " << first % windoww << " y " << first / windoww << ": "
                              << std::hex << window[first] << " not " << expected[first];
       }
+      // The present's way on SDL 1.2's window (streamed where aligned): the
+      // same pixels, and the block copied into a frame-sized buffer at its
+      // own place, nothing else written there.
+      SCOPED_TRACE(testing::Message() << "kept, scale " << scale << " block " << b.x << "," << b.y
+                                      << " " << b.w << "x" << b.h);
+      std::vector<std::uint32_t> window(expected.size(), kUntouched);
+      std::vector<std::uint16_t> kept(frame.size(), kUnkept);
+      cPixelConvert::convert(src, srcpitch, b.w, b.h, scale, window.data() + at, dstpitch,
+                             kept.data() + b.y * kWidth + b.x, srcpitch,
+                             cPixelConvert::Stores::kStreamed);
+      EXPECT_TRUE(window == expected);
+      std::size_t wrongkept = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inside = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+          const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+          if (kept[i] != (inside ? frame[i] : kUnkept)) ++wrongkept;
+        }
+      }
+      EXPECT_EQ(wrongkept, 0u);
     }
   }
 }
