@@ -52,10 +52,13 @@ mkdir -p "$logs"
 # layout tests (in the other part) do, so the two must not overlap.
 timed "SDL 2 staged install" ctest --test-dir build-test --output-on-failure -R '^e2e_stage$'
 
+# Two end-to-end runs at a time even on two processors (each counts as two to
+# CTest): they wait far more than they compute.
+e2e_jobs=$((jobs > 4 ? jobs : 4))
 rest() { nice -n 19 ctest --test-dir build-test --output-on-failure -j"$jobs" -LE '^e2e$'; }
-e2e_sdl2() { ctest --test-dir build-test --output-on-failure -j"$jobs" -L '^e2e$' -FS e2e_staged; }
+e2e_sdl2() { ctest --test-dir build-test --output-on-failure -j"$e2e_jobs" -L '^e2e$' -FS e2e_staged; }
 e2e_sdl1() {
-  timed "SDL 1.2 end-to-end runs" ctest --test-dir "$sdl1" -L e2e -j"$jobs" --output-on-failure -R "$sdl1_e2e"
+  timed "SDL 1.2 end-to-end runs" ctest --test-dir "$sdl1" -L e2e -j"$e2e_jobs" --output-on-failure -R "$sdl1_e2e"
   [ $with_compat -eq 0 ] || timed "SDL 1.2 end-to-end runs on sdl12-compat" scripts/sdl12compat.sh "$sdl1"
 }
 names=(rest e2e_sdl2 e2e_sdl1)
