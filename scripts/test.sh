@@ -56,7 +56,7 @@ timed "SDL 2 staged install" ctest --test-dir build-test --output-on-failure -R 
 # CTest): they wait far more than they compute.
 e2e_jobs=$((jobs > 4 ? jobs : 4))
 rest() { nice -n 19 ctest --test-dir build-test --output-on-failure -j"$jobs" -LE '^e2e$'; }
-e2e_sdl2() { ctest --test-dir build-test --output-on-failure -j"$e2e_jobs" -L '^e2e$' -FS e2e_staged; }
+e2e_sdl2() { ctest --test-dir build-test --output-on-failure -j"$e2e_jobs" -L '^e2e$' -E '^e2e_stage$' -FS e2e_staged; }
 e2e_sdl1() {
   timed "SDL 1.2 end-to-end runs" ctest --test-dir "$sdl1" -L e2e -j"$e2e_jobs" --output-on-failure -R "$sdl1_e2e"
   [ $with_compat -eq 0 ] || timed "SDL 1.2 end-to-end runs on sdl12-compat" scripts/sdl12compat.sh "$sdl1"
