@@ -22,8 +22,7 @@ staged=$E2E_STAGE$E2E_PREFIX/$E2E_DATADIR
 
 top=$E2E_WORK/wayland_startup
 rm -rf "$top"
-mkdir -p "$top/work" "$top/home" "$top/runtime"
-chmod 700 "$top/runtime"  # libwayland refuses a runtime folder others may enter
+mkdir -p "$top/work" "$top/home"
 # Hard links keep the copy cheap; the high score file is a file of its own.
 cp -al "$staged" "$top/data"
 rm -f "$top/data/hscore.dat"
@@ -33,11 +32,17 @@ kTimeout=30           # seconds for any one picture to show or the game to end
 kWidth=640 kHeight=480 # weston's output: the kiosk shell fills it with the game's window
 kMatchShare=10        # percent of pixels a screen may differ by (the menu's key help, the pointer)
 pids=()
+runtime=""
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  [ -z "$runtime" ] || rm -rf "$runtime"
 }
 trap cleanup EXIT
+# Weston's socket goes in the runtime folder, whose path must fit a socket
+# address (108 bytes) wherever the build lies; mktemp makes it 0700, as
+# libwayland wants.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/vantorix-wayland.XXXXXX")
 fail() {
   echo "FAIL: $*"
   echo "--- weston's log"; tail -n 20 "$top/weston.log" 2>/dev/null || true
@@ -56,7 +61,7 @@ for ((i = 0; i < kTimeout * 10; i++)); do
 done
 [ -s "$top/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$top/display")
-export XDG_RUNTIME_DIR=$top/runtime
+export XDG_RUNTIME_DIR=$runtime
 socket=vantorix-wayland
 weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --no-config --idle-time=0 \
   --width=$kWidth --height=$kHeight --socket=$socket >"$top/weston.log" 2>&1 &
