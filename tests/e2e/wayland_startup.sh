@@ -18,7 +18,10 @@ done
 : "${E2E_STAGE:?}" "${E2E_PREFIX:?}" "${E2E_BINDIR:?}" "${E2E_DATADIR:?}" "${E2E_WORK:?}"
 binary=$E2E_STAGE$E2E_PREFIX/$E2E_BINDIR/vantorix
 staged=$E2E_STAGE$E2E_PREFIX/$E2E_DATADIR
-[ -x "$binary" ] && [ -f "$staged/config.cfg" ] || { echo "FAIL: no staged install at $E2E_STAGE (run e2e_stage first)"; exit 1; }
+if [ ! -x "$binary" ] || [ ! -f "$staged/config.cfg" ]; then
+  echo "FAIL: no staged install at $E2E_STAGE (run e2e_stage first)"
+  exit 1
+fi
 
 top=$E2E_WORK/wayland_startup
 rm -rf "$top"
@@ -53,19 +56,20 @@ fail() {
 
 exec 3>"$top/display"
 Xvfb -displayfd 3 -screen 0 "${kWidth}x${kHeight}x24" -nolisten tcp >"$top/xvfb.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 exec 3>&-
 for ((i = 0; i < kTimeout * 10; i++)); do
   [ -s "$top/display" ] && break
   sleep 0.1
 done
 [ -s "$top/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$top/display")
+display=$(head -n 1 "$top/display")
+export DISPLAY=:$display
 export XDG_RUNTIME_DIR=$runtime
 socket=vantorix-wayland
 weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --no-config --idle-time=0 \
   --width=$kWidth --height=$kHeight --socket=$socket >"$top/weston.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 for ((i = 0; i < kTimeout * 10; i++)); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
   sleep 0.1
@@ -84,7 +88,7 @@ before=$(xwindows)
   exec "$binary" >stdout.txt 2>stderr.txt
 ) &
 game=$!
-pids+=($game)
+pids+=("$game")
 
 # Waits until weston's output shows the 640x480 picture $1 (a file of the staged data).
 seen() {
