@@ -27,12 +27,18 @@ echo "::step fuzz: build $((SECONDS - t))s"
 # Seed from a generated data tree: the one given, or this build's when it has one.
 data=${VANTORIX_FUZZ_SEED_DATA:-}
 if [ -n "$data" ]; then
-  [ -f "$data/config.cfg" ] && [ -d "$data/gfx" ] || { echo "no data tree at $data" >&2; exit 1; }
+  if [ ! -f "$data/config.cfg" ] || [ ! -d "$data/gfx" ]; then
+    echo "no data tree at $data" >&2
+    exit 1
+  fi
 elif cmake --build "$build" --target help | grep '^\.\.\. vantorix_data$' >/dev/null; then
   cmake --build "$build" -j"$(nproc)" --target vantorix_data
   data="$build/data"
 fi
-[ -z "$data" ] || export VANTORIX_FUZZ_GFX="$(cd "$data" && pwd)/gfx"
+if [ -n "$data" ]; then
+  VANTORIX_FUZZ_GFX="$(cd "$data" && pwd)/gfx"
+  export VANTORIX_FUZZ_GFX
+fi
 rm -rf "$build/seeds"
 fuzz/seeds.sh "$build/seeds" "$data"
 
