@@ -62,7 +62,7 @@ e2e_sdl1() {
   [ $with_compat -eq 0 ] || timed "SDL 1.2 end-to-end runs on sdl12-compat" scripts/sdl12compat.sh "$sdl1"
 }
 names=(rest e2e_sdl2 e2e_sdl1)
-titles=("SDL 2 suite but its end-to-end runs" "SDL 2 end-to-end runs"
+titles=("SDL 2 lint, unit and package tests" "SDL 2 end-to-end runs"
   "SDL 1.2 end-to-end runs$([ $with_compat -eq 0 ] || echo ' and on sdl12-compat')")
 pids=()
 for part in "${names[@]}"; do
