@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format cppcheck pmccabe libclang-rt-14-dev
   libx11-dev libxext-dev libxdamage-dev libxtst-dev zlib1g-dev
-  xvfb xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin appstream valgrind
+  xvfb xdotool x11-utils weston imagemagick desktop-file-utils libglib2.0-bin appstream valgrind
   dpkg-dev file lintian reuse libxml2-utils
 )
 missing=()

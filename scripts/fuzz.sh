@@ -8,6 +8,8 @@
 # Findings land in build-fuzz/findings/<target>/, logs in build-fuzz/fuzzlogs/,
 # the grown corpus in build-fuzz/corpus/<target>/ (kept between runs).
 # Replay a finding: build-fuzz/fuzz/<target> <file>  (VANTORIX_FUZZ_VERBOSE=1 shows the game's lines)
+# VANTORIX_FUZZ_SEED_DATA=<data tree> seeds from a tree another build generated
+# (CI passes build-test/data) instead of building the generators here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: $0 <seconds per target> [target...]}
@@ -18,14 +20,24 @@ build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTORIX_FUZZ=ON -DVANTORIX_TRACKER=OFF -DVANTORIX_SANITIZE=ON -DVANTORIX_TESTS=OFF >/dev/null
+t=$SECONDS
 cmake --build "$build" -j"$(nproc)" --target fuzz_targets
+echo "::step fuzz: build $((SECONDS - t))s"
 
-# Seed from the generated data tree when the build has one.
-data=""
-if cmake --build "$build" --target help | grep '^\.\.\. vantorix_data$' >/dev/null; then
+# Seed from a generated data tree: the one given, or this build's when it has one.
+data=${VANTORIX_FUZZ_SEED_DATA:-}
+if [ -n "$data" ]; then
+  if [ ! -f "$data/config.cfg" ] || [ ! -d "$data/gfx" ]; then
+    echo "no data tree at $data" >&2
+    exit 1
+  fi
+elif cmake --build "$build" --target help | grep '^\.\.\. vantorix_data$' >/dev/null; then
   cmake --build "$build" -j"$(nproc)" --target vantorix_data
   data="$build/data"
-  export VANTORIX_FUZZ_GFX="$PWD/$data/gfx"
+fi
+if [ -n "$data" ]; then
+  VANTORIX_FUZZ_GFX="$(cd "$data" && pwd)/gfx"
+  export VANTORIX_FUZZ_GFX
 fi
 rm -rf "$build/seeds"
 fuzz/seeds.sh "$build/seeds" "$data"

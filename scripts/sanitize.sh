@@ -14,14 +14,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-asan
 jobs=$(nproc)
+t=$SECONDS
+step() { echo "::step sanitize: $1 $((SECONDS - t))s"; t=$SECONDS; }
 CC=gcc CXX=g++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTORIX_TRACKER=OFF -DVANTORIX_SANITIZE=ON -DVANTORIX_TESTS=ON >/dev/null
 cmake --build "$build" -j"$jobs"
+step build
 (
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(tracker|lint|e2e|package)$' "$@"
 )
+step suite
 
 plain=build-test
 [ -f "$plain/CMakeCache.txt" ] || cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,3 +39,4 @@ echo "valgrind memcheck: the soak's short form"
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=no -q \
     "$OLDPWD/$plain/tests/reliability/test_soak"
 )
+step "valgrind memcheck"

@@ -28,5 +28,5 @@ libdir=$(dirname "$lib")
 echo "sdl12-compat: $(readlink -f "$lib")"
 export E2E_SDL_LIBDIR=$libdir
 export LD_LIBRARY_PATH=$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-ctest --test-dir "$build" -L e2e -j3 --output-on-failure \
+ctest --test-dir "$build" -L e2e -j4 --output-on-failure \
   -R 'e2e_(stage|TitlesMenuSuicide|KeyboardOnlyMenuWalk|NoDisplay|Quit)' "$@"
