@@ -121,6 +121,7 @@ cVideo::cVideo()
       bdummy(false),
       bwide(false),
       software(false),
+      bborders(false),
       bstreamed(false),
       scale(1),
       startscale(1),

@@ -155,6 +155,7 @@ class cVideo {
   // The whole scale the window opens at: SCALE's, or for FIT the largest that fits.
   int wholescale() const;
   void drawpicture();
+  void drawchanged();
   bool openwindow(bool fullscreen);
   void preparesharp();
   static bool plain(const SDL_Surface *picture);
@@ -176,6 +177,7 @@ class cVideo {
   // The window (SDL 2: the texture) takes x8r8g8b8 at a scale cPixelConvert covers.
   bool bwide;
   bool software;   // SDL 2's renderer is SDL's software one
+  bool bborders;   // SDL 2's software renderer: the black around the picture is laid
   bool bstreamed;  // the window is read next by another process, not by this thread
   int scale;       // of the window; the picture's scale in it may differ in full screen
   int startscale;  // the window's scale, as chosen at start-up

@@ -185,6 +185,7 @@ bool cVideo::openwindow(bool fullscreen) {
 // Where the picture goes in what the renderer draws on: the largest whole
 // scale, centred; for FIT as large as the aspect allows.
 void cVideo::layout() {
+  bborders = false;
   int w = kWidth, h = kHeight;
   if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
   outw = pointw = w;
@@ -276,6 +277,10 @@ void cVideo::show() {
 }
 
 void cVideo::drawpicture() {
+  if (bwide) {
+    drawchanged();
+    return;
+  }
   SDL_Texture *shown = texture;
   if (sharp != nullptr && SDL_SetRenderTarget(renderer, sharp) == 0) {
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -286,6 +291,24 @@ void cVideo::drawpicture() {
   SDL_RenderClear(renderer);
   const SDL_Rect where{offx, offy, picw, pich};
   SDL_RenderCopy(renderer, shown, nullptr, &where);
+  SDL_RenderPresent(renderer);
+}
+
+// SDL's software renderer draws straight into the window's own surface,
+// which keeps what it was given: only the changed tiles are copied there, and
+// the black around the picture is laid once a layout (a new size or an
+// exposure lays everything again). A whole-window clear and copy each frame
+// cost more than the game's own drawing at scale 2.
+void cVideo::drawchanged() {
+  if (!bborders) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);
+    bborders = true;
+  }
+  for (const SDL_Rect &run : runs) {
+    const SDL_Rect from{run.x - offx, run.y - offy, run.w, run.h};
+    SDL_RenderCopy(renderer, texture, &from, &run);
+  }
   SDL_RenderPresent(renderer);
 }
 
