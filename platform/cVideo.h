@@ -156,6 +156,9 @@ class cVideo {
   int wholescale() const;
   void drawpicture();
   void drawchanged();
+  bool openrenderer();
+  bool attachwindow();
+  bool surfacewindow();
   bool openwindow(bool fullscreen);
   void preparesharp();
   static bool plain(const SDL_Surface *picture);

@@ -111,6 +111,7 @@ bool cVideo::setmode(bool fullscreen) {
   screen = nullptr;
   bfullscreen = fullscreen;
   layout();
+  if (!surfacewindow() && renderer == nullptr && sdlwindow != nullptr) return false;
   previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   bfullredraw = true;
   runs.clear();
@@ -138,16 +139,6 @@ bool cVideo::openwindow(bool fullscreen) {
     sdlwindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                  h, flags);
     if (sdlwindow == nullptr) return false;
-    renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RendererInfo info{};
-    software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                  : nullptr;
-    if (texture == nullptr) return false;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     seticon();
   } else if (!bfullscreen) {
     int x = 0, y = 0, oldw = 0, oldh = 0;
@@ -156,9 +147,12 @@ bool cVideo::openwindow(bool fullscreen) {
     centrex = x + oldw / 2;
     centrey = y + oldh / 2;
   }
+  // Once a window has a renderer it keeps it (FIT left again, say).
+  if (renderer == nullptr && (gpupresent() || startscale == kFitScale) && !openrenderer())
+    return false;
   // A window's scale counts the display's pixels: on a HiDPI display the
   // same window takes fewer points.
-  if (!fullscreen) {
+  if (!fullscreen && renderer != nullptr) {
     int pw = w, ph = h;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     int nowpw = w, nowph = h;
@@ -182,12 +176,62 @@ bool cVideo::openwindow(bool fullscreen) {
   return true;
 }
 
-// Where the picture goes in what the renderer draws on: the largest whole
-// scale, centred; for FIT as large as the aspect allows.
+bool cVideo::openrenderer() {
+  renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+             (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
+                                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                                : nullptr;
+  if (texture == nullptr) return false;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return true;
+}
+
+// Without a GPU, and at whole scales, the picture goes straight into the
+// window's own surface as on SDL 1.2: the changed tiles converted and
+// scaled there, and only those sent (SDL_UpdateWindowSurfaceRects). SDL's
+// software renderer would copy the picture once more and send the whole
+// window at every present. Attached again whenever SDL gives the window a
+// new surface (a new size).
+// Where SDL has no surface for the window (Wayland without a GPU in SDL
+// 2.26) or one the conversion cannot write, the software renderer draws.
+bool cVideo::surfacewindow() {
+  if (sdlwindow == nullptr || renderer != nullptr) return false;
+  if (attachwindow()) return true;
+  screen = nullptr;
+  if (!openrenderer()) return false;
+  layout();
+  previous.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  bfullredraw = true;
+  return false;
+}
+
+bool cVideo::attachwindow() {
+  SDL_Surface *surface = SDL_GetWindowSurface(sdlwindow);
+  if (surface == nullptr) return false;
+  if (surface == screen && surface->w == outw && surface->h == outh) return true;
+  layout();
+  if (!attach(surface, scale, offx, offy)) return false;
+  if (sdlwindow != nullptr) SDL_GetWindowSize(sdlwindow, &pointw, &pointh);
+  return true;
+}
+
+// Where the picture goes in what the renderer (or the window's surface)
+// draws on: the largest whole scale, centred; for FIT as large as the aspect
+// allows.
 void cVideo::layout() {
   bborders = false;
   int w = kWidth, h = kHeight;
-  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (renderer != nullptr) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  } else if (SDL_Surface *surface =
+                 sdlwindow != nullptr ? SDL_GetWindowSurface(sdlwindow) : nullptr) {
+    w = surface->w;
+    h = surface->h;
+  }
   outw = pointw = w;
   outh = pointh = h;
   if (sdlwindow != nullptr) SDL_GetWindowSize(sdlwindow, &pointw, &pointh);
@@ -259,6 +303,12 @@ void cVideo::blankpointer() {}
 
 void cVideo::show() {
   runs.clear();
+  if (surfacewindow()) {
+    converttiles();
+    if (!runs.empty())
+      SDL_UpdateWindowSurfaceRects(sdlwindow, runs.data(), static_cast<int>(runs.size()));
+    return;
+  }
   if (screen != nullptr) {  // attached to a surface of its own
     converttiles();
     return;
