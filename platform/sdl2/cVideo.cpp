@@ -12,12 +12,14 @@
 #include "platform/cDisplayLoss.h"
 #include "platform/cPixelConvert.h"
 
-// The window of SDL 2: the game's 640x480 5-6-5 picture goes into one
-// streaming texture, a tile band at a time and only where it changed. For a
-// GPU the texture is the frame's own format and size, and the GPU scales it
-// into the window by whole steps with nearest-neighbour sampling, centred on
-// black; SDL's software renderer gets the picture already converted to
-// x8r8g8b8 and scaled, which it copies as it is. SCALE=FIT fills the window
+// The window of SDL 2. Without a GPU, at whole scales, the game's 640x480
+// 5-6-5 picture is converted and scaled into the window's own surface, only
+// where it changed, as on SDL 1.2. Otherwise it goes into one streaming
+// texture, a tile band at a time and only where it changed: for a GPU the
+// texture is the frame's own format and size, and the GPU scales it into the
+// window by whole steps with nearest-neighbour sampling, centred on black;
+// SDL's software renderer gets the picture already converted to x8r8g8b8 and
+// scaled, which it copies as it is. SCALE=FIT fills the window
 // or screen in the picture's aspect: a whole scale up by nearest neighbour
 // into a texture of its own, then one linear step down, so edges stay sharp
 // at any size without the uneven columns a nearest-neighbour step to a
