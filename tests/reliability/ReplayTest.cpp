@@ -259,6 +259,34 @@ std::string play(const Session &s, Bot *bot, std::vector<Recorded> &events,
   setenv("VANTORIX_DATADIR", source.c_str(), 1);
   return trace;
 }
+
+// The input events of a recording, one line each; a line that does not read
+// fails the test.
+std::vector<Recorded> eventsfrom(const std::string &file) {
+  std::vector<Recorded> events;
+  std::istringstream lines(readfile(file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Recorded r{};
+    if (parseevent(line, r)) {
+      events.push_back(r);
+    } else {
+      ADD_FAILURE() << file << ": " << line;
+    }
+  }
+  return events;
+}
+
+// The recording that the first game of suicide-one leaves behind.
+cReplay suicidetape() {
+  cReplay tape;
+  std::vector<Recorded> events = eventsfrom(sourcefile("suicide-one.events"));
+  play(kSessions[0], nullptr, events, [&] {
+    if (tape.lengths.empty() && cSystemProbe::gamestate() != GameState::kPlay)
+      tape = cReplayDeck::getInstance()->lastrecording();
+  });
+  return tape;
+}
 }  // namespace
 
 class Replay : public ::testing::TestWithParam<Session> {
@@ -280,14 +308,7 @@ TEST_P(Replay, TraceMatchesTheCommittedOne) {
     ASSERT_TRUE(out.good()) << eventsfile;
   }
   // A fresh recording is replayed at once: it must reproduce itself.
-  events.clear();
-  std::istringstream lines(readfile(eventsfile));
-  std::string line;
-  while (std::getline(lines, line)) {
-    Recorded r{};
-    ASSERT_TRUE(parseevent(line, r)) << eventsfile << ": " << line;
-    events.push_back(r);
-  }
+  events = eventsfrom(eventsfile);
   ASSERT_FALSE(events.empty()) << "no recorded events in " << eventsfile;
   const std::string expected = readfile(tracefile);
   ASSERT_FALSE(expected.empty()) << "no committed trace " << tracefile;
@@ -316,14 +337,7 @@ std::string playline() {
 // frame the same game, to the same score.
 TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
   const Session &s = GetParam();
-  std::vector<Recorded> events;
-  std::istringstream lines(readfile(sourcefile(std::string(s.name) + ".events")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    Recorded r{};
-    ASSERT_TRUE(parseevent(line, r)) << line;
-    events.push_back(r);
-  }
+  std::vector<Recorded> events = eventsfrom(sourcefile(std::string(s.name) + ".events"));
   // The first game of the session: each frame's picture of play, and its
   // recording, which leaves out the frames the game was paused.
   std::vector<std::string> played;
@@ -384,19 +398,7 @@ TEST_P(Replay, RecordedGamePlaysBackFrameForFrame) {
 // A quit request while a replay runs ends the program as it would on the
 // table the replay came from: a name entered there and not yet written is saved.
 TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
-  std::vector<Recorded> events;
-  std::istringstream lines(readfile(sourcefile("suicide-one.events")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    Recorded r{};
-    ASSERT_TRUE(parseevent(line, r)) << line;
-    events.push_back(r);
-  }
-  cReplay tape;
-  play(kSessions[0], nullptr, events, [&] {
-    if (tape.lengths.empty() && cSystemProbe::gamestate() != GameState::kPlay)
-      tape = cReplayDeck::getInstance()->lastrecording();
-  });
+  const cReplay tape = suicidetape();
   ASSERT_FALSE(tape.lengths.empty());
   std::vector<Recorded> late(1);
   late[0].frame = 400;
@@ -429,19 +431,7 @@ TEST(ReplayQuit, QuitDuringAReplayFromTheTableSavesTheTables) {
 // as recorded without switching full screen, and the player's config is as
 // it was.
 TEST(ReplayWindowKeys, WindowKeysInAReplayAreNotActedUpon) {
-  std::vector<Recorded> events;
-  std::istringstream lines(readfile(sourcefile("suicide-one.events")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    Recorded r{};
-    ASSERT_TRUE(parseevent(line, r)) << line;
-    events.push_back(r);
-  }
-  cReplay tape;
-  play(kSessions[0], nullptr, events, [&] {
-    if (tape.lengths.empty() && cSystemProbe::gamestate() != GameState::kPlay)
-      tape = cReplayDeck::getInstance()->lastrecording();
-  });
+  cReplay tape = suicidetape();
   ASSERT_GT(tape.lengths.size(), 200u);
   std::vector<cReplay::sInput> crafted;
   const auto window = [&](Uint32 frame, int key, int mod, int times) {
@@ -493,17 +483,6 @@ TEST(ReplayWindowKeys, WindowKeysInAReplayAreNotActedUpon) {
 }
 
 namespace {
-std::vector<Recorded> sessionevents(const char *name) {
-  std::vector<Recorded> events;
-  std::istringstream lines(readfile(sourcefile(std::string(name) + ".events")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    Recorded r{};
-    if (parseevent(line, r)) events.push_back(r);
-  }
-  return events;
-}
-
 void pushevent(sInputEvent::eType type, int key = 0) {
   sInputEvent e;
   e.type = type;
@@ -518,7 +497,7 @@ int shipx() { return cPlayerMan::getInstance()->getplayer(0)->getposx(); }
 // called in every frame of play with the frames since the game was set up.
 // The frame of the set-up is 0; its hook runs where the frame is presented.
 void playfirstgame(const Session &s, const std::function<void(long)> &script) {
-  std::vector<Recorded> events = sessionevents(s.name);
+  std::vector<Recorded> events = eventsfrom(sourcefile(std::string(s.name) + ".events"));
   long start = -1;
   play(s, nullptr, events, [&] {
     if (start < 0 && cSystemProbe::gamestate() == GameState::kPlay) {
